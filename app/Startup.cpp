@@ -1,0 +1,12 @@
+#include "app/Startup.h"
+
+#include "about/TAboutBox.h"
+#include "platform/Application.h"
+#include "selection/TfrmSelector.h"
+#include "show/TfrmProjector.h"
+
+void CreateProgramWindows(TApplication& app) {
+    app.CreateForm(frmSelector);
+    app.CreateForm(frmProjector);
+    app.CreateForm(AboutBox);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Creates the program's three windows in their fixed order.
+
+class TApplication;
+
+void CreateProgramWindows(TApplication& app);

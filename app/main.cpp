@@ -1,0 +1,29 @@
+// Program start-up: the application object, the three windows in their order, the loop.
+
+#include <QApplication>
+
+#include "app/Startup.h"
+#include "platform/Application.h"
+#include "platform/Messages.h"
+
+int main(int argc, char** argv) {
+    // The program reads no command line: Qt gets the program name only.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication::setApplicationName("Pixane");
+    QApplication::setDesktopFileName("Pixane");
+    QApplication qtApp(qtArgc, qtArgv);
+    qtApp.setQuitOnLastWindowClosed(false);
+
+    TApplication app;
+    app.SetTitle(msg::ApplicationTitle);
+    try {
+        CreateProgramWindows(app);
+    } catch (...) {
+        app.HandleException(std::current_exception());
+        return 1;
+    }
+    const int code = app.Run();
+    app.DestroyForms();
+    return code;
+}

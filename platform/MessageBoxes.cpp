@@ -1,0 +1,61 @@
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <vector>
+
+#include "platform/Application.h"
+
+namespace {
+MessageBoxSeam* installedSeam = nullptr;
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::Question: return QMessageBox::Question;
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Information: return QMessageBox::Information;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int showRealBox(const MessageBoxRequest& request) {
+    QMessageBox box(qtIcon(request.icon), request.caption, request.text);
+    std::vector<QPushButton*> buttons;
+    for (const QString& caption : request.buttons) {
+        buttons.push_back(box.addButton(caption, QMessageBox::AcceptRole));
+    }
+    if (request.defaultButton >= 0 && request.defaultButton < int(buttons.size())) {
+        box.setDefaultButton(buttons[request.defaultButton]);
+    }
+    if (request.escapeButton >= 0 && request.escapeButton < int(buttons.size())) {
+        box.setEscapeButton(buttons[request.escapeButton]);
+    }
+    box.adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        box.move(screen->geometry().center() - box.rect().center());
+    }
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) return int(i);
+    }
+    return request.escapeButton;
+}
+}  // namespace
+
+int ShowMessageBox(const MessageBoxRequest& request) {
+    if (installedSeam) return installedSeam->Show(request);
+    return showRealBox(request);
+}
+
+void ShowMessage(const QString& text) {
+    MessageBoxRequest request;
+    request.caption = Application ? Application->Title() : QString();
+    request.text = text;
+    ShowMessageBox(request);
+}
+
+void SetMessageBoxSeam(MessageBoxSeam* seam) { installedSeam = seam; }

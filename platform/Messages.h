@@ -1,0 +1,41 @@
+#pragma once
+// Every message text the program shows, in one place.
+
+namespace msg {
+inline constexpr const char* ApplicationTitle = "Pixane";
+inline constexpr const char* SelectorCaption = "Pixane 2.1 Win9x/NT";
+
+// Picture loading
+inline constexpr const char* UnknownExtension = "Unknown picture file extension (.%s)";
+inline constexpr const char* JpegError = "JPEG error #%d";
+inline constexpr const char* BitmapInvalid = "Bitmap image is not valid";
+inline constexpr const char* IconInvalid = "Icon image is not valid";
+inline constexpr const char* MetafileInvalid = "Metafile is not valid";
+
+// Streams and files
+inline constexpr const char* CannotOpenFile = "Cannot open file %s";
+inline constexpr const char* CannotCreateFile = "Cannot create file %s";
+inline constexpr const char* StreamRead = "Stream read error";
+inline constexpr const char* StreamWrite = "Stream write error";
+inline constexpr const char* InOutError = "I/O error %d";
+inline constexpr const char* FileNotFound = "File not found";
+inline constexpr const char* PathNotFound = "Path not found";
+inline constexpr const char* AccessDenied = "Access denied";
+inline constexpr const char* OutOfMemory = "Out of memory";
+
+// Registry
+inline constexpr const char* RegInvalidType = "Invalid data type for '%s'";
+inline constexpr const char* RegGetFailed = "Failed to get data for '%s'";
+inline constexpr const char* RegSetFailed = "Failed to set data for '%s'";
+
+// Arithmetic, resources, lists
+inline constexpr const char* ZeroDivide = "Floating point division by zero";
+inline constexpr const char* InvalidOp = "Invalid floating point operation";
+inline constexpr const char* NoTimers = "Not enough timers available";
+inline constexpr const char* InsertLine = "Unable to insert a line";
+
+// Plain messages of the selection window
+inline constexpr const char* SelectFilesFirst = "Select files first...";
+inline constexpr const char* ErrorOnClosing = "Error Here on closing";
+inline constexpr const char* SlideListProblem = "Problem with the Slide Show List file.";
+}  // namespace msg

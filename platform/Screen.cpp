@@ -1,0 +1,20 @@
+#include "platform/Screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+std::optional<QSize> sizeOverride;
+}
+
+QSize ScreenSize() {
+    if (sizeOverride) return *sizeOverride;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QSize logical = screen->geometry().size();
+    const qreal ratio = screen->devicePixelRatio();
+    return {int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio))};
+}
+
+void SetScreenSizeOverride(std::optional<QSize> size) { sizeOverride = size; }

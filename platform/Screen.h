@@ -1,0 +1,10 @@
+#pragma once
+// The primary screen's size in device pixels, read afresh at every call.
+
+#include <QSize>
+#include <optional>
+
+QSize ScreenSize();
+
+// Tests may pin the size; std::nullopt reads the real screen again.
+void SetScreenSizeOverride(std::optional<QSize> size);

@@ -1,0 +1,67 @@
+# Helpers for the end-to-end tests: one Xvfb display per test, the real binary, xdotool.
+set -euo pipefail
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+PIXANE="$E2E_ROOT/build/pixane"
+
+e2e_start_display() {
+  local size=${1:-1024x768}
+  E2E_TMP=$(mktemp -d)
+  for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+      E2E_XVFB=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+      xdpyinfo >/dev/null 2>&1 && break
+    fi
+  done
+  export XDG_CONFIG_HOME="$E2E_TMP/config"
+  mkdir -p "$XDG_CONFIG_HOME"
+  trap e2e_cleanup EXIT
+}
+
+e2e_cleanup() {
+  [ -n "${E2E_APP:-}" ] && kill "$E2E_APP" 2>/dev/null || true
+  [ -n "${E2E_XVFB:-}" ] && kill "$E2E_XVFB" 2>/dev/null || true
+  rm -rf "$E2E_TMP"
+}
+
+# Starts the program in the given folder; sets E2E_APP.
+e2e_start_pixane() {
+  local dir=${1:-$E2E_TMP}
+  (cd "$dir" && exec "$PIXANE") >"$E2E_TMP/pixane.log" 2>&1 &
+  E2E_APP=$!
+}
+
+# Waits for a window with exactly this name; prints its id.
+e2e_wait_window() {
+  local name=$1 id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "window '$name' did not appear" >&2
+  cat "$E2E_TMP/pixane.log" >&2
+  return 1
+}
+
+# Waits for the program to exit; sets E2E_CODE to its exit code.
+e2e_wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$E2E_APP" 2>/dev/null || break
+    sleep 0.1
+  done
+  E2E_CODE=0
+  wait "$E2E_APP" || E2E_CODE=$?
+  E2E_APP=""
+}
+
+# The close box: a WM_DELETE_WINDOW request to the window.
+e2e_close_window() {
+  local tool="$E2E_TMP/wm-close"
+  [ -x "$tool" ] || cc -O -o "$tool" "$E2E_ROOT/tests/e2e/wm-close.c" -lX11
+  "$tool" "$1"
+}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }

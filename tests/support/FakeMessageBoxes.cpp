@@ -1,0 +1,9 @@
+#include "tests/support/FakeMessageBoxes.h"
+
+int FakeMessageBoxes::Show(const MessageBoxRequest& request) {
+    shown.push_back(request);
+    if (answers.empty()) return request.defaultButton;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
