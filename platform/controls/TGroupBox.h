@@ -1,0 +1,10 @@
+#pragma once
+// A framed group with an etched border and a caption.
+
+#include <QGroupBox>
+
+class TGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit TGroupBox(const QString& caption, QWidget* parent = nullptr);
+};

@@ -1,0 +1,38 @@
+#pragma once
+// A whole-number box with spin buttons, 0..360, at most three characters. Typed characters are
+// refused with a beep; Up/Down and the buttons step by one; Delete works; cut and paste do
+// nothing. Text that cannot be read counts as 0.
+
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class TSpinButtons;
+
+class TSpinEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSpinEdit(QWidget* parent = nullptr);
+
+    static constexpr int MinValue = 0;
+    static constexpr int MaxValue = 360;
+
+    int Value() const;
+    // Clamped to 0..360; OnChange fires only when the shown text changes.
+    void SetValue(int value);
+
+    QString Text() const;
+    QLineEdit* Editor() const { return editor_; }
+
+    std::function<void()> OnChange;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void step(int delta);
+
+    QLineEdit* editor_;
+    TSpinButtons* buttons_;
+};
