@@ -1,0 +1,18 @@
+#pragma once
+// The drawing rule shared by decoded pictures (JPEG, Windows bitmaps): the whole bitmap scaled to
+// the rectangle, opaque. At natural size a plain copy. Otherwise whole rows and columns are kept
+// or dropped (no averaging), except that a display of 8 or fewer bits per pixel showing a deeper
+// bitmap averages (halftone).
+
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+// bitmapBitsPerPixel: the bitmap's own depth (24 for a 24-bit bitmap held as a 32-bit QImage);
+// 0 takes image.depth().
+void StretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
+                       int bitmapBitsPerPixel = 0);
+
+// Whether the rule averages for this pair of depths.
+bool StretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel);

@@ -1,0 +1,5 @@
+#include "platform/graphics/TJPEGImage.h"
+
+#include "platform/graphics/FileFormats.h"
+
+void RegisterJpegFormats() {}
