@@ -38,4 +38,8 @@ inline constexpr const char* InsertLine = "Unable to insert a line";
 inline constexpr const char* SelectFilesFirst = "Select files first...";
 inline constexpr const char* ErrorOnClosing = "Error Here on closing";
 inline constexpr const char* SlideListProblem = "Problem with the Slide Show List file.";
+
+// File dialogs
+inline constexpr const char* FileNameTooLong =
+    "The file name is too long. Choose a name of at most 259 characters.";
 }  // namespace msg

@@ -1,0 +1,10 @@
+#pragma once
+// The file open dialog.
+
+#include "platform/dialogs/TFileDialog.h"
+
+class TOpenDialog : public TFileDialog {
+    Q_OBJECT
+public:
+    explicit TOpenDialog(QWidget* owner) : TFileDialog(FileDialogKind::Open, owner) {}
+};

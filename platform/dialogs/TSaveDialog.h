@@ -1,0 +1,10 @@
+#pragma once
+// The file save dialog.
+
+#include "platform/dialogs/TFileDialog.h"
+
+class TSaveDialog : public TFileDialog {
+    Q_OBJECT
+public:
+    explicit TSaveDialog(QWidget* owner) : TFileDialog(FileDialogKind::Save, owner) {}
+};
