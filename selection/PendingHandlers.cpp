@@ -15,10 +15,5 @@ void TfrmSelector::UpdateDetails() {}
 void TfrmSelector::UpdateButtons() {}
 void TfrmSelector::BitBtn1Click() {}
 void TfrmSelector::BitBtn2Click() {}
-void TfrmSelector::btnShowClick() {}
-void TfrmSelector::TimerTimer() {}
-void TfrmSelector::ShowNextSlide() {}
-void TfrmSelector::LoadNextSlide() {}
-void TfrmSelector::FitToScreen() {}
 void TfrmSelector::LoadSettings() {}
 void TfrmSelector::SaveSettings() {}

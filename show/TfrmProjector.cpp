@@ -1,14 +1,81 @@
 #include "show/TfrmProjector.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "platform/Application.h"
+#include "platform/Screen.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TTimer.h"
+#include "selection/TfrmSelector.h"
+#include "show/VirtualKey.h"
+
 TfrmProjector* frmProjector = nullptr;
+
+namespace {
+constexpr std::uint16_t vkEscape = 27;
+constexpr std::uint16_t vkSpace = 32;
+constexpr std::uint16_t vkRight = 39;
+}  // namespace
 
 TfrmProjector::TfrmProjector() {
     setWindowTitle("frmProjector");
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    // No control of ours takes the keyboard, so every key reaches FormKeyDown.
+    setFocusPolicy(Qt::StrongFocus);
     resize(536, 348);
+
+    Image1 = new TImage(this);
+    Image1->SetBounds(184, 88, 105, 105);
+    Image2 = new TImage(this);
+    Image2->SetBounds(368, 52, 105, 105);
+    Image2->hide();
 }
 
 TfrmProjector::~TfrmProjector() = default;
 
-void TfrmProjector::FormCreate() { hide(); }
+void TfrmProjector::FormCreate() {
+    hide();
+    // The screen size is in device pixels, the window's geometry in logical ones.
+    const QSize screen = ScreenSize();
+    const qreal ratio = devicePixelRatioF();
+    resize(qRound(screen.width() / ratio), qRound(screen.height() / ratio));
+    if (QScreen* primary = QGuiApplication::primaryScreen()) move(primary->geometry().topLeft());
+    setCursor(Qt::BlankCursor);
+}
 
-void TfrmProjector::FormKeyDown(std::uint16_t) {}
+void TfrmProjector::FormKeyDown(std::uint16_t key) {
+    if (key == vkEscape) {
+        hide();
+        frmSelector->Timer->SetEnabled(false);
+    }
+    if (key == vkRight || key == vkSpace) {
+        frmSelector->Timer->SetEnabled(false);
+        frmSelector->ShowNextSlide();
+    }
+}
+
+void TfrmProjector::setVisible(bool visible) {
+    if (visible == isVisible()) return;
+    if (visible) {
+        // Above panels and docks: the window manager's full-screen state, kept on top.
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        TForm::setVisible(true);
+        raise();
+        activateWindow();
+        return;
+    }
+    TForm::setVisible(false);
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main != this && main->isVisible()) main->activateWindow();
+}
+
+void TfrmProjector::keyPressEvent(QKeyEvent* event) {
+    const std::uint16_t key = virtualKeyCode(event->key());
+    Guarded([&] { FormKeyDown(key); });
+}

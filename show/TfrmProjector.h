@@ -7,6 +7,7 @@
 #include "platform/Form.h"
 
 class TImage;
+class QKeyEvent;
 
 class TfrmProjector : public TForm {
     Q_OBJECT
@@ -20,6 +21,13 @@ public:
     void FormCreate() override;
     // key: the virtual-key code (27 Esc, 32 Space, 39 Right arrow); modifiers are not looked at.
     void FormKeyDown(std::uint16_t key);
+
+    // Showing covers the primary screen in the full-screen state and takes the keyboard; hiding
+    // gives the keyboard back to the main window.
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TfrmProjector* frmProjector;

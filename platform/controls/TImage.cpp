@@ -1,0 +1,102 @@
+#include "platform/controls/TImage.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "platform/Application.h"
+#include "platform/graphics/TPicture.h"
+
+namespace {
+// Qt refuses larger widgets; a picture side beyond it is clipped by the window anyway.
+constexpr std::int32_t maxSide = QWIDGETSIZE_MAX;
+
+int clampSide(std::int64_t side) { return int(std::clamp<std::int64_t>(side, 0, maxSide)); }
+}  // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPicture>()) {
+    picture_->OnChange = [this] { pictureChanged(); };
+    applyGeometry();
+}
+
+TImage::~TImage() { picture_->OnChange = nullptr; }
+
+void TImage::SetStretch(bool stretch) {
+    if (stretch == stretch_) return;
+    stretch_ = stretch;
+    adjustSize();
+    update();
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+    if (autoSize == autoSize_) return;
+    autoSize_ = autoSize;
+    adjustSize();
+}
+
+void TImage::SetCenter(bool center) {
+    if (center == center_) return;
+    center_ = center;
+    update();
+}
+
+void TImage::SetLeft(std::int32_t left) { SetBounds(left, Top(), Width(), Height()); }
+void TImage::SetTop(std::int32_t top) { SetBounds(Left(), top, Width(), Height()); }
+void TImage::SetWidth(std::int32_t width) { SetBounds(Left(), Top(), width, Height()); }
+void TImage::SetHeight(std::int32_t height) { SetBounds(Left(), Top(), Width(), height); }
+
+void TImage::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
+                       std::int32_t height) {
+    const QRect bounds(left, top, clampSide(width), clampSide(height));
+    if (bounds == bounds_) return;
+    bounds_ = bounds;
+    applyGeometry();
+    update();
+}
+
+QRect TImage::DestRect() const {
+    if (stretch_) return {0, 0, Width(), Height()};
+    const int w = picture_->Width(), h = picture_->Height();
+    if (center_) return {(Width() - w) / 2, (Height() - h) / 2, w, h};
+    return {0, 0, w, h};
+}
+
+void TImage::pictureChanged() {
+    adjustSize();
+    update();
+}
+
+void TImage::adjustSize() {
+    if (autoSize_) SetBounds(Left(), Top(), picture_->Width(), picture_->Height());
+}
+
+// The widget covers the device-pixel bounds with whole logical pixels; painting trims the rest.
+void TImage::applyGeometry() {
+    const qreal ratio = devicePixelRatioF();
+    const auto toLogical = [ratio](std::int64_t v, bool up) {
+        const double x = double(v) / ratio;
+        return std::int64_t(up ? std::ceil(x) : std::floor(x));
+    };
+    const std::int64_t x0 = toLogical(bounds_.x(), false), y0 = toLogical(bounds_.y(), false);
+    const std::int64_t x1 = toLogical(std::int64_t(bounds_.x()) + bounds_.width(), true);
+    const std::int64_t y1 = toLogical(std::int64_t(bounds_.y()) + bounds_.height(), true);
+    setGeometry(int(std::clamp<std::int64_t>(x0, -maxSide, maxSide)),
+                int(std::clamp<std::int64_t>(y0, -maxSide, maxSide)), clampSide(x1 - x0),
+                clampSide(y1 - y0));
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    if (picture_->Empty() || Width() <= 0 || Height() <= 0) return;
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.translate(bounds_.x() - x() * ratio, bounds_.y() - y() * ratio);
+    painter.setClipRect(QRect(0, 0, Width(), Height()));
+    try {
+        picture_->Draw(painter, DestRect());
+    } catch (...) {
+        // Never a modal box inside a paint: the report comes once painting has returned.
+        Application->HandleExceptionLater(std::current_exception());
+    }
+}

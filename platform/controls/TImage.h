@@ -1,0 +1,56 @@
+#pragma once
+// An image control: draws its picture into a rectangle, clipped by the control. Stretch on: the
+// whole control; off: the picture's natural size at the top-left corner (or centred with Center).
+// AutoSize on: the control takes the picture's size whenever the picture or Stretch changes.
+// Bounds are in device pixels, so that a picture drawn at natural size maps one pixel to one
+// screen pixel whatever the scale factor.
+
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class TPicture;
+
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    ~TImage() override;
+
+    TPicture* Picture() const { return picture_.get(); }
+
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    bool Center() const { return center_; }
+    void SetCenter(bool center);
+
+    std::int32_t Left() const { return bounds_.x(); }
+    std::int32_t Top() const { return bounds_.y(); }
+    std::int32_t Width() const { return bounds_.width(); }
+    std::int32_t Height() const { return bounds_.height(); }
+    void SetLeft(std::int32_t left);
+    void SetTop(std::int32_t top);
+    void SetWidth(std::int32_t width);
+    void SetHeight(std::int32_t height);
+    void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+
+    // Where the picture is drawn, in device pixels relative to the control.
+    QRect DestRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void pictureChanged();
+    void adjustSize();
+    void applyGeometry();
+
+    std::unique_ptr<TPicture> picture_;
+    bool stretch_ = false;
+    bool autoSize_ = false;
+    bool center_ = false;
+    QRect bounds_{0, 0, 105, 105};
+};
