@@ -1,7 +1,5 @@
 #include "platform/controls/TTimer.h"
 
-#include <QTimerEvent>
-
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
@@ -10,10 +8,9 @@ namespace {
 bool refuseTimers = false;
 }
 
-TTimer::TTimer(QObject* owner) : QObject(owner) {}
-
-TTimer::~TTimer() {
-    if (timerId_ != 0) killTimer(timerId_);
+TTimer::TTimer(QObject* owner) : QObject(owner) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &TTimer::Tick);
 }
 
 void TTimer::SetInterval(std::int32_t milliseconds) {
@@ -29,25 +26,14 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::updateTimer() {
-    if (timerId_ != 0) {
-        killTimer(timerId_);
-        timerId_ = 0;
-    }
+    timer_.stop();
     if (!enabled_ || interval_ <= 0) return;
-    timerId_ = refuseTimers ? 0 : startTimer(interval_, Qt::PreciseTimer);
-    if (timerId_ == 0) throw EOutOfResources(msg::NoTimers);
+    if (!refuseTimers) timer_.start(interval_);
+    if (!timer_.isActive()) throw EOutOfResources(msg::NoTimers);
 }
 
 void TTimer::Tick() {
     if (OnTimer) Guarded([this] { OnTimer(); });
-}
-
-void TTimer::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != timerId_) {
-        QObject::timerEvent(event);
-        return;
-    }
-    Tick();
 }
 
 void TTimer::SetRefuseTimersForTesting(bool refuse) { refuseTimers = refuse; }

@@ -5,6 +5,7 @@
 // timer so that a slide's time holds to a few milliseconds.
 
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -12,35 +13,32 @@ class TTimer : public QObject {
     Q_OBJECT
 public:
     explicit TTimer(QObject* owner = nullptr);
-    ~TTimer() override;
 
     std::int32_t Interval() const { return interval_; }
-    // Raise EOutOfResources "Not enough timers available" when the platform refuses a timer;
-    // the new value is kept all the same.
+    // Both setters raise EOutOfResources "Not enough timers available" when the platform refuses
+    // a timer; the new value is kept all the same.
     void SetInterval(std::int32_t milliseconds);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    // A countdown is running (enabled, interval above 0, the platform gave a timer).
-    bool Counting() const { return timerId_ != 0; }
+    // A countdown is running, and the milliseconds left of it (-1 when none runs).
+    bool Counting() const { return timer_.isActive(); }
+    int RemainingTime() const { return timer_.remainingTime(); }
 
     // Runs under the application's guard at each tick.
     std::function<void()> OnTimer;
 
-    // What the platform does at the end of a countdown: the next one starts, then OnTimer runs.
-    // Tests call it to drive a show tick by tick without waiting.
+    // One tick, as the platform delivers it (the next countdown is already running). Tests call
+    // it to drive a show tick by tick without waiting.
     void Tick();
 
     // Tests: make the platform refuse every new timer.
     static void SetRefuseTimersForTesting(bool refuse);
-
-protected:
-    void timerEvent(QTimerEvent* event) override;
 
 private:
     void updateTimer();
 
     std::int32_t interval_ = 1000;
     bool enabled_ = false;
-    int timerId_ = 0;
+    QTimer timer_;
 };
