@@ -1,0 +1,8 @@
+#include "platform/FileExists.h"
+
+#include <sys/stat.h>
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
