@@ -64,8 +64,6 @@ std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, QW
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
                      !request.options.testFlag(TOpenOption::ofOverwritePrompt));
     dialog.setSizeGripEnabled(request.options.testFlag(TOpenOption::ofEnableSizing));
-    // Masks match without regard to case, as the file lists' do.
-    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
 
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) {
