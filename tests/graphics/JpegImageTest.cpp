@@ -1,0 +1,225 @@
+// JPEG pictures: header at load, decoding at first draw (pixels equal djpeg's), the errors of
+// loading and of decoding, and what a picture draws after a failed decode.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "platform/Exceptions.h"
+#include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/TJPEGImage.h"
+#include "platform/graphics/TPicture.h"
+#include "tests/graphics/JpegFixtures.h"
+#include "tests/support/Corpus.h"
+
+// After stdio.h (JpegFixtures.h): the library's message codes.
+#include <jerror.h>
+
+namespace {
+std::string jpegError(int code) { return "JPEG error #" + std::to_string(code); }
+
+// The picture drawn at natural size onto a canvas of its size.
+QImage drawNatural(TPicture& picture) {
+    QImage canvas(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    QPainter painter(&canvas);
+    picture.Draw(painter, canvas.rect());
+    return canvas;
+}
+
+// Draws into a throwaway canvas; returns the message of what the draw raised, or "".
+std::string drawFailure(TPicture& picture) {
+    QImage canvas(16, 16, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    try {
+        picture.Draw(painter, canvas.rect());
+    } catch (const EJPEG& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+// The offset of the first byte after the first marker ff <marker>.
+std::size_t afterMarker(const Bytes& bytes, std::uint8_t marker) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xff && bytes[i + 1] == marker) return i + 2;
+    return 0;
+}
+
+class JpegImageTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string file(const std::string& name, const Bytes& bytes) {
+        return writeFile(dir, name, bytes);
+    }
+    QTemporaryDir dir;
+};
+}  // namespace
+
+TEST_F(JpegImageTest, LoadReadsTheHeaderOnlyAndSizesNeverDecode) {
+    const struct {
+        const char* name;
+        JpegFixtureOptions options;
+        bool grayscale, progressive;
+    } cases[] = {
+        {"baseline.jpg", {}, false, false},
+        {"progressive.jpg", {85, true, false}, false, true},
+        {"grey.jpg", {85, false, true}, true, false},
+    };
+    for (const auto& c : cases) {
+        TPicture picture;
+        picture.LoadFromFile(file(c.name, encodeJpeg(jpegTestPattern(61, 37), c.options)));
+        const auto* jpeg = dynamic_cast<const TJPEGImage*>(picture.Graphic());
+        ASSERT_NE(jpeg, nullptr) << c.name;
+        EXPECT_EQ(picture.Width(), 61) << c.name;
+        EXPECT_EQ(picture.Height(), 37) << c.name;
+        EXPECT_EQ(jpeg->Header().grayscale, c.grayscale) << c.name;
+        EXPECT_EQ(jpeg->Header().progressive, c.progressive) << c.name;
+        EXPECT_FALSE(jpeg->Decoded()) << c.name;
+    }
+}
+
+TEST_F(JpegImageTest, RejectedHeadersRaiseEJpegWithTheDecodersCode) {
+    SKIP_WITHOUT_CORPUS();
+    const struct {
+        std::string path;
+        int code;
+    } cases[] = {
+        {file("tables-only.jpg", Bytes{0xff, 0xd8, 0xff, 0xd9}), JERR_NO_IMAGE},
+        {file("png.jpg", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10}), JERR_NO_SOI},
+        {CorpusDir() / "jpeg/libjpeg-turbo/monkey12.jpg", JERR_BAD_PRECISION},
+        {CorpusDir() / "jpeg/generated/testorig-trunc-in-header.jpg", JERR_BAD_HUFF_TABLE},
+    };
+    for (const auto& c : cases) {
+        TPicture picture;
+        try {
+            picture.LoadFromFile(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const EJPEG& error) {
+            EXPECT_EQ(error.Message(), jpegError(c.code)) << c.path;
+        }
+        EXPECT_TRUE(picture.Empty());
+    }
+}
+
+TEST_F(JpegImageTest, EmptyFileLoadsAsNothingAndFailsOnceWhenFirstDrawn) {
+    TPicture picture;
+    picture.LoadFromFile(file("empty.jpg", {}));
+    EXPECT_EQ(picture.Width(), 0);
+    EXPECT_EQ(picture.Height(), 0);
+    EXPECT_EQ(drawFailure(picture), jpegError(JERR_INPUT_EMPTY));
+    EXPECT_EQ(drawFailure(picture), "");
+    EXPECT_EQ(picture.Width(), 0);
+}
+
+TEST_F(JpegImageTest, FailureBeforeOutputLeavesAnEmptyBitmapDrawnSilentlyFromThenOn) {
+    // The first (DC) scan claims coefficients up to 5: a structure the decoder refuses only
+    // when it starts decoding.
+    Bytes bytes = encodeJpeg(jpegTestPattern(32, 24), {85, true, false});
+    const std::size_t sos = afterMarker(bytes, 0xda);
+    ASSERT_GT(sos, 0u);
+    const std::size_t se = sos + 3 + 2 * bytes[sos + 2] + 1;
+    ASSERT_EQ(bytes[se], 0);
+    bytes[se] = 5;
+
+    TPicture picture;
+    picture.LoadFromFile(file("bad-scan.jpg", bytes));
+    EXPECT_EQ(picture.Width(), 32);
+    EXPECT_EQ(drawFailure(picture), jpegError(JERR_BAD_PROGRESSION));
+    EXPECT_EQ(picture.Width(), 0);
+    EXPECT_EQ(picture.Height(), 0);
+    EXPECT_EQ(drawFailure(picture), "");
+    TPicture copy;
+    copy.Assign(&picture);
+    EXPECT_EQ(drawFailure(copy), "");
+}
+
+TEST_F(JpegImageTest, FailureAfterOutputKeepsTheFullBitmap) {
+    // A second frame header before the end marker: every row is out before the decoder sees it.
+    const Bytes clean = encodeJpeg(jpegTestPattern(32, 24));
+    Bytes bytes(clean.begin(), clean.end() - 2);
+    const std::size_t sof = afterMarker(clean, 0xc0) - 2;
+    const std::size_t sofLength = std::size_t(clean[sof + 2]) << 8 | clean[sof + 3];
+    bytes.insert(bytes.end(), clean.begin() + long(sof), clean.begin() + long(sof + 2 + sofLength));
+    bytes.insert(bytes.end(), {0xff, 0xd9});
+
+    TPicture picture;
+    picture.LoadFromFile(file("two-frames.jpg", bytes));
+    EXPECT_EQ(drawFailure(picture), jpegError(JERR_SOF_DUPLICATE));
+    EXPECT_EQ(picture.Width(), 32);
+    EXPECT_EQ(picture.Height(), 24);
+    TPicture reference;
+    reference.LoadFromFile(file("clean.jpg", clean));
+    EXPECT_EQ(imageDifference(drawNatural(picture), drawNatural(reference)), "");
+}
+
+TEST_F(JpegImageTest, TruncatedFileDecodesWithoutError) {
+    const Bytes whole = encodeJpeg(jpegTestPattern(64, 64));
+    TPicture picture;
+    picture.LoadFromFile(
+        file("half.jpg", Bytes(whole.begin(), whole.begin() + long(whole.size() / 2))));
+    EXPECT_EQ(drawFailure(picture), "");
+    EXPECT_EQ(picture.Width(), 64);
+    EXPECT_EQ(picture.Height(), 64);
+}
+
+// Grey-scale files are decoded to at most 236 grey levels, as djpeg -colors 236 does.
+TEST_F(JpegImageTest, DecodedPixelsEqualDjpegs) {
+    SKIP_WITHOUT_DJPEG();
+    std::vector<std::string> paths = {
+        file("odd-420.jpg", encodeJpeg(jpegTestPattern(61, 37))),
+        file("q100.jpg", encodeJpeg(jpegTestPattern(50, 33), {100, false, false})),
+        file("progressive.jpg", encodeJpeg(jpegTestPattern(61, 37), {75, true, false})),
+        file("grey.jpg", encodeJpeg(jpegTestPattern(45, 20), {85, false, true})),
+        file("grey-progressive.jpg", encodeJpeg(jpegTestPattern(45, 20), {85, true, true})),
+    };
+    const std::vector<std::string> rejected = {"monkey12.jpg", "testorig12.jpg",
+                                               "testorig-trunc-in-header.jpg"};
+    if (std::filesystem::is_directory(CorpusDir() / "jpeg"))
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(CorpusDir() / "jpeg"))
+            if (entry.path().extension() == ".jpg" &&
+                std::find(rejected.begin(), rejected.end(), entry.path().filename()) ==
+                    rejected.end())
+                paths.push_back(entry.path());
+
+    for (const std::string& path : paths) {
+        TPicture picture;
+        picture.LoadFromFile(path);
+        const bool grey = dynamic_cast<const TJPEGImage*>(picture.Graphic())->Header().grayscale;
+        const QImage expected =
+            djpegImage(path, grey ? QStringList{"-colors", "236"} : QStringList{});
+        ASSERT_FALSE(expected.isNull()) << path;
+        EXPECT_EQ(drawFailure(picture), "") << path;
+        EXPECT_EQ(imageDifference(drawNatural(picture), expected), "") << path;
+    }
+}
+
+TEST_F(JpegImageTest, EightBitModeQuantisesLikeDjpeg) {
+    SKIP_WITHOUT_DJPEG();
+    const std::string path = file("colour.jpg", encodeJpeg(jpegTestPattern(80, 60)));
+    const Bytes bytes = encodeJpeg(jpegTestPattern(80, 60));
+    JpegSettings settings;
+    settings.pixelFormat = JpegPixelFormat::Bits8;
+    const JpegDecodeResult result = DecodeJpeg(bytes.data(), bytes.size(), settings);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.image.format(), QImage::Format_Indexed8);
+    EXPECT_LE(result.image.colorCount(), 236);
+    EXPECT_EQ(imageDifference(result.image, djpegImage(path, {"-colors", "236"})), "");
+}
+
+TEST_F(JpegImageTest, AdobeCmykShowsItsTrueColours) {
+    SKIP_WITHOUT_CORPUS();
+    // The sample is red at the top left and black at the bottom right.
+    TPicture picture;
+    picture.LoadFromFile(CorpusDir() / "jpeg/pillow/pil_sample_cmyk.jpg");
+    const QImage drawn = drawNatural(picture);
+    const QColor topLeft = drawn.pixelColor(0, 0);
+    const QColor bottomRight = drawn.pixelColor(drawn.width() - 1, drawn.height() - 1);
+    EXPECT_GT(topLeft.red(), 200);
+    EXPECT_LT(topLeft.green(), 80);
+    EXPECT_LT(topLeft.blue(), 80);
+    EXPECT_LT(bottomRight.value(), 40);
+}
