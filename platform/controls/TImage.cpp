@@ -90,8 +90,10 @@ void TImage::paintEvent(QPaintEvent*) {
     if (picture_->Empty() || Width() <= 0 || Height() <= 0) return;
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    painter.scale(1 / ratio, 1 / ratio);
-    painter.translate(bounds_.x() - x() * ratio, bounds_.y() - y() * ratio);
+    // Plain device pixels at a scale factor of 1: no transform for the drawing to go through.
+    if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
+    const QPointF offset(bounds_.x() - x() * ratio, bounds_.y() - y() * ratio);
+    if (!offset.isNull()) painter.translate(offset);
     painter.setClipRect(QRect(0, 0, Width(), Height()));
     try {
         picture_->Draw(painter, DestRect());

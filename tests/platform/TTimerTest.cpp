@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QtTest/QTest>
+
+#include "platform/Exceptions.h"
+#include "platform/controls/TTimer.h"
+#include "tests/support/FakeMessageBoxes.h"
+
+TEST(TTimer, CreatedDisabledAndOnlyAnEnabledNonZeroIntervalCountsDown) {
+    TTimer timer;
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_FALSE(timer.Counting());
+    timer.SetInterval(0);
+    timer.SetEnabled(true);
+    EXPECT_FALSE(timer.Counting());  // interval 0 never ticks
+    timer.SetInterval(5000);
+    EXPECT_TRUE(timer.Counting());
+    timer.SetInterval(-1);
+    EXPECT_FALSE(timer.Counting());
+    timer.SetInterval(5000);
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Counting());
+}
+
+TEST(TTimer, SettingTheSameValueKeepsTheCountdownAndAChangeRestartsIt) {
+    TTimer timer;
+    timer.SetInterval(10000);
+    timer.SetEnabled(true);
+    QTest::qWait(60);
+    timer.SetEnabled(true);
+    timer.SetInterval(10000);
+    EXPECT_LE(timer.RemainingTime(), 9960);
+    timer.SetInterval(10001);
+    EXPECT_GT(timer.RemainingTime(), 9960);
+}
+
+TEST(TTimer, TicksRepeatAtTheIntervalAndRunUnderTheGuard) {
+    FakeMessageBoxes boxes;
+    TTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        ++ticks;
+        throw EFOpenError("Cannot open file /x.jpg");
+    };
+    QElapsedTimer clock;
+    clock.start();
+    timer.SetInterval(40);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    EXPECT_GE(clock.elapsed(), 3 * 40 - 5);
+    timer.SetEnabled(false);
+    ASSERT_GE(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[0].text, "Cannot open file /x.jpg.");
+}
+
+TEST(TTimer, ARefusedTimerRaisesOutOfResourcesAndKeepsTheNewValue) {
+    TTimer timer;
+    timer.SetInterval(1000);
+    TTimer::SetRefuseTimersForTesting(true);
+    try {
+        timer.SetEnabled(true);
+        ADD_FAILURE() << "no error";
+    } catch (const EOutOfResources& e) {
+        EXPECT_EQ(e.Message(), "Not enough timers available");
+    }
+    TTimer::SetRefuseTimersForTesting(false);
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_FALSE(timer.Counting());
+}
