@@ -1,0 +1,186 @@
+// TRegistry over the store file: opening and creating keys, the read and write rules, and what a
+// rewrite does to everything else in the file.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "platform/registry/RegistryText.h"
+#include "platform/registry/TRegistry.h"
+#include "tests/platform/RegistryFixture.h"
+
+namespace {
+
+// What a call gave: its result as text, or the message of the error it raised.
+std::string Outcome(const std::function<std::string()>& call) {
+    try {
+        return call();
+    } catch (const ERegistryException& e) {
+        return std::string("raised: ") + e.Message();
+    }
+}
+
+}  // namespace
+
+TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
+    StoreFolder store;
+    {
+        TRegistry reg;
+        EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
+        EXPECT_FALSE(reg.HasCurrentKey());
+        EXPECT_TRUE(NamesIn(store.Config()).empty()) << "looking created something";
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
+    }
+    EXPECT_EQ(store.ReadStore(), std::string(StoreHeader) + SettingsSection + "\n");
+
+    {
+        TRegistry reg;
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
+        reg.WriteBool("cbAR", true);
+        reg.WriteBool("cbET", false);
+        reg.WriteInteger("seRT", -1);
+        reg.WriteString("Dir", "/");
+        ASSERT_TRUE(reg.OpenKey("Sub", true)) << "relative to the open key";
+        reg.WriteString("x", "");
+    }
+    EXPECT_EQ(store.ReadStore(), std::string(StoreHeader) + SettingsSection +
+                                     "\"cbAR\"=dword:00000001\n"
+                                     "\"cbET\"=dword:00000000\n"
+                                     "\"seRT\"=dword:ffffffff\n"
+                                     "\"Dir\"=\"/\"\n"
+                                     "\n"
+                                     "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings\\Sub]\n"
+                                     "\"x\"=\"\"\n"
+                                     "\n");
+    EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\software\\PIXANE\\settings", false)) << "names ignore case";
+    EXPECT_TRUE(reg.ReadBool("cbAR"));
+    EXPECT_FALSE(reg.ReadBool("CBET"));
+    EXPECT_EQ(reg.ReadInteger("seRT"), -1);
+    EXPECT_EQ(reg.ReadString("Dir"), "/");
+}
+
+TEST(Registry, ReadRulesFollowTheStoredType) {
+    struct Case {
+        const char* stored;  // the value line, or "" for no value
+        const char* asString;
+        const char* asInteger;
+    };
+    const Case cases[] = {
+        {"", "", "raised: Failed to get data for 'v'"},
+        {"\"v\"=\"abcd\"", "abcd", "raised: Failed to get data for 'v'"},
+        {"\"v\"=\"1\"", "1", "raised: Invalid data type for 'v'"},
+        {"\"v\"=hex(1):", "", "raised: Invalid data type for 'v'"},
+        {"\"v\"=hex(1):61,00,62,00", "a", "raised: Invalid data type for 'v'"},
+        {"\"v\"=hex(2):25,48,4f,4d,45,25,00", "%HOME%", "raised: Failed to get data for 'v'"},
+        {"\"v\"=hex(1):61,62", "ab", "raised: Invalid data type for 'v'"},
+        {"\"v\"=dword:0000000a", "raised: Invalid data type for 'v'", "10"},
+        {"\"v\"=dword:ffffffff", "raised: Invalid data type for 'v'", "-1"},
+        {"\"v\"=hex(4):07,01", "raised: Invalid data type for 'v'", "263"},
+        {"\"v\"=hex(4):01,00,00,00,00", "raised: Invalid data type for 'v'",
+         "raised: Failed to get data for 'v'"},
+        {"\"v\"=hex(5):00,00,00,01", "raised: Invalid data type for 'v'",
+         "raised: Invalid data type for 'v'"},
+        {"\"v\"=hex:01", "raised: Invalid data type for 'v'", "raised: Invalid data type for 'v'"},
+        {"\"V\"=dword:00000001", "raised: Invalid data type for 'v'", "1"},
+    };
+    for (const Case& c : cases) {
+        StoreFolder store;
+        store.WriteStore(std::string(StoreHeader) + "[HKEY_CURRENT_USER\\A]\n" + c.stored + "\n");
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\A", false)) << c.stored;
+        EXPECT_EQ(Outcome([&] { return reg.ReadString("v"); }), c.asString) << c.stored;
+        EXPECT_EQ(Outcome([&] { return std::to_string(reg.ReadInteger("v")); }), c.asInteger)
+            << c.stored;
+    }
+}
+
+TEST(Registry, ARewriteKeepsEverythingItDoesNotTouch) {
+    StoreFolder store;
+    const std::string before = std::string(StoreHeader) +
+                               "; written by hand\n"
+                               "[HKEY_CURRENT_USER\\Software\\Another]\n"
+                               "@=hex(7):61,00,62,00,00,00\n"
+                               "\"Big\"=hex(b):ff,ff,ff,ff,ff,ff,ff,ff\n" +
+                               SettingsSection +
+                               "\"cbAR\"=dword:00000007\n"
+                               "\"Extra\"=hex(2):25,48,4f,4d,45,25,00\n"
+                               "\"Dir\"=dword:00000001\n"
+                               "\"Odd\"=hex(1234abcd):\n";
+    store.WriteStore(before);
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
+        reg.WriteBool("cbAR", true);
+        reg.WriteString("Dir", "/tmp");
+        reg.WriteInteger("seRT", 5);
+    }
+    RegistryDocument expected = ParseRegistryText(before).document;
+    RegistryKey& settings = *expected.FindKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
+    settings.SetValue("cbAR", REG_DWORD, std::string("\1\0\0\0", 4));
+    settings.SetValue("Dir", REG_SZ, std::string("/tmp\0", 5));
+    settings.SetValue("seRT", REG_DWORD, std::string("\5\0\0\0", 4));
+    const RegistryParse after = ParseRegistryText(store.ReadStore());
+    ASSERT_TRUE(after.Ok()) << after.error;
+    EXPECT_EQ(after.document, expected);
+}
+
+TEST(Registry, AnUnparseableStoreReadsAsEmptyAndIsSetAsideBeforeItIsRewritten) {
+    StoreFolder store;
+    const std::string garbage = "PK\x03\x04 not a registry file\n";
+    store.WriteStore(garbage);
+    {
+        TRegistry reg;
+        EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
+    }
+    EXPECT_EQ(store.ReadStore(), garbage) << "reading must not touch the file";
+
+    for (int round = 0; round < 2; ++round) {
+        store.WriteStore(garbage + std::to_string(round));
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
+        reg.WriteInteger("seRT", 3);
+        EXPECT_EQ(reg.ReadInteger("seRT"), 3);
+    }
+    std::set<std::string> contents;
+    for (const std::string& name : NamesIn(store.Folder()))
+        if (name.starts_with("user.reg.bad-"))
+            contents.insert(ReadFile(store.Folder() + "/" + name));
+    EXPECT_EQ(contents, (std::set<std::string>{garbage + "0", garbage + "1"}));
+    EXPECT_TRUE(ParseRegistryText(store.ReadStore()).Ok());
+}
+
+TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
+    const std::function<void(const StoreFolder&)> blockers[] = {
+        [](const StoreFolder& s) { WriteFile(s.Folder(), "a file where the folder should be"); },
+        [](const StoreFolder& s) {
+            ::mkdir(s.Folder().c_str(), 0700), ::mkdir(s.Store().c_str(), 0700);
+        },
+    };
+    for (const auto& block : blockers) {
+        StoreFolder store;
+        block(store);
+        TRegistry reg;
+        EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
+        EXPECT_EQ(reg.ReadString("Dir"), "");
+        EXPECT_EQ(Outcome([&] { return reg.WriteBool("cbAR", true), std::string(); }),
+                  "raised: Failed to set data for 'cbAR'");
+        EXPECT_EQ(Outcome([&] { return reg.WriteString("Dir", "/"), std::string(); }),
+                  "raised: Failed to set data for 'Dir'");
+    }
+}
+
+TEST(Registry, TemporariesLeftByAWriterThatDiedAreCleanedUp) {
+    StoreFolder store;
+    store.WriteStore(std::string(StoreHeader) + SettingsSection);
+    WriteFile(store.Folder() + "/.pixane-0badf00d.tmp", "half a file");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
+    reg.WriteInteger("seRT", 1);
+    EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+}

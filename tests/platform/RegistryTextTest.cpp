@@ -1,0 +1,148 @@
+// The store file's text form: what it reads, what it refuses, and that a rewrite keeps every
+// value of every type byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/registry/RegistryText.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes) s += static_cast<char>(b);
+    return s;
+}
+
+// One key of each sort of value, as the file holds it after a rewrite.
+const char* const Canonical =
+    "Windows Registry Editor Version 5.00\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n"
+    "\"Dir\"=\"/home/ann/Pictures \\\"old\\\" \\\\ \xC3\xA9t\xC3\xA9\"\n"
+    "\"seRT\"=dword:0000000a\n"
+    "\"Expand\"=hex(2):25,48,4f,4d,45,25,00\n"
+    "\"Blob\"=hex:00,ff\n"
+    "\"Q\"=hex(b):01,00,00,00,00,00,00,00\n"
+    "\"Empty\"=hex(1):\n"
+    "@=\"default\"\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\Software\\Other Program]\n"
+    "\n";
+
+RegistryDocument CanonicalDocument() {
+    RegistryDocument d;
+    RegistryKey& k = d.AddKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
+    k.SetValue("Dir", REG_SZ,
+               std::string("/home/ann/Pictures \"old\" \\ \xC3\xA9t\xC3\xA9") + '\0');
+    k.SetValue("seRT", REG_DWORD, Bytes({10, 0, 0, 0}));
+    k.SetValue("Expand", REG_EXPAND_SZ, std::string("%HOME%") + '\0');
+    k.SetValue("Blob", REG_BINARY, Bytes({0, 255}));
+    k.SetValue("Q", 11, Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
+    k.SetValue("Empty", REG_SZ, "");
+    k.SetValue("", REG_SZ, std::string("default") + '\0');
+    d.AddKey("HKEY_CURRENT_USER\\Software\\Other Program");
+    return d;
+}
+
+std::string WithCrLf(std::string text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+TEST(RegistryText, ReadsAndWritesEveryKindOfValue) {
+    const RegistryParse parse = ParseRegistryText(Canonical);
+    ASSERT_TRUE(parse.Ok()) << parse.error << " at line " << parse.line;
+    EXPECT_EQ(parse.document, CanonicalDocument());
+    EXPECT_EQ(FormatRegistryText(CanonicalDocument()), Canonical);
+
+    const RegistryParse crlf = ParseRegistryText(WithCrLf(Canonical));
+    ASSERT_TRUE(crlf.Ok()) << crlf.error;
+    EXPECT_EQ(crlf.document, CanonicalDocument());
+}
+
+TEST(RegistryText, AcceptsWhatTheExportToolAndPeopleWrite) {
+    const std::string key = "[HKEY_CURRENT_USER\\A]\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::uint32_t type;
+        std::string data;
+    };
+    const std::string header = "Windows Registry Editor Version 5.00\n";
+    const Case cases[] = {
+        {"byte order mark, comment, blanks around =",
+         "\xEF\xBB\xBF" + header + "; note\n" + key + "  \"v\" = dword:7  \n", REG_DWORD,
+         Bytes({7, 0, 0, 0})},
+        {"hex over several lines", header + key + "\"v\"=hex(7):61,00,\\\n  62,00,\\\n  00\n", 7,
+         Bytes({'a', 0, 'b', 0, 0})},
+        {"upper-case hex digits", header + key + "\"v\"=hex(4):0A,0B\n", REG_DWORD,
+         Bytes({10, 11})},
+        {"a later line wins, names without regard to case",
+         header + key + "\"v\"=dword:1\n\"V\"=dword:2\n", REG_DWORD, Bytes({2, 0, 0, 0})},
+        {"bytes that are not UTF-8 kept", header + key + "\"v\"=\"\xE9\"\n", REG_SZ,
+         Bytes({0xE9, 0})},
+    };
+    for (const Case& c : cases) {
+        const RegistryParse parse = ParseRegistryText(c.text);
+        ASSERT_TRUE(parse.Ok()) << c.what << ": " << parse.error;
+        const RegistryKey* k = parse.document.FindKey("hkey_current_user\\a");
+        ASSERT_NE(k, nullptr) << c.what;
+        ASSERT_EQ(k->values.size(), 1u) << c.what;
+        EXPECT_EQ(k->values[0].type, c.type) << c.what;
+        EXPECT_EQ(k->values[0].data, c.data) << c.what;
+    }
+    EXPECT_TRUE(ParseRegistryText("").Ok());
+    EXPECT_TRUE(ParseRegistryText("\n\r\n").document.keys.empty());
+}
+
+TEST(RegistryText, RefusesTextItDoesNotUnderstand) {
+    const std::string header = "Windows Registry Editor Version 5.00\n";
+    const std::string key = "[HKEY_CURRENT_USER\\A]\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"no header", key},
+        {"old format", "REGEDIT4\n" + key},
+        {"UTF-16 export", Bytes({0xFF, 0xFE, 'W', 0})},
+        {"value before any key", header + "\"v\"=dword:1\n"},
+        {"section not closed", header + "[HKEY_CURRENT_USER\\A\n"},
+        {"key deletion", header + "[-HKEY_CURRENT_USER\\A]\n"},
+        {"empty key name", header + "[HKEY_CURRENT_USER\\\\A]\n"},
+        {"value deletion", header + key + "\"v\"=-\n"},
+        {"unknown escape", header + key + "\"v\"=\"a\\n\"\n"},
+        {"string not closed", header + key + "\"v\"=\"abc\n"},
+        {"text after the string", header + key + "\"v\"=\"abc\" x\n"},
+        {"dword of nine digits", header + key + "\"v\"=dword:123456789\n"},
+        {"dword not hex", header + key + "\"v\"=dword:12g\n"},
+        {"hex byte of three digits", header + key + "\"v\"=hex:123\n"},
+        {"hex without ':'", header + key + "\"v\"=hex(2)41\n"},
+        {"dangling comma", header + key + "\"v\"=hex:41,\n"},
+        {"continuation at the end", header + key + "\"v\"=hex:41,\\\n"},
+        {"stray line", header + key + "v=1\n"},
+    };
+    for (const auto& [what, text] : cases) EXPECT_FALSE(ParseRegistryText(text).Ok()) << what;
+    EXPECT_EQ(ParseRegistryText(header + key + "\n\"v\"=\"abc\n").line, 4);
+}
+
+TEST(RegistryText, TextThatAQuotedStringCannotHoldIsWrittenAsHex) {
+    RegistryDocument d;
+    RegistryKey& k = d.AddKey("HKEY_CURRENT_USER\\A");
+    k.SetValue("latin1", REG_SZ, Bytes({'/', 0xE9, 0}));
+    k.SetValue("lines", REG_SZ, std::string("a\nb\r") + '\0');
+    k.SetValue("inner nul", REG_SZ, Bytes({'a', 0, 'b', 0}));
+    k.SetValue("no nul", REG_SZ, "ab");
+    k.SetValue("short dword", REG_DWORD, Bytes({1, 2}));
+    k.SetValue("long binary", REG_BINARY, std::string(100, 'x'));
+    const std::string text = FormatRegistryText(d);
+    EXPECT_NE(text.find("\"latin1\"=hex(1):2f,e9,00\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"short dword\"=hex(4):01,02\n"), std::string::npos) << text;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LE(end - start, 80u) << "long line in\n" << text;
+    const RegistryParse back = ParseRegistryText(text);
+    ASSERT_TRUE(back.Ok()) << back.error << " at line " << back.line << "\n" << text;
+    EXPECT_EQ(back.document, d);
+}

@@ -1,0 +1,60 @@
+// Writes values into the per-user store over and over, for the store's reliability tests (a
+// writer killed at any moment, two writers at once). Uses XDG_CONFIG_HOME like the program.
+//
+//   registry-writer loop           seq := last seq + 1, then payload := Payload(seq), forever
+//   registry-writer names PREFIX N   PREFIX0..PREFIX<N-1> := 0..N-1, one write each
+//
+// Both write into the key HKEY_CURRENT_USER\Software\Pixane\Settings.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "platform/registry/TRegistry.h"
+
+namespace {
+
+// Large enough that a write takes a while, and telling which write it came from:
+// "<seq>:" and 64 KiB of the letter 'a' + seq % 26.
+std::string Payload(int seq) {
+    return std::to_string(seq) + ':' + std::string(64 * 1024, static_cast<char>('a' + seq % 26));
+}
+
+int Loop(TRegistry& reg) {
+    int seq = 0;
+    try {
+        seq = reg.ReadInteger("seq");
+    } catch (const ERegistryException&) {
+    }
+    for (;;) {
+        ++seq;
+        reg.WriteInteger("seq", seq);
+        reg.WriteString("payload", Payload(seq));
+    }
+}
+
+int Names(TRegistry& reg, const std::string& prefix, int count) {
+    for (int i = 0; i < count; ++i) reg.WriteInteger(prefix + std::to_string(i), i);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    TRegistry reg;
+    if (!reg.OpenKey("\\Software\\Pixane\\Settings", true)) {
+        std::fputs("registry-writer: cannot open the key\n", stderr);
+        return 2;
+    }
+    try {
+        if (mode == "loop" && argc == 2) return Loop(reg);
+        if (mode == "names" && argc == 4) return Names(reg, argv[2], std::atoi(argv[3]));
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "registry-writer: %s\n", e.Message().c_str());
+        return 1;
+    }
+    std::fputs("usage: registry-writer loop | names PREFIX N\n", stderr);
+    return 2;
+}
