@@ -40,6 +40,7 @@ inline constexpr const char* ErrorOnClosing = "Error Here on closing";
 inline constexpr const char* SlideListProblem = "Problem with the Slide Show List file.";
 
 // File dialogs
+inline constexpr const char* OpenListTitle = "Select TXT file containing presaved slide show.";
 inline constexpr const char* FileNameTooLong =
     "The file name is too long. Choose a name of at most 259 characters.";
 }  // namespace msg

@@ -13,7 +13,5 @@ void TfrmSelector::btnClearClick() {}
 void TfrmSelector::btnClearSelectionClick() {}
 void TfrmSelector::UpdateDetails() {}
 void TfrmSelector::UpdateButtons() {}
-void TfrmSelector::BitBtn1Click() {}
-void TfrmSelector::BitBtn2Click() {}
 void TfrmSelector::LoadSettings() {}
 void TfrmSelector::SaveSettings() {}

@@ -4,7 +4,6 @@
 #include "platform/dialogs/TFileDialog.h"
 
 class TOpenDialog : public TFileDialog {
-    Q_OBJECT
 public:
     explicit TOpenDialog(QWidget* owner) : TFileDialog(FileDialogKind::Open, owner) {}
 };

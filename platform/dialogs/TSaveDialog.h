@@ -4,7 +4,6 @@
 #include "platform/dialogs/TFileDialog.h"
 
 class TSaveDialog : public TFileDialog {
-    Q_OBJECT
 public:
     explicit TSaveDialog(QWidget* owner) : TFileDialog(FileDialogKind::Save, owner) {}
 };
