@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Fidelity of the metafile player: every corpus metafile rendered at the size of each of its
+# reference renderings and scored with SSIM (tools/metafile-compare). Per file the best score
+# over its references counts (the renderers disagree with one another); prints the table, the
+# mean, the lowest and the worst five. PIXANE_BUILD picks the build folder (default build);
+# PIXANE_FIDELITY_OUT keeps our renderings there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${PIXANE_BUILD:-build}
+corpus=../shared/corpus
+refs=$corpus/metafile-reference
+out=${PIXANE_FIDELITY_OUT:-}
+[ -d "$refs" ] || { echo "corpus not found at $corpus: skipped"; exit 0; }
+tool=$build/tools/metafile-compare
+export QT_QPA_PLATFORM=offscreen
+
+table=$(mktemp)
+trap 'rm -f "$table"' EXIT
+for file in $(cd "$corpus/metafile" && find . -name '*.emf' -o -name '*.wmf' | sort); do
+  file=${file#./}
+  best=0; cols=""
+  for renderer in libreoffice inkscape wmf2gd; do
+    ref=$refs/$file.$renderer.png
+    if [ -f "$ref" ]; then
+      keep=()
+      [ -n "$out" ] && { mkdir -p "$out/$(dirname "$file")"; keep=(--out "$out/$file.$renderer.png"); }
+      score=$("$tool" "$corpus/metafile/$file" "$ref" "${keep[@]}" 2>/dev/null | tail -1)
+      cols="$cols $score"
+      best=$(awk -v a="$best" -v b="$score" 'BEGIN { print (b > a) ? b : a }')
+    else
+      cols="$cols -"
+    fi
+  done
+  [ "$best" = 0 ] && continue
+  printf '%s %s%s\n' "$best" "$file" "$cols" >>"$table"
+done
+printf '%-62s %7s %11s %8s %7s\n' file best libreoffice inkscape wmf2gd
+sort -k2 "$table" | awk '{ printf "%-62s %7s %11s %8s %7s\n", $2, $1, $3, $4, $5 }'
+awk '{ s += $1; n++; if (min == "" || $1 < min) min = $1 } END {
+  printf "\nfiles %d, mean SSIM %.4f, lowest %.4f (target: mean >= 0.95, none below 0.85)\n", n, s / n, min }' "$table"
+echo "worst five:"
+sort -n "$table" | head -5 | awk '{ printf "  %s %s\n", $1, $2 }'

@@ -1,0 +1,39 @@
+#pragma once
+// What the metafile player hands its drawing surface: calls with every piece of state already
+// resolved to output coordinates (pens in output pixels, fonts at their output size), so that
+// a backend only draws. The painter backend draws on QPainter; the recording backend writes a
+// text trace that tests compare.
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <optional>
+#include <vector>
+
+struct TextRun {
+    QString text;
+    QFont font;        // pixel size in output pixels
+    QPointF origin;    // left end of the baseline, output coordinates
+    double angle = 0;  // degrees, counter-clockwise on screen
+    QColor color;
+    std::vector<double> advances;  // per character, output pixels along the baseline; empty: font's
+    std::optional<QPolygonF> background;  // opaque text background, output coordinates
+    QColor backgroundColor;
+};
+
+class DrawBackend {
+public:
+    virtual ~DrawBackend() = default;
+    // nullopt removes clipping. Called only when the clip changes.
+    virtual void setClip(const std::optional<QPainterPath>& clip) = 0;
+    virtual void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
+                          QPainter::CompositionMode mode) = 0;
+    virtual void drawText(const TextRun& run) = 0;
+    // source (in image pixels) drawn into the parallelogram that toOutput makes of target.
+    virtual void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
+                           const QTransform& toOutput, QPainter::CompositionMode mode) = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Plays the records of an enhanced metafile on a player: one small handler per record type.
+
+#include "platform/graphics/metafile/MetafileData.h"
+#include "platform/graphics/metafile/MetafilePlayer.h"
+#include "platform/graphics/metafile/RecordReading.h"
+
+PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player);
+
+// An enhanced region (RGNDATA: header, then rectangles) as a path in device units.
+QPainterPath ReadEnhancedRegion(LeReader& in, std::uint64_t size);

@@ -1,0 +1,820 @@
+#include "platform/graphics/metafile/MetafilePlayer.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <cmath>
+
+#include "platform/graphics/metafile/TextFont.h"
+
+namespace {
+
+constexpr double kUniverse = 1e6;  // output coordinates beyond this are never drawn
+
+QRectF universe() { return QRectF(-kUniverse, -kUniverse, 2 * kUniverse, 2 * kUniverse); }
+
+QPainterPath rectPath(const QRectF& r) {
+    QPainterPath p;
+    p.addRect(r);
+    return p;
+}
+
+// Axis-aligned rectangle paths are combined as rectangles: cheap and exact.
+std::optional<QRectF> asRect(const QPainterPath& path) {
+    if (path.elementCount() != 5) return std::nullopt;
+    const QRectF b = path.boundingRect();
+    for (int i = 0; i < 5; ++i) {
+        const auto e = path.elementAt(i);
+        if ((e.x != b.left() && e.x != b.right()) || (e.y != b.top() && e.y != b.bottom()))
+            return std::nullopt;
+    }
+    return b;
+}
+
+QPainterPath intersect(const QPainterPath& a, const QPainterPath& b) {
+    const auto ra = asRect(a), rb = asRect(b);
+    if (ra && rb) return rectPath(ra->intersected(*rb));
+    return a.intersected(b);
+}
+
+double axisScale(const QTransform& t, QPointF axis) {
+    const QPointF v = t.map(axis) - t.map(QPointF(0, 0));
+    return std::hypot(v.x(), v.y());
+}
+
+bool finiteRect(const QRectF& r) {
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
+           std::isfinite(r.bottom());
+}
+
+LogBrush solidBrush(QColor c) {
+    LogBrush b;
+    b.color = c;
+    return b;
+}
+
+}  // namespace
+
+MetafilePlayer::MetafilePlayer(DrawBackend& backend, const Setup& setup)
+    : backend_(backend), setup_(setup) {
+    objects_.resize(std::min(setup.objectSlots, kMaxObjects));
+    clock_.start();
+}
+
+bool MetafilePlayer::withinBudget() {
+    if (overBudget_) return false;
+    if (work_ > kMaxWork) overBudget_ = true;
+    if ((++checks_ & 63) == 0 && clock_.elapsed() > kMaxMilliseconds) overBudget_ = true;
+    return !overBudget_;
+}
+
+QTransform MetafilePlayer::logicalToDevice() const {
+    if (setup_.windowToViewportOnly) return dc_.pageTransform(setup_.pixelsPerMm);
+    return dc_.world * dc_.pageTransform(setup_.pixelsPerMm);
+}
+
+QTransform MetafilePlayer::logicalToOutput() const {
+    return logicalToDevice() * setup_.deviceToOutput;
+}
+
+QPainterPath MetafilePlayer::deviceToOutput(const QPainterPath& devicePath) const {
+    return setup_.deviceToOutput.map(devicePath);
+}
+
+QPainterPath MetafilePlayer::logicalToOutput(const QPainterPath& logicalPath) const {
+    return logicalToOutput().map(logicalPath);
+}
+
+// --- objects -----------------------------------------------------------------------------
+
+void MetafilePlayer::createObject(std::uint32_t index, GdiObject object) {
+    if (index >= kMaxObjects) return;
+    if (index >= objects_.size()) objects_.resize(index + 1);
+    objects_[index] = std::move(object);
+}
+
+void MetafilePlayer::createObjectInFreeSlot(GdiObject object) {
+    for (auto& slot : objects_)
+        if (slot.kind == GdiObject::Empty) {
+            slot = std::move(object);
+            return;
+        }
+    if (objects_.size() < kMaxObjects) objects_.push_back(std::move(object));
+}
+
+const GdiObject* MetafilePlayer::object(std::uint32_t index) const {
+    return index < objects_.size() ? &objects_[index] : nullptr;
+}
+
+void MetafilePlayer::selectObject(std::uint32_t index) {
+    if (index & 0x80000000u) return selectStockObject(index & 0x7FFFFFFFu);
+    const GdiObject* o = object(index);
+    if (!o) return;
+    switch (o->kind) {
+        case GdiObject::Pen:
+            dc_.pen = o->pen;
+            break;
+        case GdiObject::Brush:
+            dc_.brush = o->brush;
+            break;
+        case GdiObject::Font:
+            dc_.font = o->font;
+            break;
+        case GdiObject::Region:
+            selectClipRegion(setup_.windowToViewportOnly ? logicalToOutput(o->region)
+                                                         : deviceToOutput(o->region),
+                             Copy);
+            break;
+        default:
+            break;
+    }
+}
+
+void MetafilePlayer::selectStockObject(std::uint32_t id) {
+    static const QColor brushes[] = {Qt::white, QColor(192, 192, 192), QColor(128, 128, 128),
+                                     QColor(64, 64, 64), Qt::black};
+    if (id <= 4) {
+        dc_.brush = solidBrush(brushes[id]);
+    } else if (id == 5) {
+        dc_.brush = LogBrush{};
+        dc_.brush.style = LogBrush::Null;
+    } else if (id == 6 || id == 7 || id == 8) {
+        dc_.pen = LogPen{};
+        dc_.pen.color = id == 6 ? Qt::white : Qt::black;
+        if (id == 8) dc_.pen.style = LogPen::Null;
+    } else if (id >= 10 && id <= 17 && id != 15) {
+        dc_.font = LogFont{};
+    }
+}
+
+void MetafilePlayer::deleteObject(std::uint32_t index) {
+    if (index < objects_.size()) objects_[index] = GdiObject{};
+}
+
+void MetafilePlayer::saveDC() {
+    if (saved_.size() < kMaxSaveDepth) saved_.push_back(dc_);
+}
+
+void MetafilePlayer::restoreDC(int relative) {
+    // Negative: that many levels back; positive: an absolute level (1 = the first save).
+    std::int64_t target =
+        relative < 0 ? std::int64_t(saved_.size()) + relative : std::int64_t(relative) - 1;
+    if (target < 0 || target >= std::int64_t(saved_.size())) return;
+    dc_ = saved_[std::size_t(target)];
+    saved_.resize(std::size_t(target));
+    clipChanged();
+}
+
+void MetafilePlayer::scaleViewportExt(double xNum, double xDen, double yNum, double yDen) {
+    if (xDen == 0 || yDen == 0) return;
+    dc_.viewportExt = QPointF(dc_.viewportExt.x() * xNum / xDen, dc_.viewportExt.y() * yNum / yDen);
+}
+
+void MetafilePlayer::scaleWindowExt(double xNum, double xDen, double yNum, double yDen) {
+    if (xDen == 0 || yDen == 0) return;
+    dc_.windowExt = QPointF(dc_.windowExt.x() * xNum / xDen, dc_.windowExt.y() * yNum / yDen);
+}
+
+// --- resolving state -------------------------------------------------------------------------
+
+QPen MetafilePlayer::resolvePen() const {
+    const LogPen& lp = dc_.pen;
+    if (lp.kind() == LogPen::Null) return Qt::NoPen;
+    const double scale = axisScale(logicalToOutput(), QPointF(1, 0));
+    double width = lp.width * scale;
+    const bool cosmetic = width < 1;
+    if (cosmetic) width = 1;
+    QPen pen(lp.color, width);
+    switch (lp.style & 0x0F00) {
+        case 0x100:
+            pen.setCapStyle(Qt::SquareCap);
+            break;
+        case 0x200:
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        default:
+            pen.setCapStyle(Qt::RoundCap);
+            break;
+    }
+    switch (lp.style & 0xF000) {
+        case 0x1000:
+            pen.setJoinStyle(Qt::BevelJoin);
+            break;
+        case 0x2000:
+            pen.setJoinStyle(Qt::MiterJoin);
+            break;
+        default:
+            pen.setJoinStyle(Qt::RoundJoin);
+            break;
+    }
+    // Dash lengths of thin pens are fixed in pixels, of wide pens proportional to the width.
+    const auto dashes = [&](std::initializer_list<double> thin) {
+        QList<qreal> pattern;
+        for (double d : thin) pattern << (cosmetic ? d : std::max(d / 3, 0.5));
+        pen.setDashPattern(pattern);
+        if (!cosmetic) pen.setCapStyle(Qt::FlatCap);
+    };
+    switch (lp.kind()) {
+        case LogPen::Dash:
+            dashes({18, 6});
+            break;
+        case LogPen::Dot:
+        case LogPen::Alternate:
+            dashes({3, 3});
+            break;
+        case LogPen::DashDot:
+            dashes({9, 6, 3, 6});
+            break;
+        case LogPen::DashDotDot:
+            dashes({9, 3, 3, 3, 3, 3});
+            break;
+        case LogPen::UserStyle: {
+            QList<qreal> pattern;
+            for (double d : lp.dashes) pattern << std::max(d * scale / width, 0.1);
+            if (pattern.size() % 2) pattern << pattern.back();
+            if (!pattern.isEmpty() && pattern.size() <= 32) pen.setDashPattern(pattern);
+            break;
+        }
+        default:
+            break;
+    }
+    if (dc_.rop2 == 1) pen.setColor(Qt::black);
+    if (dc_.rop2 == 16) pen.setColor(Qt::white);
+    return pen;
+}
+
+QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
+    switch (lb.style) {
+        case LogBrush::Null:
+            return Qt::NoBrush;
+        case LogBrush::Hatched: {
+            static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                                     Qt::FDiagPattern, Qt::BDiagPattern,
+                                                     Qt::CrossPattern, Qt::DiagCrossPattern};
+            return QBrush(lb.color, lb.hatch < 6 ? hatches[lb.hatch] : Qt::SolidPattern);
+        }
+        case LogBrush::Pattern:
+        case LogBrush::DibPattern:
+        case LogBrush::DibPatternPt: {
+            if (lb.pattern.isNull()) return QBrush(lb.color);
+            QImage pattern = lb.pattern;
+            if (lb.monochrome && pattern.colorCount() == 2) {
+                pattern.setColor(0, dc_.textColor.rgb());
+                pattern.setColor(1, dc_.bkColor.rgb());
+            }
+            return QBrush(pattern);
+        }
+        default:
+            return QBrush(lb.color);
+    }
+}
+
+QPainter::CompositionMode MetafilePlayer::penMode() const {
+    switch (dc_.rop2) {
+        case 4:
+            return QPainter::RasterOp_NotSource;
+        case 6:
+            return QPainter::RasterOp_NotDestination;
+        case 7:
+            return QPainter::RasterOp_SourceXorDestination;
+        case 9:
+            return QPainter::RasterOp_SourceAndDestination;
+        case 15:
+            return QPainter::RasterOp_SourceOrDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+void MetafilePlayer::applyClip() {
+    if (clipGeneration_ == appliedClipGeneration_) return;
+    appliedClipGeneration_ = clipGeneration_;
+    backend_.setClip(dc_.clip);
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+void MetafilePlayer::drawShape(const QPainterPath& logical, bool fill, bool stroke) {
+    addWork(logical.elementCount() + 1);
+    if (path_) return appendToPath(logical);
+    drawOutput(logicalToOutput(logical), fill, stroke);
+}
+
+void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
+    if (dc_.rop2 == 11) return;  // no operation
+    const QRectF bounds = output.boundingRect();
+    if (!finiteRect(bounds)) return;
+    if (!universe().contains(bounds)) {
+        if (!fill) return;  // a stroke this far out is a malformed record
+        output = output.intersected(rectPath(universe()));
+        stroke = false;
+    }
+    applyClip();
+    output.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    const QPen pen = stroke ? resolvePen() : QPen(Qt::NoPen);
+    QBrush brush = fill ? resolveBrush(dc_.brush) : QBrush(Qt::NoBrush);
+    if (fill && dc_.brush.style == LogBrush::Hatched && dc_.bkMode == DeviceContext::Opaque)
+        backend_.drawPath(output, Qt::NoPen, dc_.bkColor, QPainter::CompositionMode_SourceOver);
+    if (fill && dc_.rop2 == 1) brush = QBrush(Qt::black);
+    if (fill && dc_.rop2 == 16) brush = QBrush(Qt::white);
+    if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) return;
+    backend_.drawPath(output, pen, brush, penMode());
+}
+
+void MetafilePlayer::appendToPath(const QPainterPath& logical) {
+    if (path_->elementCount() + logical.elementCount() > int(kMaxPathElements)) return;
+    path_->addPath(logicalToOutput(logical));
+}
+
+void MetafilePlayer::moveTo(QPointF p) {
+    dc_.position = p;
+    if (path_) path_->moveTo(logicalToOutput().map(p));
+}
+
+void MetafilePlayer::lineTo(QPointF p) {
+    addWork(2);
+    if (path_) {
+        if (path_->elementCount() >= int(kMaxPathElements)) return;
+        if (path_->elementCount() == 0) path_->moveTo(logicalToOutput().map(dc_.position));
+        path_->lineTo(logicalToOutput().map(p));
+    } else {
+        QPainterPath line(dc_.position);
+        line.lineTo(p);
+        drawShape(line, false, true);
+    }
+    dc_.position = p;
+}
+
+void MetafilePlayer::polyline(const QPolygonF& points) {
+    if (points.size() < 2) return;
+    QPainterPath p;
+    p.addPolygon(points);
+    if (path_) {
+        addWork(points.size());
+        return appendToPath(p);
+    }
+    drawShape(p, false, true);
+}
+
+void MetafilePlayer::polylineTo(const QPolygonF& points) {
+    if (points.isEmpty()) return;
+    if (path_) {
+        addWork(points.size());
+        if (path_->elementCount() + points.size() > int(kMaxPathElements)) return;
+        const QTransform t = logicalToOutput();
+        if (path_->elementCount() == 0) path_->moveTo(t.map(dc_.position));
+        for (const QPointF& q : points) path_->lineTo(t.map(q));
+    } else {
+        QPolygonF all;
+        all << dc_.position << points;
+        QPainterPath p;
+        p.addPolygon(all);
+        drawShape(p, false, true);
+    }
+    dc_.position = points.back();
+}
+
+void MetafilePlayer::polygon(const QPolygonF& points) {
+    if (points.size() < 2) return;
+    QPainterPath p;
+    p.addPolygon(points);
+    p.closeSubpath();
+    drawShape(p, true, true);
+}
+
+void MetafilePlayer::polyPolygon(const std::vector<QPolygonF>& polygons) {
+    QPainterPath p;
+    for (const QPolygonF& poly : polygons) {
+        if (poly.size() < 2) continue;
+        p.addPolygon(poly);
+        p.closeSubpath();
+    }
+    drawShape(p, true, true);
+}
+
+void MetafilePlayer::polyPolyline(const std::vector<QPolygonF>& polylines) {
+    QPainterPath p;
+    for (const QPolygonF& poly : polylines)
+        if (poly.size() >= 2) p.addPolygon(poly);
+    drawShape(p, false, true);
+}
+
+void MetafilePlayer::polyBezier(const QPolygonF& points) {
+    if (points.size() < 4) return;
+    QPainterPath p(points[0]);
+    for (qsizetype i = 1; i + 2 < points.size(); i += 3)
+        p.cubicTo(points[i], points[i + 1], points[i + 2]);
+    drawShape(p, false, true);
+}
+
+void MetafilePlayer::polyBezierTo(const QPolygonF& points) {
+    if (points.size() < 3) return;
+    addWork(points.size());
+    if (path_) {
+        if (path_->elementCount() + points.size() > int(kMaxPathElements)) return;
+        const QTransform t = logicalToOutput();
+        if (path_->elementCount() == 0) path_->moveTo(t.map(dc_.position));
+        for (qsizetype i = 0; i + 2 < points.size(); i += 3)
+            path_->cubicTo(t.map(points[i]), t.map(points[i + 1]), t.map(points[i + 2]));
+    } else {
+        QPainterPath p(dc_.position);
+        for (qsizetype i = 0; i + 2 < points.size(); i += 3)
+            p.cubicTo(points[i], points[i + 1], points[i + 2]);
+        drawShape(p, false, true);
+    }
+    dc_.position = points[(points.size() / 3) * 3 - 1];
+}
+
+void MetafilePlayer::rectangle(const QRectF& box) {
+    QPainterPath p;
+    p.addRect(box.normalized());
+    drawShape(p, true, true);
+}
+
+void MetafilePlayer::roundRect(const QRectF& box, QSizeF corner) {
+    QPainterPath p;
+    p.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
+    drawShape(p, true, true);
+}
+
+void MetafilePlayer::ellipse(const QRectF& box) {
+    QPainterPath p;
+    p.addEllipse(box.normalized());
+    drawShape(p, true, true);
+}
+
+QPainterPath MetafilePlayer::arcPath(const QRectF& boxIn, QPointF start, QPointF end, ArcKind kind,
+                                     QPointF* arcStart, QPointF* arcEnd) const {
+    const QRectF box = boxIn.normalized();
+    const QPointF c = box.center();
+    const double rx = std::max(box.width() / 2, 1e-9), ry = std::max(box.height() / 2, 1e-9);
+    // Qt's angles run counter-clockwise on a y-down surface, as the records' default does.
+    const auto angle = [&](QPointF p) {
+        return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180 / M_PI;
+    };
+    const double a0 = angle(start);
+    double sweep = angle(end) - a0;
+    if (dc_.clockwiseArcs) {
+        while (sweep >= 0) sweep -= 360;
+    } else {
+        while (sweep <= 0) sweep += 360;
+    }
+    QPainterPath p;
+    if (kind == ArcKind::Pie) p.moveTo(c);
+    p.arcMoveTo(box, a0);
+    if (arcStart) *arcStart = p.currentPosition();
+    if (kind == ArcKind::Pie) {
+        p = QPainterPath(c);
+        p.lineTo(*arcStart);
+    }
+    p.arcTo(box, a0, sweep);
+    if (arcEnd) *arcEnd = p.currentPosition();
+    if (kind == ArcKind::Chord || kind == ArcKind::Pie) p.closeSubpath();
+    return p;
+}
+
+void MetafilePlayer::arc(const QRectF& box, QPointF start, QPointF end, ArcKind kind) {
+    QPointF from, to;
+    QPainterPath p = arcPath(box, start, end, kind, &from, &to);
+    if (kind == ArcKind::ArcTo) {
+        QPainterPath joined(dc_.position);
+        joined.lineTo(from);
+        joined.connectPath(p);
+        p = joined;
+        dc_.position = to;
+        if (path_) {
+            if (path_->elementCount() == 0)
+                path_->moveTo(logicalToOutput().map(joined.elementAt(0)));
+            path_->connectPath(logicalToOutput(p));
+            return;
+        }
+    }
+    const bool closed = kind == ArcKind::Chord || kind == ArcKind::Pie;
+    drawShape(p, closed, true);
+}
+
+void MetafilePlayer::angleArc(QPointF center, double radius, double startDegrees,
+                              double sweepDegrees) {
+    const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath p(dc_.position);
+    QPainterPath a;
+    a.arcMoveTo(box, startDegrees);
+    p.lineTo(a.currentPosition());
+    p.arcTo(box, startDegrees, sweepDegrees);
+    dc_.position = p.currentPosition();
+    if (path_) {
+        if (path_->elementCount() == 0) path_->moveTo(logicalToOutput().map(p.elementAt(0)));
+        path_->connectPath(logicalToOutput(p));
+        return;
+    }
+    drawShape(p, false, true);
+}
+
+void MetafilePlayer::setPixel(QPointF p, const QColor& color) {
+    const QPointF o = logicalToOutput().map(p);
+    applyClip();
+    QPainterPath dot;
+    dot.addRect(QRectF(std::floor(o.x()), std::floor(o.y()), 1, 1));
+    addWork(1);
+    if (universe().contains(o))
+        backend_.drawPath(dot, Qt::NoPen, color, QPainter::CompositionMode_SourceOver);
+}
+
+// --- paths -------------------------------------------------------------------------------
+
+void MetafilePlayer::beginPath() { path_ = QPainterPath(); }
+
+void MetafilePlayer::closeFigure() {
+    if (path_) path_->closeSubpath();
+}
+
+void MetafilePlayer::fillPath() {
+    if (!path_) return;
+    QPainterPath p = *path_;
+    path_.reset();
+    drawOutput(p, true, false);
+}
+
+void MetafilePlayer::strokePath() {
+    if (!path_) return;
+    QPainterPath p = *path_;
+    path_.reset();
+    drawOutput(p, false, true);
+}
+
+void MetafilePlayer::strokeAndFillPath() {
+    if (!path_) return;
+    QPainterPath p = *path_;
+    path_.reset();
+    drawOutput(p, true, true);
+}
+
+void MetafilePlayer::selectClipPath(int mode) {
+    if (!path_) return;
+    QPainterPath p = *path_;
+    path_.reset();
+    p.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    selectClipRegion(p, mode);
+}
+
+// --- clipping ------------------------------------------------------------------------------
+
+void MetafilePlayer::intersectClipRect(const QRectF& box) {
+    selectClipRegion(logicalToOutput(rectPath(box.normalized())), And);
+}
+
+void MetafilePlayer::excludeClipRect(const QRectF& box) {
+    selectClipRegion(logicalToOutput(rectPath(box.normalized())), Diff);
+}
+
+void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region, int mode) {
+    clipChanged();
+    if (!region) {
+        if (mode == Copy) dc_.clip.reset();
+        return;
+    }
+    if (region->elementCount() > int(kMaxPathElements)) return;
+    addWork(region->elementCount());
+    const QPainterPath everything = rectPath(universe());
+    const QPainterPath current = dc_.clip ? *dc_.clip : everything;
+    switch (mode) {
+        case And:
+            dc_.clip = intersect(current, *region);
+            break;
+        case Or:
+            if (dc_.clip) dc_.clip = current.united(*region);
+            break;
+        case Xor:
+            dc_.clip = current.united(*region).subtracted(intersect(current, *region));
+            break;
+        case Diff:
+            dc_.clip = current.subtracted(*region);
+            break;
+        case Copy:
+            dc_.clip = *region;
+            break;
+        default:
+            break;
+    }
+    if (dc_.clip && dc_.clip->elementCount() > int(kMaxPathElements)) dc_.clip->clear();
+}
+
+void MetafilePlayer::offsetClip(QPointF logicalOffset) {
+    if (!dc_.clip) return;
+    const QTransform t = logicalToOutput();
+    const QPointF d = t.map(logicalOffset) - t.map(QPointF(0, 0));
+    dc_.clip->translate(d);
+    clipChanged();
+}
+
+// --- regions -------------------------------------------------------------------------------
+
+void MetafilePlayer::fillRegion(const QPainterPath& region, const LogBrush& brush) {
+    const LogBrush saved = dc_.brush;
+    dc_.brush = brush;
+    drawOutput(region, true, false);
+    dc_.brush = saved;
+}
+
+void MetafilePlayer::frameRegion(const QPainterPath& region, const LogBrush& brush,
+                                 QSizeF logicalSize) {
+    const double w = std::max(1.0, logicalSize.width() * axisScale(logicalToOutput(), {1, 0}));
+    applyClip();
+    QPainterPathStroker stroker;
+    stroker.setWidth(w);
+    const QPainterPath outline = stroker.createStroke(region).intersected(region);
+    if (universe().contains(outline.boundingRect()))
+        backend_.drawPath(outline, Qt::NoPen, resolveBrush(brush),
+                          QPainter::CompositionMode_SourceOver);
+}
+
+void MetafilePlayer::invertRegion(const QPainterPath& region) {
+    applyClip();
+    if (universe().contains(region.boundingRect()))
+        backend_.drawPath(region, Qt::NoPen, Qt::white, QPainter::RasterOp_NotDestination);
+}
+
+// --- text ----------------------------------------------------------------------------------
+
+void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextOptions& options) {
+    if (dc_.rop2 == 11) return;
+    addWork(text.size() + 1);
+    const QTransform t = logicalToOutput();
+    const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
+    const bool updateCp = dc_.textAlign & DeviceContext::UpdateCp;
+    const QPointF origin = t.map(updateCp ? dc_.position : reference);
+    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !universe().contains(origin))
+        return;
+
+    TextRun run;
+    run.text = text;
+    run.font = OutputFont(dc_.font, yScale, xScale);
+    run.color = dc_.textColor;
+    const QPointF xAxis = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
+    run.angle = dc_.font.escapement / 10.0 - std::atan2(xAxis.y(), xAxis.x()) * 180 / M_PI;
+
+    const QFontMetricsF metrics(run.font);
+    double width = 0;
+    if (!options.dx.empty()) {
+        const std::size_t step = (options.flags & 0x2000) ? 2 : 1;
+        for (std::size_t i = 0;
+             i < options.dx.size() && run.advances.size() < std::size_t(text.size()); i += step)
+            run.advances.push_back(options.dx[i] * xScale);
+        for (double a : run.advances) width += a;
+    } else {
+        width = metrics.horizontalAdvance(text);
+    }
+    double dxAlign = 0, dyAlign = 0;
+    switch (dc_.textAlign & DeviceContext::HorizontalMask) {
+        case DeviceContext::Right:
+            dxAlign = -width;
+            break;
+        case DeviceContext::Center:
+            dxAlign = -width / 2;
+            break;
+        default:
+            break;
+    }
+    switch (dc_.textAlign & DeviceContext::VerticalMask) {
+        case DeviceContext::Baseline:
+            break;
+        case DeviceContext::Bottom:
+            dyAlign = -metrics.descent();
+            break;
+        default:
+            dyAlign = metrics.ascent();
+            break;
+    }
+    const double a = run.angle * M_PI / 180;
+    const QPointF along(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
+    run.origin = origin + along * dxAlign + down * dyAlign;
+    if (updateCp && std::abs(xScale) > 0) {
+        const QPointF end = run.origin + along * width;
+        dc_.position = t.inverted().map(end - down * dyAlign);
+    }
+
+    const bool opaqueBox = (options.flags & 2) && options.box;
+    if (opaqueBox) {
+        run.background = t.map(QPolygonF(options.box->normalized()));
+        run.backgroundColor = dc_.bkColor;
+    } else if (dc_.bkMode == DeviceContext::Opaque && !text.isEmpty()) {
+        const QPointF top = run.origin - down * metrics.ascent();
+        run.background =
+            QPolygonF({top, top + along * width, top + along * width + down * metrics.height(),
+                       top + down * metrics.height()});
+        run.backgroundColor = dc_.bkColor;
+    }
+
+    const bool clipped = (options.flags & 4) && options.box;
+    const std::optional<QPainterPath> savedClip = dc_.clip;
+    if (clipped) intersectClipRect(*options.box);
+    applyClip();
+    backend_.drawText(run);
+    if (clipped) {
+        dc_.clip = savedClip;
+        clipChanged();
+    }
+}
+
+// --- bitmaps -------------------------------------------------------------------------------
+
+namespace {
+
+// White pixels transparent (an AND mask over the picture), or black ones (an OR or XOR sprite).
+QImage withTransparent(const QImage& image, QRgb key) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((row[x] & 0xFFFFFF) == (key & 0xFFFFFF)) row[x] = 0;
+    }
+    return out;
+}
+
+}  // namespace
+
+void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const QRectF& target,
+                                std::uint32_t rop) {
+    if (image.isNull()) return;
+    addWork(std::int64_t(image.width()) * image.height() / 256 + 1);
+    const QTransform t = logicalToOutput();
+    const QRectF out = t.mapRect(target);
+    if (!finiteRect(out) || !universe().contains(out)) return;
+    applyClip();
+    switch (rop) {
+        case 0x008800C6:  // SRCAND
+            return backend_.drawImage(withTransparent(image, 0xFFFFFF), source, target, t,
+                                      QPainter::CompositionMode_SourceOver);
+        case 0x00EE0086:  // SRCPAINT
+        case 0x00660046:  // SRCINVERT
+            return backend_.drawImage(withTransparent(image, 0), source, target, t,
+                                      QPainter::CompositionMode_SourceOver);
+        case 0x00330008: {  // NOTSRCCOPY
+            QImage inverted = image.convertToFormat(QImage::Format_RGB32);
+            inverted.invertPixels();
+            return backend_.drawImage(inverted, source, target, t,
+                                      QPainter::CompositionMode_SourceOver);
+        }
+        case 0x00AA0029:
+            return;  // destination unchanged
+        default:
+            return backend_.drawImage(image, source, target, t,
+                                      QPainter::CompositionMode_SourceOver);
+    }
+}
+
+void MetafilePlayer::patBlt(const QRectF& target, std::uint32_t rop) {
+    QPainterPath p;
+    p.addRect(target.normalized());
+    const QPainterPath out = logicalToOutput(p);
+    const QRectF bounds = out.boundingRect();
+    if (!finiteRect(bounds)) return;
+    const QPainterPath clipped =
+        universe().contains(bounds) ? out : out.intersected(rectPath(universe()));
+    applyClip();
+    addWork(1);
+    switch (rop) {
+        case 0x00000042:
+            return backend_.drawPath(clipped, Qt::NoPen, Qt::black,
+                                     QPainter::CompositionMode_SourceOver);
+        case 0x00FF0062:
+            return backend_.drawPath(clipped, Qt::NoPen, Qt::white,
+                                     QPainter::CompositionMode_SourceOver);
+        case 0x00550009:
+            return backend_.drawPath(clipped, Qt::NoPen, Qt::white,
+                                     QPainter::RasterOp_NotDestination);
+        case 0x005A0049:
+            return backend_.drawPath(clipped, Qt::NoPen, resolveBrush(dc_.brush),
+                                     QPainter::RasterOp_SourceXorDestination);
+        case 0x00AA0029:
+            return;
+        default: {
+            const QBrush brush = resolveBrush(dc_.brush);
+            if (brush.style() != Qt::NoBrush)
+                backend_.drawPath(clipped, Qt::NoPen, brush, QPainter::CompositionMode_SourceOver);
+        }
+    }
+}
+
+void MetafilePlayer::gradientRect(const QRectF& box, const QColor& from, const QColor& to,
+                                  bool vertical) {
+    const QTransform t = logicalToOutput();
+    QPainterPath p;
+    p.addRect(box.normalized());
+    const QPainterPath out = t.map(p);
+    if (!universe().contains(out.boundingRect())) return;
+    QLinearGradient g(t.map(box.topLeft()), t.map(vertical ? box.bottomLeft() : box.topRight()));
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    applyClip();
+    backend_.drawPath(out, Qt::NoPen, QBrush(g), QPainter::CompositionMode_SourceOver);
+}
+
+void MetafilePlayer::gradientTriangle(const QPolygonF& triangle, const QColor& average) {
+    QPainterPath p;
+    p.addPolygon(triangle);
+    p.closeSubpath();
+    const QPainterPath out = logicalToOutput(p);
+    if (!universe().contains(out.boundingRect())) return;
+    applyClip();
+    backend_.drawPath(out, Qt::NoPen, average, QPainter::CompositionMode_SourceOver);
+}

@@ -1,0 +1,58 @@
+#include "platform/graphics/metafile/PainterBackend.h"
+
+PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
+    painter_.save();
+    base_ = painter_.transform();
+    painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform);
+}
+
+PainterBackend::~PainterBackend() { painter_.restore(); }
+
+void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
+    if (clip)
+        painter_.setClipPath(*clip);
+    else
+        painter_.setClipping(false);
+}
+
+void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
+                              QPainter::CompositionMode mode) {
+    painter_.setCompositionMode(mode);
+    painter_.setPen(pen);
+    painter_.setBrush(brush);
+    painter_.drawPath(path);
+}
+
+void PainterBackend::drawText(const TextRun& run) {
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (run.background) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(run.backgroundColor);
+        painter_.drawPolygon(*run.background);
+    }
+    painter_.save();
+    painter_.translate(run.origin);
+    painter_.rotate(-run.angle);
+    painter_.setFont(run.font);
+    painter_.setPen(run.color);
+    if (run.advances.empty()) {
+        painter_.drawText(QPointF(0, 0), run.text);
+    } else {
+        double x = 0;
+        for (qsizetype i = 0; i < run.text.size(); ++i) {
+            painter_.drawText(QPointF(x, 0), QString(run.text[i]));
+            if (std::size_t(i) < run.advances.size()) x += run.advances[std::size_t(i)];
+        }
+    }
+    painter_.restore();
+}
+
+void PainterBackend::drawImage(const QImage& image, const QRectF& source, const QRectF& target,
+                               const QTransform& toOutput, QPainter::CompositionMode mode) {
+    painter_.save();
+    painter_.setCompositionMode(mode);
+    painter_.setTransform(toOutput * base_);
+    painter_.drawImage(target, image, source);
+    painter_.restore();
+}

@@ -1,0 +1,36 @@
+#include "platform/graphics/metafile/RecordDib.h"
+
+#include "platform/graphics/DibReader.h"
+
+namespace {
+
+bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uint64_t size) {
+    return offset <= record.size() && size <= record.size() - offset;
+}
+
+}  // namespace
+
+QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
+                       std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
+                       bool* topDown) {
+    if (infoSize == 0 || !within(record, infoOffset, infoSize) ||
+        !within(record, bitsOffset, bitsSize))
+        return {};
+    const DibReader::Result result = DibReader::decodeSplit(record.subspan(infoOffset, infoSize),
+                                                            record.subspan(bitsOffset, bitsSize));
+    if (topDown && result.ok()) {
+        const auto header = DibReader::readHeader(record.subspan(infoOffset, infoSize));
+        *topDown = header && header->topDown;
+    }
+    return result.ok() ? result.image : QImage();
+}
+
+QImage DecodePackedDib(std::span<const std::uint8_t> dib, bool* topDown) {
+    if (dib.empty()) return {};
+    const DibReader::Result result = DibReader::decodePacked(dib);
+    if (topDown && result.ok()) {
+        const auto header = DibReader::readHeader(dib);
+        *topDown = header && header->topDown;
+    }
+    return result.ok() ? result.image : QImage();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Writes each call of the player as one line of text, coordinates rounded to whole output
+// pixels, so that tests can compare what was drawn without looking at pixels.
+
+#include <QStringList>
+
+#include "platform/graphics/metafile/DrawBackend.h"
+
+class RecordingBackend : public DrawBackend {
+public:
+    void setClip(const std::optional<QPainterPath>& clip) override;
+    void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
+                  QPainter::CompositionMode mode) override;
+    void drawText(const TextRun& run) override;
+    void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
+                   const QTransform& toOutput, QPainter::CompositionMode mode) override;
+
+    const QStringList& trace() const { return trace_; }
+    QString joined() const { return trace_.join('\n'); }
+
+private:
+    QStringList trace_;
+};

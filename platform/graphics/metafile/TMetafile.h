@@ -1,0 +1,29 @@
+#pragma once
+// Enhanced and placeable Windows metafiles. The parsed metafile is shared by every copy; drawing
+// plays its records scaled into the rectangle, transparent where they do not paint.
+
+#include <QSize>
+#include <memory>
+
+#include "platform/graphics/TGraphic.h"
+#include "platform/graphics/metafile/MetafileData.h"
+
+class TMetafile : public TGraphic {
+public:
+    // Raises EReadError "Stream read error" (an enhanced file shorter than its declared size) or
+    // EInvalidGraphic "Metafile is not valid".
+    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
+
+    int Width() const override { return size_.width(); }
+    int Height() const override { return size_.height(); }
+
+    void Draw(QPainter& canvas, const QRect& rect) override;
+    std::unique_ptr<TGraphic> Clone() const override;
+
+    // Null before a successful load.
+    const MetafileData* Data() const { return data_.get(); }
+
+private:
+    std::shared_ptr<const MetafileData> data_;
+    QSize size_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Fonts and text of metafile records: a logical font made into a QFont at its output size (the
+// face substituted by fontconfig through Qt), and 8-bit text decoded by its character set.
+
+#include <QFont>
+#include <QString>
+#include <span>
+
+#include "platform/graphics/metafile/GdiObject.h"
+
+// yScale, xScale: output pixels per logical unit along each axis.
+QFont OutputFont(const LogFont& font, double yScale, double xScale);
+
+// 8-bit text: Windows-1252 for the ANSI and default sets, the Symbol font's Greek letters for
+// the symbol set, Latin-1 otherwise.
+QString DecodeText8(std::span<const std::uint8_t> bytes, int charSet);
+
+// Little-endian UTF-16 text.
+QString DecodeText16(std::span<const std::uint8_t> bytes);
