@@ -1,0 +1,12 @@
+#pragma once
+// The running program's own file, for reading what the build put into it (its version block).
+
+#include <optional>
+#include <string>
+
+// A path that opens the running program's file: the running image itself, even when the file
+// has been replaced on disk meanwhile.
+std::string ProgramFileName();
+
+// Tests may point it at another file; std::nullopt gives the running program's file again.
+void SetProgramFileNameOverride(std::optional<std::string> fileName);
