@@ -39,6 +39,15 @@ inline constexpr const char* SelectFilesFirst = "Select files first...";
 inline constexpr const char* ErrorOnClosing = "Error Here on closing";
 inline constexpr const char* SlideListProblem = "Problem with the Slide Show List file.";
 
+// About box: the confirmation and error dialogs of its two links
+inline constexpr const char* ConfirmCaption = "Confirm";
+inline constexpr const char* ErrorCaption = "Error";
+inline constexpr const char* LaunchEmailQuestion = "Do you want to launch your email application?";
+inline constexpr const char* LaunchBrowserQuestion = "Do you want to launch your web browser?";
+inline constexpr const char* EmailLaunchFailed =
+    "Failed to launch email program.Manually send email to ";  // the feedback address follows
+inline constexpr const char* BrowserLaunchFailed = "Failed to launch web browser";
+
 // File dialogs
 inline constexpr const char* OpenListTitle = "Select TXT file containing presaved slide show.";
 inline constexpr const char* FileNameTooLong =
