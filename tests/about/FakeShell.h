@@ -1,0 +1,24 @@
+#pragma once
+// Records every shell request and answers it with queued results (default: opened).
+
+#include <deque>
+#include <vector>
+
+#include "platform/Shell.h"
+
+class FakeShell : public ShellSeam {
+public:
+    FakeShell() { SetShellSeam(this); }
+    ~FakeShell() override { SetShellSeam(nullptr); }
+
+    std::intptr_t Execute(const ShellRequest& request) override {
+        requests.push_back(request);
+        if (results.empty()) return ShellOpened;
+        const std::intptr_t result = results.front();
+        results.pop_front();
+        return result;
+    }
+
+    std::vector<ShellRequest> requests;
+    std::deque<std::intptr_t> results;
+};
