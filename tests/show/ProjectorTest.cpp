@@ -1,0 +1,93 @@
+#include <QApplication>
+
+#include "tests/show/ShowWindows.h"
+
+TEST_F(ShowWindows, ProjectorIsCreatedHiddenBorderlessBlackOnTopAndAsLargeAsTheScreen) {
+    EXPECT_FALSE(projectorUp());
+    EXPECT_EQ(frmProjector->size(), QSize(1024, 768));
+    EXPECT_TRUE(frmProjector->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(frmProjector->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(frmProjector->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(frmProjector->cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(frmProjector->Image1->cursor().shape(), Qt::BlankCursor);  // over the picture too
+    EXPECT_TRUE(frmProjector->Image2->isHidden());
+}
+
+TEST_F(ShowWindows, TheShowTakesTheKeyboardFullScreenAndEscGivesItBack) {
+    frmSelector->show();
+    frmSelector->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmSelector));
+    list({picture(101)});
+    show();
+    EXPECT_TRUE(frmProjector->isFullScreen());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frmProjector));
+    ASSERT_EQ(QApplication::activeWindow(), frmProjector);
+    QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(projectorUp());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frmSelector));
+}
+
+TEST_F(ShowWindows, TheShowDrawsTheSlideOnBlackInScreenPixels) {
+    list({writeSolid(dir.path().toStdString(), "p.solid", 100, 50, "#00ff00")});
+    show();
+    const QImage shot = frmProjector->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(1024, 768));
+    EXPECT_EQ(shot.pixelColor(462, 359), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(561, 408), QColor(Qt::green));
+    EXPECT_EQ(shot.pixelColor(461, 359), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(562, 408), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(561, 409), QColor(Qt::black));
+}
+
+TEST_F(ShowWindows, ACloseRequestOnlyHidesTheProjectorAndTheTimerGoesOn) {
+    list({picture(101), picture(102)});
+    show();
+    frmProjector->close();
+    EXPECT_FALSE(projectorUp());
+    EXPECT_TRUE(timerArmed());
+    tick();
+    EXPECT_TRUE(projectorUp());
+    EXPECT_EQ(onScreen(), 102);
+}
+
+namespace {
+struct KeyCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool steps;
+};
+
+class ProjectorKey : public ShowWindows, public ::testing::WithParamInterface<KeyCase> {};
+}  // namespace
+
+TEST_P(ProjectorKey, OnlySpaceAndRightStepWhateverTheModifiers) {
+    list({picture(101), picture(102), picture(103)});
+    show();
+    key(GetParam().key, GetParam().modifiers);
+    EXPECT_EQ(onScreen(), GetParam().steps ? 102 : 101);
+    EXPECT_TRUE(projectorUp());
+    EXPECT_TRUE(timerArmed());  // a step re-arms it; any other key leaves it alone
+    EXPECT_EQ(frmSelector->SlideIndex, GetParam().steps ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projector, ProjectorKey,
+                         ::testing::Values(KeyCase{Qt::Key_Space, Qt::NoModifier, true},
+                                           KeyCase{Qt::Key_Space, Qt::ShiftModifier, true},
+                                           KeyCase{Qt::Key_Space, Qt::ControlModifier, true},
+                                           KeyCase{Qt::Key_Right, Qt::AltModifier, true},
+                                           KeyCase{Qt::Key_Right, Qt::KeypadModifier, true},
+                                           KeyCase{Qt::Key_Right, Qt::ControlModifier, true},
+                                           KeyCase{Qt::Key_Return, Qt::NoModifier, false},
+                                           KeyCase{Qt::Key_Left, Qt::NoModifier, false},
+                                           KeyCase{Qt::Key_Down, Qt::NoModifier, false},
+                                           KeyCase{Qt::Key_N, Qt::NoModifier, false}));
+
+TEST_F(ShowWindows, EachAutoRepeatedKeyDownTakesOneStep) {
+    list({picture(101), picture(102), picture(103)});
+    show();
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", /*autorep=*/i > 0);
+        QApplication::sendEvent(frmProjector, &press);
+    }
+    EXPECT_EQ(onScreen(), 103);
+}
