@@ -7,8 +7,8 @@ install(FILES resources/Pixane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/appl
 install(FILES resources/com.example.Pixane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Theme icons are the drawn 16 and 32 pixel images enlarged by whole factors with nearest-neighbour
-# sampling, so they stay crisp: 16 <- 16, 32 <- 32, 48 <- 16 x 3, 128 <- 32 x 4, 256 <- 32 x 8.
-set(PIXANE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/resources/pixane.ico)
+# sampling, so they stay crisp (the icon file holds the 16 pixel image first, then the 32): 16 <- 16, 32 <- 32, 48 <- 16 x 3, 128 <- 32 x 4, 256 <- 32 x 8.
+set(PIXANE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/resources/MAINICON.ico)
 find_program(MAGICK_CONVERT convert)
 if(EXISTS ${PIXANE_ICON_SOURCE} AND MAGICK_CONVERT)
   set(icon_outputs)
@@ -19,8 +19,8 @@ if(EXISTS ${PIXANE_ICON_SOURCE} AND MAGICK_CONVERT)
     set(out ${CMAKE_BINARY_DIR}/icons/${size}x${size}/pixane.png)
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
-      COMMAND ${MAGICK_CONVERT} "${PIXANE_ICON_SOURCE}" -set filename:s "%wx%h"
-              -delete "$<IF:$<EQUAL:${from},16>,1,0>" -sample ${percent}% -strip PNG32:${out}
+      COMMAND ${MAGICK_CONVERT} "${PIXANE_ICON_SOURCE}[$<IF:$<EQUAL:${from},16>,0,1>]"
+              -sample ${percent}% -strip PNG32:${out}
       DEPENDS ${PIXANE_ICON_SOURCE} VERBATIM)
     list(APPEND icon_outputs ${out})
     install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
