@@ -9,6 +9,7 @@
 #include "platform/graphics/DisplayDepth.h"
 #include "platform/graphics/ImageLimits.h"
 #include "platform/graphics/JpegSession.h"
+#include "platform/graphics/PixelBuffer.h"
 
 namespace {
 // Owns one C session; destroyed on every path.
@@ -110,8 +111,8 @@ JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
         result.failure = std::make_exception_ptr(jpegError(code));
         return result;
     }
-    QImage image(int(output.width), int(output.height),
-                 quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    QImage image = NewPixelImage(int(output.width), int(output.height),
+                                 quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
     if (image.isNull()) {
         result.failure = outOfMemory();
         return result;

@@ -50,7 +50,8 @@ TEST(StretchDraw, NaturalSizeIsAPlainCopy) {
 
 TEST(StretchDraw, ScalingKeepsOrDropsWholeRowsAndColumns) {
     const QImage image = distinctPixels(6, 4);
-    for (const QSize& size : {QSize(3, 2), QSize(4, 3), QSize(13, 9), QSize(6, 1)}) {
+    for (const QSize& size :
+         {QSize(3, 2), QSize(4, 3), QSize(13, 9), QSize(6, 1), QSize(600, 300)}) {
         const QImage canvas = drawInto(image, size, QRect(QPoint(0, 0), size));
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x) {
