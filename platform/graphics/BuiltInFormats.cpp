@@ -3,13 +3,15 @@
 // Owners of those kinds: add your RegisterFileFormat line below, in that order, with your include.
 
 #include "platform/graphics/FileFormats.h"
+#include "platform/graphics/TBitmap.h"
+#include "platform/graphics/TIcon.h"
 #include "platform/graphics/metafile/TMetafile.h"
 
 void RegisterBuiltInFormats() {
     // --- built-in kinds: keep the order wmf, emf, ico, bmp ---
     RegisterFileFormat("wmf", "Metafiles", [] { return std::make_unique<TMetafile>(); });
     RegisterFileFormat("emf", "Enhanced Metafiles", [] { return std::make_unique<TMetafile>(); });
-    // RegisterFileFormat("ico", "Icons", [] { return std::make_unique<TIcon>(); });
-    // RegisterFileFormat("bmp", "Bitmaps", [] { return std::make_unique<TBitmap>(); });
+    RegisterFileFormat("ico", "Icons", [] { return std::make_unique<TIcon>(); });
+    RegisterFileFormat("bmp", "Bitmaps", [] { return std::make_unique<TBitmap>(); });
     // --- end of built-in kinds ---
 }

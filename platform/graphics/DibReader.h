@@ -12,7 +12,18 @@
 #include <span>
 #include <string>
 
+#include "platform/graphics/ImageLimits.h"
+
 using ByteSpan = std::span<const std::uint8_t>;
+
+// How a bitmap is decoded. (Outside DibReader so that it can serve as a default argument.)
+struct DibOptions {
+    // Icon image: the header's height counts the colour rows and the AND mask together; the
+    // mask follows the colour pixels and makes its set bits transparent (ARGB result).
+    bool iconImage = false;
+    // The one limits record of all decoders, checked before any pixel buffer is allocated.
+    ImageLimits limits = kImageLimits;
+};
 
 class DibReader {
 public:
@@ -24,20 +35,8 @@ public:
         OutOfMemory,  // larger than the limits or the allocation failed: EOutOfMemory
     };
 
-    // Checked before any pixel buffer is allocated.
-    struct Limits {
-        std::int64_t maxWidth = 1 << 16;
-        std::int64_t maxHeight = 1 << 16;
-        std::int64_t maxPixels = std::int64_t{1} << 28;  // 256 M pixels
-        std::int64_t maxBytes = std::int64_t{1} << 30;   // decoded image, 1 GiB
-    };
-
-    struct Options {
-        // Icon image: the header's height counts the colour rows and the AND mask together; the
-        // mask follows the colour pixels and makes its set bits transparent (ARGB result).
-        bool iconImage = false;
-        Limits limits;
-    };
+    using Limits = ImageLimits;
+    using Options = DibOptions;
 
     // The fields of the header that describe the picture (read without decoding pixels).
     struct Header {
@@ -52,14 +51,16 @@ public:
         std::uint32_t colorsUsed = 0;
         std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha (bit fields)
         int colorEntrySize = 4;                 // 3 for the core header
-        std::uint64_t colorCount = 0;           // entries read from the colour table
+        std::uint64_t colorCount = 0;           // entries the colour table declares
         std::uint64_t tableEnd = 0;             // offset just after masks and colour table
     };
 
     struct Result {
-        QImage image;  // null on failure; RGB32 for bitmaps, ARGB32 for icon images
+        // Null on failure. Indexed8 for depths up to 8, else RGB32 (opaque); ARGB32 for icons.
+        QImage image;
         Failure failure = Failure::None;
         std::string reason;  // what exactly was wrong, for tests and the developer
+        Header header;       // the fields read, when the header itself was sound
         bool ok() const { return failure == Failure::None; }
     };
 

@@ -1,0 +1,25 @@
+// Bitmap files, and the same bytes as a bitmap without file header split in two spans (as
+// metafile records pass them), with small limits so that huge headers stay cheap.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/BmpFileReader.h"
+#include "platform/graphics/DibReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ImageLimits limits{1 << 24, 4096, 1 << 22, 1 << 24};
+    const ByteSpan bytes(data, size);
+    BmpFileReader::decode(bytes, limits);
+
+    if (size > 14) {
+        DibOptions options;
+        options.limits = limits;
+        const ByteSpan dib = bytes.subspan(14);
+        const std::size_t split = data[2] % (dib.size() + 1);
+        DibReader::decodeSplit(dib.first(split), dib.subspan(split), options);
+        options.iconImage = true;
+        DibReader::decodePacked(dib, options);
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+// Icon files: the load check and the building of the drawn image, with small limits.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/graphics/IcoImage.h"
+#include "platform/graphics/IconMetrics.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const ImageLimits limits{1 << 24, 4096, 1 << 22, 1 << 24};
+    IcoImage::build(ByteSpan(data, size), StandardIconSize(), limits);
+    return 0;
+}

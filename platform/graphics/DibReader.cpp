@@ -1,0 +1,162 @@
+#include "platform/graphics/DibReader.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "platform/graphics/DibHeader.h"
+#include "platform/graphics/DibPixels.h"
+
+namespace {
+
+using Failure = DibReader::Failure;
+using Result = DibReader::Result;
+
+Result failed(Failure failure, std::string reason) {
+    Result result;
+    result.failure = failure;
+    result.reason = std::move(reason);
+    return result;
+}
+
+const char* exceedsLimits(const DibReader::Header& h, const DibReader::Limits& limits) {
+    if (h.width > limits.maxSide || h.height > limits.maxSide) return "too wide or too high";
+    const std::int64_t pixels = h.width * h.height;  // both below 2^32: no overflow
+    if (pixels > limits.maxPixels || pixels > limits.maxAllocation / 4) return "too many pixels";
+    return nullptr;
+}
+
+QList<QRgb> fullPalette(const DibParse& parse) {
+    QList<QRgb> palette = parse.palette;
+    const int bits = parse.header.bitCount;
+    if (bits <= 8) palette.resize(qsizetype{1} << bits, qRgb(0, 0, 0));  // unlisted: black
+    return palette;
+}
+
+// Where the mask says so the icon is transparent; a 32-bit image whose alpha is not all zero
+// carries its own transparency instead.
+void applyIconMask(const DibReader::Header& h, ByteSpan pixels, QImage& image) {
+    const int w = image.width(), rows = image.height();
+    if (h.bitCount == 32) {
+        for (int y = 0; y < rows; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (qAlpha(line[x]) != 0) return;
+        }
+    }
+    const std::uint64_t colourBytes = DibRowBytes(w, h.bitCount) * rows;
+    const std::uint64_t maskRow = DibRowBytes(w, 1);
+    for (int y = 0; y < rows; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(h.topDown ? y : rows - 1 - y));
+        const std::uint64_t off = colourBytes + y * maskRow;
+        for (int x = 0; x < w; ++x) {
+            const std::uint64_t at = off + x / 8;
+            const bool transparent =
+                !DibIsRle(h) && at < pixels.size() && ((pixels[at] >> (7 - x % 8)) & 1);
+            line[x] = transparent ? 0 : (line[x] | 0xFF000000u);
+        }
+    }
+}
+
+// Decodes the pixels of a parsed header; pixels are the bytes from the start of the pixel data
+// to the end of what is present.
+Result build(const DibParse& parse, ByteSpan pixels, const DibReader::Options& options) {
+    const auto& h = parse.header;
+    if (const char* why = exceedsLimits(h, options.limits))
+        return failed(Failure::OutOfMemory, why);
+    const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
+    const bool indexed = h.bitCount <= 8;
+    const QImage::Format format = indexed             ? QImage::Format_Indexed8
+                                  : options.iconImage ? QImage::Format_ARGB32
+                                                      : QImage::Format_RGB32;
+    Result result;
+    result.header = h;
+    result.image = QImage(width, height, format);
+    if (result.image.isNull())
+        return failed(Failure::OutOfMemory, "the pixels cannot be allocated");
+    const QList<QRgb> palette = fullPalette(parse);
+    if (indexed) result.image.setColorTable(palette);
+
+    if (!options.iconImage) {
+        // The bytes read are the smaller of the image size and what is present.
+        const std::uint64_t imageSize =
+            h.imageSize != 0 ? h.imageSize : DibRowBytes(h.width, h.bitCount) * h.height;
+        pixels = pixels.first(
+            static_cast<std::size_t>(std::min<std::uint64_t>(imageSize, pixels.size())));
+    }
+    const DibPixelJob job{h, palette, pixels, width, height, options.iconImage};
+    if (DibIsRle(h))
+        DibDecodeRle(job, result.image);
+    else
+        DibDecodeUncompressed(job, result.image);
+
+    if (options.iconImage) {
+        if (indexed) result.image = result.image.convertToFormat(QImage::Format_ARGB32);
+        if (result.image.isNull())
+            return failed(Failure::OutOfMemory, "the pixels cannot be allocated");
+        applyIconMask(h, pixels, result.image);
+    }
+    return result;
+}
+
+ByteSpan from(ByteSpan bytes, std::uint64_t off) {
+    return off <= bytes.size() ? bytes.subspan(static_cast<std::size_t>(off)) : ByteSpan{};
+}
+
+}  // namespace
+
+DibReader::Result DibReader::decodePacked(ByteSpan dib, const Options& options) {
+    const DibParse parse = DibParseHeader(dib, kNoTableLimit, options.iconImage);
+    if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
+    return build(parse, from(dib, parse.header.tableEnd), options);
+}
+
+DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
+                                      const Options& options) {
+    DibParse parse = DibParseHeader(dib, pixelOffset, options.iconImage);
+    if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
+    if (pixelOffset >= parse.masksEnd && pixelOffset <= dib.size())
+        return build(parse, from(dib, pixelOffset), options);
+    // An offset into the header or past the end: the pixels follow the colour table.
+    return decodePacked(dib, options);
+}
+
+DibReader::Result DibReader::decodeSplit(ByteSpan info, ByteSpan bits, const Options& options) {
+    const DibParse parse = DibParseHeader(info, kNoTableLimit, options.iconImage);
+    if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
+    return build(parse, bits, options);
+}
+
+std::optional<DibReader::Header> DibReader::readHeader(ByteSpan info, Failure* failure,
+                                                       std::string* reason) {
+    const DibParse parse = DibParseHeader(info, kNoTableLimit, false);
+    if (failure) *failure = parse.failure;
+    if (reason) *reason = parse.reason;
+    if (parse.failure != Failure::None) return std::nullopt;
+    return parse.header;
+}
+
+void DibReader::raise(const Result& result) {
+    switch (result.failure) {
+        case Failure::None:
+            return;
+        case Failure::StreamRead:
+            RaiseReadError();
+        case Failure::Invalid:
+            throw EInvalidGraphic(msg::BitmapInvalid);
+        case Failure::OutOfMemory:
+            throw EOutOfMemory(msg::OutOfMemory);
+    }
+}
+
+QImage DibReader::decodePackedOrRaise(ByteSpan dib, const Options& options) {
+    Result result = decodePacked(dib, options);
+    raise(result);
+    return result.image;
+}
+
+QImage DibReader::decodeSplitOrRaise(ByteSpan info, ByteSpan bits, const Options& options) {
+    Result result = decodeSplit(info, bits, options);
+    raise(result);
+    return result.image;
+}
