@@ -25,12 +25,24 @@
 
 TAboutBox* AboutBox = nullptr;
 
+// The resources live in a static library: registering them by name also links them in. Outside
+// any namespace, as the macro declares the registration function where it stands.
+static void registerResources() { Q_INIT_RESOURCE(resources); }
+
 namespace {
 constexpr const char* FeedbackHint = "Click here to send\nus your feedback.";
 constexpr const char* VersionHint = "Click here to check if\nyou have the latest\nversion.";
 constexpr const char* Comment =
     "Please click on my name above to send me feedback on this program.  Ensure you have the "
     "latest version of this program by visiting the website link.";
+
+// The program's main icon: the application's, else the one built into the program.
+QIcon programIcon() {
+    static const bool registered = (registerResources(), true);
+    (void)registered;
+    const QIcon& icon = Application->Icon();
+    return icon.isNull() ? QIcon(QStringLiteral(":/MAINICON.ico")) : icon;
+}
 
 // The largest image of the icon, for drawing stretched.
 QPixmap largestImage(const QIcon& icon) {
@@ -141,7 +153,7 @@ void TAboutBox::FormCreate() {
     setWindowTitle("About " + Application->Title());
     Label1->SetCaption(Application->Title() + " " +
                        QString::fromStdString(GetVersionInfo(ProgramFileName())));
-    Image1->setPixmap(largestImage(Application->Icon()));
+    Image1->setPixmap(largestImage(programIcon()));
     Image1->setScaledContents(true);
 }
 

@@ -49,6 +49,8 @@ TEST_F(AboutBoxTest, CreationShowsTitleAndVersionWithHintsOnTheTwoLinksOnly) {
     EXPECT_EQ(box.windowTitle(), "About Pixane");
     EXPECT_EQ(box.Label1->Caption(), "Pixane " + Version);
     EXPECT_TRUE(box.OKButton->isDefault());
+    EXPECT_EQ(box.Image1->pixmap().size(), QSize(32, 32));  // the icon's largest image
+    EXPECT_TRUE(box.Image1->hasScaledContents());
     EXPECT_EQ(box.Label2->toolTip(), "Click here to check if\nyou have the latest\nversion.");
     EXPECT_FALSE(box.Label3->toolTip().isEmpty());
     for (QWidget* child : box.findChildren<QWidget*>()) {
