@@ -13,5 +13,3 @@ void TfrmSelector::btnClearClick() {}
 void TfrmSelector::btnClearSelectionClick() {}
 void TfrmSelector::UpdateDetails() {}
 void TfrmSelector::UpdateButtons() {}
-void TfrmSelector::LoadSettings() {}
-void TfrmSelector::SaveSettings() {}
