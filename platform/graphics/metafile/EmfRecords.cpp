@@ -486,6 +486,38 @@ void gradientFill(Record& r) {
 void endOfFile(Record& r) { r.stop = true; }
 void ignore(Record&) {}
 
+// The smallest size of each record type that has fixed fields, header included: checked
+// before the handler runs, so that handlers only check what a record sizes for itself.
+const std::array<std::uint32_t, kMaxType + 1>& minimumSizes() {
+    static const std::array<std::uint32_t, kMaxType + 1> table = [] {
+        std::array<std::uint32_t, kMaxType + 1> t{};
+        t.fill(8);
+        const auto set = [&](std::initializer_list<std::uint32_t> types, std::uint32_t size) {
+            for (std::uint32_t type : types) t[type] = size;
+        };
+        set({2, 3, 4, 5, 6, 85, 86, 87, 88, 89, 56, 92}, 28);
+        set({7, 8, 90, 91}, 32);
+        set({9, 10, 11, 12, 13, 26, 27, 54}, 16);
+        set({15}, 20);
+        set({17, 18, 19, 20, 21, 22, 24, 25, 34, 37, 40, 49, 57, 67}, 12);
+        set({29, 30, 31, 32, 39, 42, 43}, 24);
+        set({35}, 32);
+        set({36}, 36);
+        set({38, 41, 73, 74}, 28);
+        set({44, 71, 93, 94}, 32);
+        set({45, 46, 47, 55, 72, 82}, 40);
+        set({75}, 16);
+        set({76}, 100);
+        set({77, 114, 116}, 108);
+        set({80, 83, 84}, 76);
+        set({81}, 80);
+        set({95}, 52);
+        set({108, 118}, 36);
+        return t;
+    }();
+    return table;
+}
+
 const std::array<Handler, kMaxType + 1>& handlers() {
     static const std::array<Handler, kMaxType + 1> table = [] {
         std::array<Handler, kMaxType + 1> t{};
@@ -583,7 +615,8 @@ PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player)
         LeReader head(all.subspan(offset, 8));
         const std::uint32_t type = head.u32();
         const std::uint32_t size = head.u32();
-        if (size < 8 || size > all.size() - offset || (first && type != kHeader))
+        if (size < 8 || size > all.size() - offset || (first && type != kHeader) ||
+            (type <= kMaxType && size < minimumSizes()[type]))
             return PlayResult::Malformed;
         first = false;
         if (!player.withinBudget()) return PlayResult::OverBudget;

@@ -595,6 +595,7 @@ void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region,
         default:
             break;
     }
+    if (dc_.clip && !asRect(*dc_.clip)) *dc_.clip = dc_.clip->simplified();
     if (dc_.clip && dc_.clip->elementCount() > int(kMaxPathElements)) dc_.clip->clear();
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr std::size_t kMaxSaveDepth = 1024;
     static constexpr std::size_t kMaxPathElements = 1 << 20;
     static constexpr std::int64_t kMaxWork = std::int64_t(1) << 26;
-    static constexpr std::int64_t kMaxMilliseconds = 8000;
+    static constexpr std::int64_t kMaxMilliseconds = 4000;
 
     MetafilePlayer(DrawBackend& backend, const Setup& setup);
 

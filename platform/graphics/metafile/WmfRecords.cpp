@@ -367,6 +367,22 @@ const std::unordered_map<std::uint16_t, Handler>& handlers() {
     return table;
 }
 
+// Parameter words of the fixed fields of each record, checked before the handler runs.
+std::size_t minimumWords(std::uint16_t function) {
+    static const std::unordered_map<std::uint16_t, std::uint8_t> table = {
+        {0x0201, 2},  {0x0209, 2},  {0x0102, 1}, {0x0104, 1},  {0x0106, 1}, {0x012E, 1},
+        {0x0127, 1},  {0x012D, 1},  {0x01F0, 1}, {0x012C, 1},  {0x020B, 2}, {0x020C, 2},
+        {0x020F, 2},  {0x0214, 2},  {0x0213, 2}, {0x0220, 2},  {0x0410, 4}, {0x041F, 4},
+        {0x0324, 1},  {0x0325, 1},  {0x0538, 1}, {0x041B, 4},  {0x0418, 4}, {0x0416, 4},
+        {0x0415, 4},  {0x061C, 6},  {0x0817, 8}, {0x081A, 8},  {0x0830, 8}, {0x02FA, 5},
+        {0x02FC, 4},  {0x0142, 2},  {0x02FB, 9}, {0x06FF, 11}, {0x0228, 2}, {0x012B, 1},
+        {0x012A, 1},  {0x0429, 4},  {0x0521, 1}, {0x0A32, 4},  {0x061D, 6}, {0x0940, 8},
+        {0x0B41, 10}, {0x0F43, 11}, {0x0D33, 9},
+    };
+    const auto found = table.find(function);
+    return found == table.end() ? 0 : found->second;
+}
+
 }  // namespace
 
 PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player) {
@@ -377,7 +393,8 @@ PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player) 
         const std::uint64_t size = std::uint64_t(head.u32()) * 2;
         const std::uint16_t function = head.u16();
         if (function == 0) return PlayResult::Finished;
-        if (size < 6 || size > all.size() - offset) return PlayResult::Malformed;
+        if (size < 6 + 2 * minimumWords(function) || size > all.size() - offset)
+            return PlayResult::Malformed;
         if (!player.withinBudget()) return PlayResult::OverBudget;
         Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size),
                       function};

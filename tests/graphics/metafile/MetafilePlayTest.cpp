@@ -1,0 +1,233 @@
+// Playing metafiles: what the player hands its backend for small hand-made files (transforms,
+// text alignment, clipping), where a broken record stops, and transparency on a real painter.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cstring>
+
+#include "platform/graphics/metafile/MetafileLoader.h"
+#include "platform/graphics/metafile/MetafilePlayback.h"
+#include "platform/graphics/metafile/RecordingBackend.h"
+#include "platform/graphics/metafile/TMetafile.h"
+#include "tests/graphics/metafile/MetafileFixtures.h"
+
+using namespace fixture;
+
+namespace {
+
+constexpr std::uint16_t kWmfRectangle = 0x041B, kWmfSetWindowOrg = 0x020B,
+                        kWmfSetWindowExt = 0x020C, kWmfSetMapMode = 0x0103;
+
+struct Played {
+    QStringList trace;
+    PlayResult result;
+};
+
+// Plays into a rectangle one pixel larger than the 100 x 50 frame, so that with the right and
+// bottom edges pulled in by one, one logical pixel of the fixtures is one output pixel.
+Played play(const Bytes& bytes, QRect rect = QRect(0, 0, 101, 51)) {
+    const auto data = ReadMetafile(std::make_shared<const Bytes>(bytes));
+    RecordingBackend backend;
+    const PlayResult result = PlayMetafile(*data, backend, rect);
+    return {backend.trace(), result};
+}
+
+QStringList paths(const QStringList& trace) { return trace.filter(QRegularExpression("^path")); }
+
+TEST(MetafileTransforms, MapModesWindowViewportAndWorld) {
+    struct Row {
+        const char* what;
+        EmfWriter file;
+        const char* expected;
+    };
+    auto base = [] { return EmfWriter(); };
+    std::vector<Row> rows = {
+        {"device units", base().add(EmrRectangle, {10, 5, 30, 25}),
+         "path M10,5 L30,5 L30,25 L10,25 L10,5"},
+        {"anisotropic",
+         base()
+             .add(EmrSetMapMode, {8})
+             .add(EmrSetWindowExt, {1000, 1000})
+             .add(EmrSetViewportExt, {100, 50})
+             .add(EmrRectangle, {0, 0, 500, 500}),
+         "path M0,0 L50,0 L50,25 L0,25 L0,0"},
+        {"isotropic keeps the aspect",
+         base()
+             .add(EmrSetMapMode, {7})
+             .add(EmrSetWindowExt, {1000, 1000})
+             .add(EmrSetViewportExt, {100, 50})
+             .add(EmrRectangle, {0, 0, 500, 500}),
+         "path M0,0 L25,0 L25,25 L0,25 L0,0"},
+        {"origins",
+         base()
+             .add(EmrSetMapMode, {8})
+             .add(EmrSetWindowOrg, {100, 100})
+             .add(EmrSetViewportOrg, {20, 10})
+             .add(EmrRectangle, {100, 100, 110, 110}),
+         "path M20,10 L30,10 L30,20 L20,20 L20,10"},
+        {"hundredths of a millimetre, y up",
+         base()
+             .add(EmrSetMapMode, {3})
+             .add(EmrSetViewportOrg, {0, 50})
+             .add(EmrRectangle, {1000, 1000, 2000, 2000}),
+         "path M10,40 L20,40 L20,30 L10,30 L10,40"},
+        {"world translation",
+         base()
+             .raw(EmrModifyWorldTransform,
+                  [] {
+                      Bytes p;
+                      for (float f : {1.f, 0.f, 0.f, 1.f, 40.f, 3.f}) {
+                          std::uint32_t bits;
+                          memcpy(&bits, &f, 4);
+                          put32(p, bits);
+                      }
+                      put32(p, 4);  // set
+                      return p;
+                  }())
+             .add(EmrRectangle, {0, 0, 10, 10}),
+         "path M40,3 L50,3 L50,13 L40,13 L40,3"},
+    };
+    for (Row& row : rows) {
+        const QStringList drawn = paths(play(row.file.bytes()).trace);
+        ASSERT_EQ(drawn.size(), 1) << row.what;
+        EXPECT_TRUE(drawn[0].startsWith(row.expected))
+            << row.what << ": " << drawn[0].toStdString();
+    }
+}
+
+TEST(MetafileTransforms, FrameIsMappedOntoTheRectangleLessOnePixel) {
+    // The 100 x 50 frame into a 201 x 101 rectangle at 10, 20: twice the size.
+    const Played p =
+        play(EmfWriter().add(EmrRectangle, {0, 0, 100, 50}).bytes(), QRect(10, 20, 201, 101));
+    ASSERT_EQ(paths(p.trace).size(), 1);
+    EXPECT_TRUE(paths(p.trace)[0].startsWith("path M10,20 L210,20 L210,120 L10,120"));
+}
+
+TEST(MetafileTransforms, PlaceableWindowMapsOntoTheRectangle) {
+    const Bytes box = WmfWriter(100, 100, 200, 150, 96)
+                          .add(kWmfRectangle, {150, 200, 100, 100})  // bottom, right, top, left
+                          .bytes();
+    EXPECT_TRUE(paths(play(box).trace)[0].startsWith("path M0,0 L100,0 L100,50 L0,50"));
+    // The file's own window wins over the box, whatever map mode it names.
+    const Bytes own = WmfWriter(0, 0, 100, 50, 96)
+                          .add(kWmfSetMapMode, {1})
+                          .add(kWmfSetWindowOrg, {0, 0})
+                          .add(kWmfSetWindowExt, {500, 1000})  // y, x
+                          .add(kWmfRectangle, {250, 500, 0, 0})
+                          .bytes();
+    EXPECT_TRUE(paths(play(own).trace)[0].startsWith("path M0,0 L50,0 L50,25 L0,25"));
+}
+
+// Reference point 50, 30; horizontal alignment moves the text by its width, vertical alignment
+// puts the reference point on the top, the baseline or the bottom of the text.
+TEST(MetafileText, AlignmentAroundTheReferencePoint) {
+    const auto origin = [](std::int32_t align, std::vector<std::int32_t> dx = {}) {
+        const Played p = play(EmfWriter()
+                                  .add(EmrSetBkMode, {1})
+                                  .add(EmrSetTextAlign, {align})
+                                  .text(50, 30, u"Abc", dx)
+                                  .bytes());
+        const QStringList texts = p.trace.filter(QRegularExpression("^text"));
+        EXPECT_EQ(texts.size(), 1);
+        const auto m = QRegularExpression("at (-?\\d+),(-?\\d+)").match(texts.value(0));
+        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    };
+    constexpr int right = 2, center = 6, bottom = 8, baseline = 24;
+    // With advances the width is their sum: 10 + 10 + 10.
+    EXPECT_EQ(origin(right | baseline, {10, 10, 10}), QPoint(20, 30));
+    EXPECT_EQ(origin(center | baseline, {10, 10, 10}), QPoint(35, 30));
+    EXPECT_EQ(origin(baseline, {10, 10, 10}), QPoint(50, 30));
+    const QPoint top = origin(0), base = origin(baseline), low = origin(bottom);
+    EXPECT_GT(top.y(), base.y());  // the baseline lies an ascent below the top
+    EXPECT_LT(low.y(), base.y());  // and a descent above the bottom
+    const QPoint l = origin(baseline), c = origin(center | baseline), r = origin(right | baseline);
+    EXPECT_NEAR(l.x() - r.x(), 2 * (l.x() - c.x()), 1);
+}
+
+TEST(MetafileText, OpaqueBackgroundOnlyInOpaqueMode) {
+    const Played opaque = play(EmfWriter().text(10, 10, u"x").bytes());
+    const Played clear = play(EmfWriter().add(EmrSetBkMode, {1}).text(10, 10, u"x").bytes());
+    EXPECT_TRUE(opaque.trace.filter("text")[0].contains(" bk #ffffff"));
+    EXPECT_FALSE(clear.trace.filter("text")[0].contains(" bk "));
+}
+
+TEST(MetafileClip, RectanglesCombineAndRestoreWithTheContext) {
+    const Played p = play(EmfWriter()
+                              .add(EmrSaveDC, {})
+                              .add(EmrIntersectClipRect, {10, 10, 60, 40})
+                              .add(EmrIntersectClipRect, {20, 0, 100, 30})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .add(EmrRestoreDC, {-1})
+                              .add(EmrRectangle, {0, 0, 5, 5})
+                              .add(EmrIntersectClipRect, {0, 0, 100, 50})
+                              .add(EmrExcludeClipRect, {0, 0, 2, 50})
+                              .add(EmrRectangle, {0, 0, 5, 5})
+                              .bytes());
+    const QStringList want = {"clip 20,10 40x20", "path", "clip none", "path", "clip", "path"};
+    ASSERT_EQ(p.trace.size(), want.size()) << p.trace.join('\n').toStdString();
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(p.trace[i].startsWith(want[i])) << p.trace[i].toStdString();
+    EXPECT_TRUE(p.trace[4].startsWith("clip 2,0 98x50"))
+        << p.trace[4].toStdString();  // the excluded strip is gone
+}
+
+TEST(MetafileRecords, BrokenRecordEndsPlaybackOfThatFile) {
+    struct Row {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes hugePolygon;  // bounds, then a point count that the record cannot hold
+    for (int i = 0; i < 4; ++i) put32(hugePolygon, 0);
+    put32(hugePolygon, 0x10000000);
+    std::vector<Row> rows = {
+        {"record size past the end", EmfWriter()
+                                         .add(EmrRectangle, {0, 0, 5, 5})
+                                         .raw(EmrRectangle, {}, 4096)
+                                         .add(EmrRectangle, {0, 0, 9, 9})
+                                         .bytes()},
+        {"record size under 8", EmfWriter()
+                                    .add(EmrRectangle, {0, 0, 5, 5})
+                                    .raw(EmrRectangle, {}, 4)
+                                    .add(EmrRectangle, {0, 0, 9, 9})
+                                    .bytes()},
+        {"fields past the record's end", EmfWriter()
+                                             .add(EmrRectangle, {0, 0, 5, 5})
+                                             .raw(EmrPolygon, hugePolygon)
+                                             .add(EmrRectangle, {0, 0, 9, 9})
+                                             .bytes()},
+        {"rectangle of two fields", EmfWriter()
+                                        .add(EmrRectangle, {0, 0, 5, 5})
+                                        .add(EmrRectangle, {1, 1})
+                                        .add(EmrRectangle, {0, 0, 9, 9})
+                                        .bytes()},
+    };
+    for (const Row& row : rows) {
+        const Played p = play(row.bytes);
+        EXPECT_EQ(p.result, PlayResult::Malformed) << row.what;
+        ASSERT_EQ(paths(p.trace).size(), 1) << row.what;
+        EXPECT_TRUE(paths(p.trace)[0].startsWith("path M0,0 L5,0")) << row.what;
+    }
+    // Unknown records are skipped.
+    const Played unknown =
+        play(EmfWriter().add(200, {1, 2, 3}).add(EmrRectangle, {0, 0, 5, 5}).bytes());
+    EXPECT_EQ(unknown.result, PlayResult::Finished);
+    EXPECT_EQ(paths(unknown.trace).size(), 1);
+}
+
+TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
+    TMetafile metafile;
+    metafile.LoadFromBytes(
+        std::make_shared<const Bytes>(EmfWriter().add(EmrRectangle, {10, 10, 20, 20}).bytes()));
+    QImage canvas(101, 51, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    metafile.Draw(painter, canvas.rect());
+    painter.end();
+    EXPECT_EQ(canvas.pixel(15, 15), qRgb(255, 255, 255));  // the default white brush
+    EXPECT_EQ(canvas.pixel(50, 30), qRgb(0, 0, 0));        // beneath shows through
+}
+
+}  // namespace
