@@ -26,28 +26,23 @@ make_picture baseline-12mp.jpg 4240 2832
 median() { sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] }'; }
 whole_ms() {  # command...: median wall time of the whole process in ms
   for _ in $(seq "$repeats"); do
-    local start=$(date +%s%N)
+    local start
+    start=$(date +%s%N)
     "$@" >/dev/null 2>&1
     echo $(( ($(date +%s%N) - start) / 1000 ))
   done | awk '{ print $1 / 1000 }' | median
 }
-field() { sed -E "s/.*$1 ([0-9.]+).*/\1/"; }
 
-echo "file | djpeg ms | load+copy+draw ms (in process) | ratio | picture-render ms (whole process) | ratio | read ms | load ms | load/read | peak growth KB | file+bitmap+10% KB"
 for name in baseline-24mp.jpg progressive-24mp.jpg baseline-12mp.jpg; do
   file="$data/$name"
+  echo "== $name ($(stat -c %s "$file") bytes)"
   cat "$file" >/dev/null  # warm the page cache for both sides
+  # In process, interleaved with djpeg runs: load + copy + first draw against djpeg.
+  "$build/bench/jpegPicture" "$file" "$repeats" --screen 1920x1080 2>/dev/null
+  # Whole processes, Qt's start-up included on our side.
   djpeg_ms=$(whole_ms djpeg -outfile /dev/null "$file")
   render_ms=$(whole_ms "$build/tools/picture-render" "$file" none --shrink --screen 1920x1080)
-  line=$("$build/bench/jpegPicture" "$file" "$repeats" --screen 1920x1080 2>/dev/null | tr '\n' ' ')
-  total=$(field total_ms <<<"$line")
-  read=$(field read_ms <<<"$line")
-  load=$(field load_ms <<<"$line")
-  growth=$(field peak_growth_kb <<<"$line")
-  budget=$(field budget_kb <<<"$line")
-  awk -v n="$name" -v d="$djpeg_ms" -v t="$total" -v r="$render_ms" -v rd="$read" -v l="$load" \
-    -v g="$growth" -v b="$budget" 'BEGIN {
-      printf "%s | %.1f | %.1f | %.2f | %.1f | %.2f | %.2f | %.2f | %.2f | %d | %d\n",
-             n, d, t, t / d, r, r / d, rd, l, l / rd, g, b }'
+  awk -v d="$djpeg_ms" -v r="$render_ms" 'BEGIN {
+    printf "whole process: djpeg %.1f ms, picture-render --shrink %.1f ms, ratio %.2f\n", d, r, r / d }'
 done
-echo "targets: load+copy+draw / djpeg <= 1.10; load / read <= 1.10; peak growth <= file+bitmap+10%"
+echo "targets: pixane / djpeg <= 1.10; load_per_read <= 1.10; peak_growth_kb <= budget_kb"

@@ -58,11 +58,11 @@ TEST(PictureExtension, IsWhatFollowsTheLastDotOfTheName) {
     for (const auto& c : cases) EXPECT_EQ(PictureExtension(c.path), c.extension) << c.path;
 }
 
-TEST(FileFormatTable, EndsWithJpegEntriesAndIsSearchedFromTheLastIgnoringCase) {
+TEST(FileFormatTable, HoldsTheKindsInOrderAndIsSearchedFromTheLastIgnoringCase) {
     const auto& formats = FileFormats();
-    ASSERT_GE(formats.size(), 2u);
-    EXPECT_EQ(formats[formats.size() - 2].extension, "jpeg");
-    EXPECT_EQ(formats.back().extension, "jpg");
+    std::vector<std::string> extensions;
+    for (const FileFormat& format : formats) extensions.push_back(format.extension);
+    EXPECT_EQ(extensions, (std::vector<std::string>{"wmf", "emf", "ico", "bmp", "jpeg", "jpg"}));
     ASSERT_NE(FindFileFormat("JpG"), nullptr);
     EXPECT_EQ(FindFileFormat("JpG"), &formats.back());
     EXPECT_EQ(FindFileFormat("gif"), nullptr);
