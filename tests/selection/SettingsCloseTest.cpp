@@ -1,0 +1,95 @@
+// The settings at start-up and at close, through the real window: created with the stored
+// options, and a close that cannot save keeps the window open, whichever way it was asked for.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QtTest/QTest>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/controls/TBitBtn.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/registry/TRegistry.h"
+#include "selection/TfrmSelector.h"
+#include "tests/platform/RegistryFixture.h"
+#include "tests/support/FakeMessageBoxes.h"
+
+namespace {
+
+// The selection window as the program's main window, in an application of its own.
+struct MainWindow {
+    TApplication* previous = Application;
+    TApplication app;
+    MainWindow() {
+        app.SetTitle("Pixane");
+        app.CreateForm(frmSelector);
+        frmSelector->show();
+    }
+    ~MainWindow() {
+        app.DestroyForms();
+        frmSelector = nullptr;
+        Application = previous;
+    }
+};
+
+}  // namespace
+
+TEST(SettingsClose, TheWindowComesUpWithTheStoredOptionsAfterItsOwnStartUpSteps) {
+    StoreFolder store;
+    TemporaryFolder start;
+    WriteFile(start / "a.jpg", "");
+    ASSERT_EQ(::chdir(start.path().c_str()), 0);
+    for (const char* seconds : {"00000005", "00000000"}) {
+        store.WriteStore(std::string(StoreHeader) + SettingsSection +
+                         "\"cbAR\"=dword:00000000\n\"cbSTS\"=dword:00000001\n"
+                         "\"cbET\"=dword:00000000\n\"seRT\"=dword:" +
+                         seconds + "\n");
+        MainWindow window;
+        EXPECT_FALSE(frmSelector->cbAutoRepeat->Checked());
+        EXPECT_TRUE(frmSelector->cbShrinkToScreen->Checked());
+        EXPECT_FALSE(frmSelector->cbEnableTimer->Checked());
+        EXPECT_FALSE(frmSelector->seRunningTime->isEnabled());
+        // Loading runs after the buttons were disabled: only a changed running time (through
+        // FileListBox1Click) brings Add back.
+        EXPECT_EQ(frmSelector->btnAdd->isEnabled(), std::string(seconds) != "00000000") << seconds;
+    }
+    ASSERT_EQ(::chdir("/"), 0);
+}
+
+TEST(SettingsClose, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves) {
+    StoreFolder store;
+    WriteFile(store.Folder(), "a file where the store's folder should be");
+    MainWindow window;
+    FakeMessageBoxes boxes;
+
+    frmSelector->btnExit->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Error Here on closing");
+    EXPECT_EQ(boxes.shown[0].caption, "Pixane");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
+    EXPECT_TRUE(frmSelector->isVisible());
+    EXPECT_FALSE(window.app.Terminated());
+
+    frmSelector->close();  // the close box, Alt+F4, the system menu
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Failed to set data for 'cbAR'");
+    EXPECT_EQ(boxes.shown[1].icon, MessageIcon::Error);
+    EXPECT_TRUE(frmSelector->isVisible());
+    EXPECT_FALSE(window.app.Terminated());
+
+    ASSERT_EQ(::unlink(store.Folder().c_str()), 0);
+    frmSelector->cbAutoRepeat->SetChecked(false);
+    frmSelector->seRunningTime->SetValue(42);
+    QApplication::setActiveWindow(frmSelector);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmSelector));
+    QTest::keyClick(frmSelector, Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.app.Terminated(); }));
+    EXPECT_FALSE(frmSelector->isVisible());
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
+    EXPECT_FALSE(reg.ReadBool("cbAR"));
+    EXPECT_EQ(reg.ReadInteger("seRT"), 42);
+}

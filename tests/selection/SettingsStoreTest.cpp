@@ -1,0 +1,170 @@
+// Loading and saving the options and the last folder: what each stored content gives the
+// controls, which handlers loading runs, and what the next close writes back.
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TDirectoryListBox.h"
+#include "platform/controls/TFileListBox.h"
+#include "platform/controls/TSpinEdit.h"
+#include "platform/registry/TRegistry.h"
+#include "selection/TfrmSelector.h"
+#include "tests/platform/RegistryFixture.h"
+#include "tests/support/FakeMessageBoxes.h"
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? buffer : path;
+}
+
+// The process's working folder is the folder list's start: each case starts in a folder of its
+// own, holding one picture and a sub-folder "pics", and goes back afterwards.
+class StartFolder {
+public:
+    StartFolder() {
+        ::mkdir((folder_ / "pics").c_str(), 0700);
+        WriteFile(folder_ / "a.jpg", "");
+        WriteFile(folder_ / "pics/b.jpg", "");
+        char buffer[PATH_MAX];
+        if (::getcwd(buffer, sizeof buffer)) previous_ = buffer;
+        EXPECT_EQ(::chdir(Path().c_str()), 0);
+    }
+    ~StartFolder() { (void)::chdir(previous_.c_str()); }
+    std::string Path() const { return RealPath(folder_.path()); }
+
+private:
+    TemporaryFolder folder_;
+    std::string previous_ = "/";
+};
+
+// Counts the handler runs that loading may cause, passing each event on.
+struct HandlerRuns {
+    int timerClick = 0;     // cbEnableTimerClick
+    int fileListClick = 0;  // FileListBox1Click, from the file list or the spin edit
+    int folderChange = 0;   // DirectoryListBox1Change
+
+    explicit HandlerRuns(TfrmSelector& form) {
+        wrap(form.cbEnableTimer->OnClick, timerClick);
+        wrap(form.FileListBox1->OnChange, fileListClick);
+        wrap(form.seRunningTime->OnChange, fileListClick);
+        wrap(form.DirectoryListBox1->OnChange, folderChange);
+    }
+    static void wrap(std::function<void()>& event, int& count) {
+        event = [&count, next = event] {
+            ++count;
+            if (next) next();
+        };
+    }
+};
+
+std::string Options(const char* ar, const char* sts, const char* et, const char* rt) {
+    std::string lines;
+    auto add = [&](const char* name, const char* data) {
+        if (data) lines += std::string("\"") + name + "\"=" + data + "\n";
+    };
+    add("cbAR", ar), add("cbSTS", sts), add("cbET", et), add("seRT", rt);
+    return lines;
+}
+
+const char* const Off = "dword:00000000";
+const char* const On = "dword:00000001";
+
+}  // namespace
+
+TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
+    const std::string normal = Options(Off, On, Off, "dword:00000005");
+    struct Case {
+        const char* what;
+        std::optional<std::string>
+            stored;  // the key's lines ($START: the start folder); none: no store
+        bool ar, sts, et;
+        const char* shown;   // the spin edit's text
+        const char* folder;  // "start", "pics" (below it) or "/"
+        int timerClick, fileListClick, folderChange;
+    };
+    const Case cases[] = {
+        {"no key", std::nullopt, true, true, true, "10", "start", 1, 1, 0},
+        {"0/1/0/5, Dir the folder already shown", normal + "\"Dir\"=\"$START\"\n", false, true,
+         false, "5", "start", 0, 1, 0},
+        {"seRT missing", Options(Off, Off, Off, nullptr), true, true, true, "10", "start", 1, 1, 0},
+        {"cbAR missing", Options(nullptr, Off, Off, "dword:00000005"), true, true, true, "10",
+         "start", 1, 1, 0},
+        {"cbAR 7", Options("dword:00000007", Off, On, "dword:00000014"), true, false, true, "20",
+         "start", 1, 1, 0},
+        {"cbAR a short string", Options("\"1\"", Off, Off, Off), true, true, true, "10", "start", 1,
+         1, 0},
+        {"cbAR a long string", Options("\"12345\"", Off, Off, Off), true, true, true, "10", "start",
+         1, 1, 0},
+        {"seRT 1000", Options(Off, Off, Off, "dword:000003e8"), false, false, false, "360", "start",
+         0, 1, 0},
+        {"seRT -5", Options(Off, Off, Off, "dword:fffffffb"), false, false, false, "0", "start", 0,
+         0, 0},
+        {"seRT 4294967295", Options(Off, Off, Off, "dword:ffffffff"), false, false, false, "0",
+         "start", 0, 0, 0},
+        {"seRT 0", Options(On, On, On, Off), true, true, true, "0", "start", 1, 0, 0},
+        {"Dir empty", normal + "\"Dir\"=\"\"\n", false, true, false, "5", "start", 0, 1, 0},
+        {"Dir a dword", normal + "\"Dir\"=dword:00000001\n", false, true, false, "5", "start", 0, 1,
+         0},
+        {"Dir deleted", normal + "\"Dir\"=\"/no/such/folder\"\n", false, true, false, "5", "start",
+         0, 1, 0},
+        {"Dir expandable, taken literally", normal + "\"Dir\"=hex(2):2f,00\n", false, true, false,
+         "5", "/", 0, 2, 1},
+        {"Dir another folder, options bad",
+         Options(nullptr, Off, Off, Off) + "\"Dir\"=\"$START/pics\"\n", true, true, true, "10",
+         "pics", 1, 2, 1},
+        {"Dir the root", normal + "\"Dir\"=\"/\"\n", false, true, false, "5", "/", 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFolder store;
+        StartFolder start;
+        FakeMessageBoxes boxes;
+        if (c.stored) {
+            std::string stored = *c.stored;
+            if (const auto at = stored.find("$START"); at != std::string::npos)
+                stored.replace(at, 6, start.Path());
+            store.WriteStore(StoreHeader + std::string(SettingsSection) + stored);
+        }
+
+        TfrmSelector form;
+        form.FileListBox1->Count();  // the list exists before loading, as at start-up
+        HandlerRuns runs(form);
+        form.LoadSettings();
+
+        EXPECT_EQ(form.cbAutoRepeat->Checked(), c.ar);
+        EXPECT_EQ(form.cbShrinkToScreen->Checked(), c.sts);
+        EXPECT_EQ(form.cbEnableTimer->Checked(), c.et);
+        EXPECT_EQ(form.seRunningTime->Text().toStdString(), c.shown);
+        EXPECT_EQ(form.seRunningTime->isEnabled(), c.et) << "enabled exactly when the timer is on";
+        const std::string folder = std::string(c.folder) == "start"  ? start.Path()
+                                   : std::string(c.folder) == "pics" ? start.Path() + "/pics"
+                                                                     : c.folder;
+        EXPECT_EQ(form.DirectoryListBox1->Directory(), folder);
+        EXPECT_EQ(RealPath("."), folder);
+        EXPECT_EQ(runs.timerClick, c.timerClick);
+        EXPECT_EQ(runs.fileListClick, c.fileListClick);
+        EXPECT_EQ(runs.folderChange, c.folderChange);
+        EXPECT_TRUE(boxes.shown.empty()) << "loading never reports";
+        EXPECT_NE(store.ReadStore().find(SettingsSection), std::string::npos) << "key created";
+
+        // The next close writes every value back from the controls, in the stored form.
+        form.SaveSettings();
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
+        EXPECT_EQ(reg.ReadInteger("cbAR"), c.ar ? 1 : 0);
+        EXPECT_EQ(reg.ReadInteger("cbSTS"), c.sts ? 1 : 0);
+        EXPECT_EQ(reg.ReadInteger("cbET"), c.et ? 1 : 0);
+        EXPECT_EQ(std::to_string(reg.ReadInteger("seRT")), c.shown);
+        EXPECT_EQ(reg.ReadString("Dir"), folder);
+    }
+}
