@@ -2,12 +2,14 @@
 //
 //   metafile-compare METAFILE REFERENCE.png [--out OURS.png] [--size N]
 //   metafile-compare --png OURS.png REFERENCE.png [--size N]
+//   metafile-compare --trace METAFILE WIDTHxHEIGHT   (what the player draws, one call a line)
 //
 // The metafile is loaded and drawn through the picture holder at the reference's size onto a
 // transparent image. Both pictures are composited over white (the references have transparent
 // or white backgrounds), scaled to a common size (longest side N, default 512) and compared on
 // their luminance with an 11 x 11 Gaussian window. Prints the mean SSIM.
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +21,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/graphics/TPicture.h"
+#include "platform/graphics/metafile/MetafileLoader.h"
+#include "platform/graphics/metafile/MetafilePlayback.h"
+#include "platform/graphics/metafile/RecordingBackend.h"
 
 namespace {
 
@@ -87,6 +92,24 @@ double ssim(const QImage& a, const QImage& b) {
     return total / double(x.size());
 }
 
+int trace(const std::string& path, const std::string& size) {
+    QFile file(QString::fromLocal8Bit(path.c_str()));
+    if (!file.open(QIODevice::ReadOnly)) return 2;
+    const QByteArray content = file.readAll();
+    int w = 0, h = 0;
+    if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2) return 2;
+    try {
+        const auto data =
+            ReadMetafile(std::make_shared<const Bytes>(content.begin(), content.end()));
+        RecordingBackend backend;
+        const PlayResult result = PlayMetafile(*data, backend, QRect(0, 0, w, h));
+        std::printf("%s\nresult %d\n", backend.joined().toLocal8Bit().constData(), int(result));
+    } catch (const Exception& e) {
+        std::printf("%s: %s\n", e.ClassName(), e.Message().c_str());
+    }
+    return 0;
+}
+
 QSize commonSize(QSize reference, int longest) {
     if (reference.isEmpty()) return QSize(longest, longest);
     return reference.scaled(longest, longest, Qt::KeepAspectRatio).expandedTo(QSize(16, 16));
@@ -98,6 +121,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "--trace") return trace(args[1], args[2]);
     int longest = 512;
     std::string out;
     bool pngs = false;
