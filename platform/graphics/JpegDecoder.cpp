@@ -1,6 +1,7 @@
 #include "platform/graphics/JpegDecoder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "platform/graphics/ImageLimits.h"
 #include "platform/graphics/JpegSession.h"
 #include "platform/graphics/PixelBuffer.h"
+
+// After cstdio: the library's message codes.
+#include <jerror.h>
 
 namespace {
 // Owns one C session; destroyed on every path.
@@ -109,6 +113,11 @@ JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
     if (const int code = pixaneJpegStart(session.get(), quantise ? settings.colours : 0, grey,
                                          settings.smoothing, &output)) {
         result.failure = std::make_exception_ptr(jpegError(code));
+        return result;
+    }
+    // The rows below are sized for exactly these layouts.
+    if (output.components != (quantise ? 1 : header.cmyk ? 4 : 3)) {
+        result.failure = std::make_exception_ptr(jpegError(JERR_BAD_J_COLORSPACE));
         return result;
     }
     QImage image = NewPixelImage(int(output.width), int(output.height),
