@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/graphics/DibHeader.h"
 #include "platform/graphics/DibPixels.h"
+#include "platform/graphics/PixelBuffer.h"
 
 namespace {
 
@@ -58,6 +59,16 @@ void applyIconMask(const DibReader::Header& h, ByteSpan pixels, QImage& image) {
     }
 }
 
+// Below glibc's largest mmap threshold (32 MiB) freed pixel memory comes back from the heap
+// already mapped, which beats fresh huge pages; above it every buffer is a fresh mapping.
+QImage newImage(int width, int height, QImage::Format format) {
+    constexpr qsizetype kFreshMappingBytes = qsizetype{32} << 20;
+    const qsizetype bytes =
+        qsizetype{width} * height * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    return bytes >= kFreshMappingBytes ? NewPixelImage(width, height, format)
+                                       : QImage(width, height, format);
+}
+
 // Decodes the pixels of a parsed header; pixels are the bytes from the start of the pixel data
 // to the end of what is present.
 Result build(const DibParse& parse, ByteSpan pixels, const DibReader::Options& options) {
@@ -66,12 +77,15 @@ Result build(const DibParse& parse, ByteSpan pixels, const DibReader::Options& o
         return failed(Failure::OutOfMemory, why);
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
     const bool indexed = h.bitCount <= 8;
-    const QImage::Format format = indexed             ? QImage::Format_Indexed8
-                                  : options.iconImage ? QImage::Format_ARGB32
-                                                      : QImage::Format_RGB32;
+    // 24-bit pictures stay 24-bit, as decoded JPEGs are; icons need room for alpha.
+    const QImage::Format format = options.iconImage
+                                      ? (indexed ? QImage::Format_Indexed8 : QImage::Format_ARGB32)
+                                  : indexed          ? QImage::Format_Indexed8
+                                  : h.bitCount == 24 ? QImage::Format_RGB888
+                                                     : QImage::Format_RGB32;
     Result result;
     result.header = h;
-    result.image = QImage(width, height, format);
+    result.image = newImage(width, height, format);
     if (result.image.isNull())
         return failed(Failure::OutOfMemory, "the pixels cannot be allocated");
     const QList<QRgb> palette = fullPalette(parse);

@@ -56,7 +56,8 @@ public:
     };
 
     struct Result {
-        // Null on failure. Indexed8 for depths up to 8, else RGB32 (opaque); ARGB32 for icons.
+        // Null on failure. Indexed8 for depths up to 8, RGB888 for 24 bits, else RGB32 (all
+        // opaque); ARGB32 for icons.
         QImage image;
         Failure failure = Failure::None;
         std::string reason;  // what exactly was wrong, for tests and the developer

@@ -6,6 +6,7 @@
 //  - a delta that leaves the picture ends decoding, as does the end of the data.
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/graphics/DibPixels.h"
 
@@ -17,10 +18,11 @@ class RleDecoder {
 public:
     RleDecoder(const DibPixelJob& job, QImage& out)
         : data_(job.pixels),
-          out_(out),
           width_(job.width),
           height_(job.height),
-          nibbles_(job.header.bitCount == 4) {}
+          nibbles_(job.header.bitCount == 4),
+          bits_(out.bits()),
+          bytesPerLine_(out.bytesPerLine()) {}
 
     void run() {
         RleState state = RleState::Command;
@@ -71,8 +73,11 @@ private:
     void fill(int count, std::uint8_t value) {
         uchar* row = line();
         const int end = std::min(width_, x_ + count);
-        for (int i = 0; x_ + i < end; ++i)
-            row[x_ + i] = nibbles_ ? ((i & 1) ? value & 0x0F : value >> 4) : value;
+        if (!nibbles_) {
+            if (end > x_) std::memset(row + x_, value, static_cast<std::size_t>(end - x_));
+        } else {
+            for (int i = 0; x_ + i < end; ++i) row[x_ + i] = (i & 1) ? value & 0x0F : value >> 4;
+        }
         x_ = std::min(width_, x_ + count);  // what passes the row's end is dropped
     }
 
@@ -83,6 +88,11 @@ private:
         const std::uint64_t present = std::min<std::uint64_t>(bytes, data_.size() - pos_);
         uchar* row = line();
         int i = 0;
+        if (!nibbles_) {
+            i = static_cast<int>(present);
+            const int end = std::min(width_, x_ + i);
+            if (end > x_) std::memcpy(row + x_, &data_[pos_], static_cast<std::size_t>(end - x_));
+        }
         for (; i < literalCount_ && (nibbles_ ? i / 2 : i) < static_cast<int>(present); ++i) {
             const std::uint8_t b = data_[pos_ + (nibbles_ ? i / 2 : i)];
             if (x_ + i < width_) row[x_ + i] = nibbles_ ? ((i & 1) ? b & 0x0F : b >> 4) : b;
@@ -102,15 +112,16 @@ private:
     }
 
     // The output row of the current stored row (stored bottom-up).
-    uchar* line() { return out_.scanLine(height_ - 1 - y_); }
+    uchar* line() { return bits_ + static_cast<qsizetype>(height_ - 1 - y_) * bytesPerLine_; }
 
     ByteSpan data_;
     std::uint64_t pos_ = 0;
-    QImage& out_;
     int width_, height_;
     bool nibbles_;
     int x_ = 0, y_ = 0;
     int literalCount_ = 0;
+    uchar* bits_;
+    qsizetype bytesPerLine_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Uncompressed bitmap rows. Rows that the data does not reach decode as zero bytes, and a row
 // cut in the middle is completed with zeros, as the bitmap file rules ask.
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -37,7 +38,35 @@ void row16(const std::uint8_t* src, uchar* dst, int width, const void* state) {
     for (int x = 0; x < width; ++x) out[x] = lookup[src[2 * x] | (src[2 * x + 1] << 8)];
 }
 
+// Blue, green, red bytes to red, green, blue (RGB888): four pixels (three words) at a time.
 void row24(const std::uint8_t* src, uchar* dst, int width, const void*) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 4 <= width; x += 4, src += 12, dst += 12) {
+            std::uint32_t w0, w1, w2;  // b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3
+            std::memcpy(&w0, src, 4);
+            std::memcpy(&w1, src + 4, 4);
+            std::memcpy(&w2, src + 8, 4);
+            const std::uint32_t o0 = (w0 >> 16 & 0xFF) | (w0 & 0xFF00) | (w0 << 16 & 0xFF0000) |
+                                     (w1 << 16 & 0xFF000000u);  // r0 g0 b0 r1
+            const std::uint32_t o1 = (w0 >> 24 << 8) | (w1 & 0xFF) | (w2 << 16 & 0xFF0000) |
+                                     (w1 & 0xFF000000u);  // g1 b1 r2 g2
+            const std::uint32_t o2 = (w1 >> 16 & 0xFF) | (w2 >> 16 & 0xFF00) | (w2 & 0xFF0000) |
+                                     (w2 << 16 & 0xFF000000u);  // b2 r3 g3 b3
+            std::memcpy(dst, &o0, 4);
+            std::memcpy(dst + 4, &o1, 4);
+            std::memcpy(dst + 8, &o2, 4);
+        }
+    }
+    for (; x < width; ++x, src += 3, dst += 3) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+    }
+}
+
+// 24 bits to 32 (icons, which need room for alpha).
+void row24To32(const std::uint8_t* src, uchar* dst, int width, const void*) {
     auto* out = reinterpret_cast<QRgb*>(dst);
     for (int x = 0; x < width; ++x, src += 3)
         out[x] = 0xFF000000u | (QRgb{src[2]} << 16) | (QRgb{src[1]} << 8) | src[0];
@@ -87,7 +116,7 @@ void DibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
         decodeRow = row16;
         state = &masked;
     } else if (h.bitCount == 24) {
-        decodeRow = row24;
+        decodeRow = out.format() == QImage::Format_RGB888 ? row24 : row24To32;
     } else if (h.bitCount == 32) {
         const bool plain = h.masks[0] == 0xFF0000 && h.masks[1] == 0xFF00 && h.masks[2] == 0xFF &&
                            !(job.keepAlpha && h.masks[3] != 0);
