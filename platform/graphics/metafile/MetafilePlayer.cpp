@@ -12,6 +12,13 @@ constexpr double kUniverse = 1e6;  // output coordinates beyond this are never d
 
 QRectF universe() { return QRectF(-kUniverse, -kUniverse, 2 * kUniverse, 2 * kUniverse); }
 
+// Within the drawable range; unlike QRectF::contains, true for lines (rectangles of no width).
+bool inUniverse(const QRectF& r) {
+    return r.left() >= -kUniverse && r.right() <= kUniverse && r.top() >= -kUniverse &&
+           r.bottom() <= kUniverse;
+}
+bool inUniverse(QPointF p) { return inUniverse(QRectF(p, p)); }
+
 QPainterPath rectPath(const QRectF& r) {
     QPainterPath p;
     p.addRect(r);
@@ -303,7 +310,7 @@ void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
     if (dc_.rop2 == 11) return;  // no operation
     const QRectF bounds = output.boundingRect();
     if (!finiteRect(bounds)) return;
-    if (!universe().contains(bounds)) {
+    if (!inUniverse(bounds)) {
         if (!fill) return;  // a stroke this far out is a malformed record
         output = output.intersected(rectPath(universe()));
         stroke = false;
@@ -515,7 +522,7 @@ void MetafilePlayer::setPixel(QPointF p, const QColor& color) {
     QPainterPath dot;
     dot.addRect(QRectF(std::floor(o.x()), std::floor(o.y()), 1, 1));
     addWork(1);
-    if (universe().contains(o))
+    if (inUniverse(o))
         backend_.drawPath(dot, Qt::NoPen, color, QPainter::CompositionMode_SourceOver);
 }
 
@@ -623,14 +630,14 @@ void MetafilePlayer::frameRegion(const QPainterPath& region, const LogBrush& bru
     QPainterPathStroker stroker;
     stroker.setWidth(w);
     const QPainterPath outline = stroker.createStroke(region).intersected(region);
-    if (universe().contains(outline.boundingRect()))
+    if (inUniverse(outline.boundingRect()))
         backend_.drawPath(outline, Qt::NoPen, resolveBrush(brush),
                           QPainter::CompositionMode_SourceOver);
 }
 
 void MetafilePlayer::invertRegion(const QPainterPath& region) {
     applyClip();
-    if (universe().contains(region.boundingRect()))
+    if (inUniverse(region.boundingRect()))
         backend_.drawPath(region, Qt::NoPen, Qt::white, QPainter::RasterOp_NotDestination);
 }
 
@@ -643,8 +650,7 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
     const bool updateCp = dc_.textAlign & DeviceContext::UpdateCp;
     const QPointF origin = t.map(updateCp ? dc_.position : reference);
-    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !universe().contains(origin))
-        return;
+    if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !inUniverse(origin)) return;
 
     TextRun run;
     run.text = text;
@@ -739,7 +745,7 @@ void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const
     addWork(std::int64_t(image.width()) * image.height() / 256 + 1);
     const QTransform t = logicalToOutput();
     const QRectF out = t.mapRect(target);
-    if (!finiteRect(out) || !universe().contains(out)) return;
+    if (!finiteRect(out) || !inUniverse(out)) return;
     applyClip();
     switch (rop) {
         case 0x008800C6:  // SRCAND
@@ -769,8 +775,7 @@ void MetafilePlayer::patBlt(const QRectF& target, std::uint32_t rop) {
     const QPainterPath out = logicalToOutput(p);
     const QRectF bounds = out.boundingRect();
     if (!finiteRect(bounds)) return;
-    const QPainterPath clipped =
-        universe().contains(bounds) ? out : out.intersected(rectPath(universe()));
+    const QPainterPath clipped = inUniverse(bounds) ? out : out.intersected(rectPath(universe()));
     applyClip();
     addWork(1);
     switch (rop) {
@@ -802,7 +807,7 @@ void MetafilePlayer::gradientRect(const QRectF& box, const QColor& from, const Q
     QPainterPath p;
     p.addRect(box.normalized());
     const QPainterPath out = t.map(p);
-    if (!universe().contains(out.boundingRect())) return;
+    if (!inUniverse(out.boundingRect())) return;
     QLinearGradient g(t.map(box.topLeft()), t.map(vertical ? box.bottomLeft() : box.topRight()));
     g.setColorAt(0, from);
     g.setColorAt(1, to);
@@ -815,7 +820,7 @@ void MetafilePlayer::gradientTriangle(const QPolygonF& triangle, const QColor& a
     p.addPolygon(triangle);
     p.closeSubpath();
     const QPainterPath out = logicalToOutput(p);
-    if (!universe().contains(out.boundingRect())) return;
+    if (!inUniverse(out.boundingRect())) return;
     applyClip();
     backend_.drawPath(out, Qt::NoPen, average, QPainter::CompositionMode_SourceOver);
 }

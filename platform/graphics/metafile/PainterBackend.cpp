@@ -19,6 +19,9 @@ void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
 void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
                               QPainter::CompositionMode mode) {
     painter_.setCompositionMode(mode);
+    // Raster operations combine whole pixels: partial coverage at the edges would leave seams
+    // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
+    painter_.setRenderHint(QPainter::Antialiasing, mode < QPainter::RasterOp_SourceOrDestination);
     painter_.setPen(pen);
     painter_.setBrush(brush);
     painter_.drawPath(path);

@@ -57,11 +57,11 @@ QFont OutputFont(const LogFont& lf, double yScale, double xScale) {
     }
     font.setPixelSize(std::clamp(int(std::lround(pixels)), 1, 4000));
     if (lf.width > 0) {
+        // The width is the average character width, which the system takes as that of "x".
         const QFontMetricsF m(font);
         const double wanted = lf.width * xScale;
-        if (m.averageCharWidth() > 0)
-            font.setStretch(
-                std::clamp(int(std::lround(100 * wanted / m.averageCharWidth())), 1, 4000));
+        const double x = m.horizontalAdvance(QLatin1Char('x'));
+        if (x > 0) font.setStretch(std::clamp(int(std::lround(100 * wanted / x)), 1, 4000));
     }
     return font;
 }

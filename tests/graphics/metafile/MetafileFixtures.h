@@ -37,6 +37,8 @@ enum Emr : std::uint32_t {
     EmrSaveDC = 33,
     EmrRestoreDC = 34,
     EmrModifyWorldTransform = 36,
+    EmrMoveTo = 27,
+    EmrLineTo = 54,
     EmrRectangle = 43,
     EmrPolygon = 3,
     EmrExtTextOutW = 84,

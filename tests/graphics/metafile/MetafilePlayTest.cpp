@@ -98,6 +98,17 @@ TEST(MetafileTransforms, MapModesWindowViewportAndWorld) {
     }
 }
 
+TEST(MetafileTransforms, LinesAlongAnAxisAreDrawn) {
+    const Played p = play(EmfWriter()
+                              .add(EmrMoveTo, {10, 0})
+                              .add(EmrLineTo, {10, 40})
+                              .add(EmrLineTo, {90, 40})
+                              .bytes());
+    ASSERT_EQ(paths(p.trace).size(), 2);
+    EXPECT_TRUE(paths(p.trace)[0].startsWith("path M10,0 L10,40 pen #000000 w1"));
+    EXPECT_TRUE(paths(p.trace)[1].startsWith("path M10,40 L90,40 pen #000000 w1"));
+}
+
 TEST(MetafileTransforms, FrameIsMappedOntoTheRectangleLessOnePixel) {
     // The 100 x 50 frame into a 201 x 101 rectangle at 10, 20: twice the size.
     const Played p =
