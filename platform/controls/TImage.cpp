@@ -1,5 +1,6 @@
 #include "platform/controls/TImage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -86,19 +87,33 @@ void TImage::applyGeometry() {
                 clampSide(y1 - y0));
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     if (picture_->Empty() || Width() <= 0 || Height() <= 0) return;
-    QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    // Plain device pixels at a scale factor of 1: no transform for the drawing to go through.
-    if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
+    // Device-pixel geometry, relative to the control's own top-left corner.
     const QPointF offset(bounds_.x() - x() * ratio, bounds_.y() - y() * ratio);
-    if (!offset.isNull()) painter.translate(offset);
-    painter.setClipRect(QRect(0, 0, Width(), Height()));
+    const QPointF inWindow = QPointF(mapTo(window(), QPoint(0, 0))) * ratio + offset;
+    const QRectF windowArea(-inWindow, QSizeF(window()->size()) * ratio);
+    const QRectF dirty(QPointF(event->rect().topLeft()) * ratio - offset,
+                       QSizeF(event->rect().size()) * ratio);
+    const QRect visible =
+        QRect(0, 0, Width(), Height()) & windowArea.toAlignedRect() & dirty.toAlignedRect();
+    if (visible.isEmpty()) return;
+
+    // The picture draws into an image of just the part that can be seen: a picture much larger
+    // than the screen costs no more than the screen, and the drawing sees a plain image device
+    // with its own origin rather than a window's backing store shared with other controls.
+    QImage part(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
     try {
-        picture_->Draw(painter, DestRect());
+        QPainter canvas(&part);
+        canvas.translate(-visible.topLeft());
+        picture_->Draw(canvas, DestRect());
     } catch (...) {
         // Never a modal box inside a paint: the report comes once painting has returned.
         Application->HandleExceptionLater(std::current_exception());
     }
+    QPainter painter(this);
+    if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
+    painter.drawImage(offset + QPointF(visible.topLeft()), part);
 }

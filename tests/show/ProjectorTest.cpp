@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 
 #include "tests/show/ShowWindows.h"
 
@@ -30,7 +31,11 @@ TEST_F(ShowWindows, TheShowTakesTheKeyboardFullScreenAndEscGivesItBack) {
 TEST_F(ShowWindows, TheShowDrawsTheSlideOnBlackInScreenPixels) {
     list({writeSolid(dir.path().toStdString(), "p.solid", 100, 50, "#00ff00")});
     show();
-    const QImage shot = frmProjector->grab().toImage();
+    // What the window system shows, through the window's own backing store.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
+    frmProjector->repaint();
+    const QImage shot =
+        QGuiApplication::primaryScreen()->grabWindow(frmProjector->winId()).toImage();
     ASSERT_EQ(shot.size(), QSize(1024, 768));
     EXPECT_EQ(shot.pixelColor(462, 359), QColor(Qt::green));
     EXPECT_EQ(shot.pixelColor(561, 408), QColor(Qt::green));

@@ -1,0 +1,56 @@
+#pragma once
+// The program's two show windows on an offscreen screen of a given size, driven by real key
+// events, each step ending with the new frame painted.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/controls/TCheckBox.h"
+#include "platform/controls/TImage.h"
+#include "platform/controls/TSlideListBox.h"
+#include "platform/controls/TSpinEdit.h"
+#include "selection/TfrmSelector.h"
+#include "show/TfrmProjector.h"
+
+// Call before the QApplication exists.
+inline void useOffscreenScreen(const QTemporaryDir& dir, int width, int height) {
+    const std::string config = dir.path().toStdString() + "/screen.json";
+    std::ofstream(config) << "{\"screens\":[{\"name\":\"A\",\"x\":0,\"y\":0,\"width\":" << width
+                          << ",\"height\":" << height
+                          << ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
+}
+
+inline void buildShowWindows(TApplication& app) {
+    app.SetTitle("Pixane");
+    app.CreateForm(frmSelector);
+    app.CreateForm(frmProjector);
+}
+
+// Auto-repeat and shrink on, timer off: every step comes from a key.
+inline void startShow(const std::vector<std::string>& slides) {
+    frmSelector->cbAutoRepeat->SetChecked(true);
+    frmSelector->cbShrinkToScreen->SetChecked(true);
+    frmSelector->cbEnableTimer->SetChecked(false);
+    frmSelector->lbSelectedPics->SetItems(slides);
+    Guarded([] { frmSelector->btnShowClick(); });
+    frmProjector->Image1->repaint();
+    QCoreApplication::processEvents();
+}
+
+// One Space on the projector until the new slide is painted; returns seconds.
+inline double timedStep() {
+    const auto start = std::chrono::steady_clock::now();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(frmProjector, &press);
+    frmProjector->Image1->repaint();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
