@@ -33,11 +33,18 @@ inline constexpr const char* ZeroDivide = "Floating point division by zero";
 inline constexpr const char* InvalidOp = "Invalid floating point operation";
 inline constexpr const char* NoTimers = "Not enough timers available";
 inline constexpr const char* InsertLine = "Unable to insert a line";
+inline constexpr const char* ListIndex = "List index out of bounds (%d)";
 
 // Plain messages of the selection window
 inline constexpr const char* SelectFilesFirst = "Select files first...";
 inline constexpr const char* ErrorOnClosing = "Error Here on closing";
 inline constexpr const char* SlideListProblem = "Problem with the Slide Show List file.";
+
+// Labels of the selection window
+inline constexpr const char* NumberOfFiles = "Number of available files : ";
+inline constexpr const char* NumberAdded = "Number added to slide show : ";
+inline constexpr const char* Minutes = " minutes ";
+inline constexpr const char* Seconds = " seconds";
 
 // About box: the confirmation and error dialogs of its two links
 inline constexpr const char* ConfirmCaption = "Confirm";

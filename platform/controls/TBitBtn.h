@@ -1,7 +1,9 @@
 #pragma once
-// A push button with a small picture left of its caption. The glyph bitmap holds the enabled and
-// the disabled image side by side; its bottom-left pixel is the transparent colour.
+// A push button with a small picture left of its caption, both centred together, 4 px apart. The
+// glyph bitmap holds the enabled and the disabled image side by side; its bottom-left pixel is
+// the transparent colour.
 
+#include <QPixmap>
 #include <QPushButton>
 #include <functional>
 
@@ -10,9 +12,20 @@ class TBitBtn : public QPushButton {
 public:
     explicit TBitBtn(const QString& caption, QWidget* parent = nullptr);
 
-    // Loads a two-image glyph bitmap (from the resources).
-    void SetGlyph(const QString& resourcePath);
-    // Sets the caption's colour (the font colour of the button).
+    static constexpr int GlyphSpacing = 4;
+
+    // Loads a two-image glyph bitmap (from the resources); a file that cannot be read leaves the
+    // button without a picture.
+    void SetGlyph(const QString& path);
+    void SetGlyph(const QImage& twoImages);
+    const QPixmap& EnabledGlyph() const { return enabledGlyph_; }
+    const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
+
+    // Where the picture and the caption go on the unpressed button.
+    QRect GlyphRect() const;
+    QRect CaptionRect() const;
+
+    QColor FontColor() const;
     void SetFontColor(const QColor& color);
 
     std::function<void()> OnClick;
@@ -21,6 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString plainCaption() const;
+
     QPixmap enabledGlyph_;
     QPixmap disabledGlyph_;
 };

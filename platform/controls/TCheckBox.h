@@ -10,8 +10,9 @@ public:
     explicit TCheckBox(QWidget* parent = nullptr);
 
     bool Checked() const { return isChecked(); }
-    // Fires OnClick when the state changes, also when set by code.
-    void SetChecked(bool checked) { setChecked(checked); }
+    // Fires OnClick when the state changes, also when set by code; an error raised by the
+    // handler then reaches the caller.
+    void SetChecked(bool checked);
 
     std::function<void()> OnClick;
 };

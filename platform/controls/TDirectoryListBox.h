@@ -1,31 +1,39 @@
 #pragma once
-// The folder tree of the current drive: the path from the volume root down to the current folder,
-// then its sub-folders. Setting the folder enters it (the process's current directory), tells the
-// file list, then fires OnChange.
+// The folder tree of the current drive: the drive's root, each folder on the path down to the
+// current folder (open), then the current folder's sub-folders (closed, one level deeper), sorted
+// without regard to case. Double-click or Enter enters the row's folder. Entering a folder makes
+// it the process's current directory, tells the file list, then fires OnChange.
 
 #include <QListWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TFileListBox;
+class TDriveComboBox;
 
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
 
+    // "/" at the root, no trailing "/" below it.
     std::string Directory() const { return directory_; }
-    // Empty text or the folder shown: nothing. Otherwise enters the folder, tells the file list,
-    // then fires OnChange. A folder that cannot be entered raises EInOutError and keeps the old
-    // folder.
+    // Empty text or the folder shown: nothing. Otherwise enters the folder (relative to the
+    // shown one), tells the file list and the drive selector, then fires OnChange. A folder that
+    // cannot be entered raises EInOutError and keeps the old folder.
     void SetDirectory(const std::string& directory);
-    // Reads the shown folder again (the tree below and beside it).
+    // Reads the shown folder's sub-folders again.
     void Update();
 
-    // The file list kept in step with this list (may be null).
+    // The folder a row stands for.
+    std::string RowFolder(int row) const;
+    // The row of the current folder.
+    int CurrentFolderRow() const { return currentRow_; }
+
+    // The file list and the drive selector kept in step with this list (either may be null).
     TFileListBox* FileList = nullptr;
-    // The label that shows the folder's path (may be null).
-    class TLabel* DirLabel = nullptr;
+    TDriveComboBox* DriveCombo = nullptr;
 
     std::function<void()> OnChange;
 
@@ -35,7 +43,9 @@ protected:
 
 private:
     void rebuild();
-    void openItem(int row);
+    void openRow(int row);
 
     std::string directory_;
+    std::vector<std::string> rowFolders_;
+    int currentRow_ = 0;
 };

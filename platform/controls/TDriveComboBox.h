@@ -1,10 +1,14 @@
 #pragma once
-// The drives (the mounted volumes) with their kind's picture; choosing one moves the folder list
-// to that volume.
+// The drives (mounted volumes) with their kind's picture. It shows the drive of the folder list's
+// folder; choosing another entry moves the folder list to that drive's current folder (the last
+// folder shown on it in this run, else its root).
 
 #include <QComboBox>
-#include <functional>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "platform/controls/VolumeTable.h"
 
 class TDirectoryListBox;
 
@@ -13,15 +17,26 @@ class TDriveComboBox : public QComboBox {
 public:
     explicit TDriveComboBox(QWidget* parent = nullptr);
 
-    // The root of the volume shown.
+    // The root of the drive shown.
     std::string Drive() const;
-    // Shows the volume holding path (no change event).
-    void SetDriveOf(const std::string& path);
-    // Reads the mounted volumes again.
+    // Shows the drive holding folder and remembers folder as that drive's current folder.
+    void SetDriveOf(const std::string& folder);
+    // Reads the mounted volumes again, keeping the drive shown.
     void Update();
+    const std::vector<Volume>& Volumes() const { return volumes_; }
+    // Moves the folder list to the given entry's drive, as a choice by the user does.
+    void ChooseDrive(int index);
 
-    // The folder list moved when the drive changes (may be null).
+    // The folder list that this selector drives (may be null).
     TDirectoryListBox* DirList = nullptr;
 
-    std::function<void()> OnChange;
+    void showPopup() override;
+
+private:
+    void fill();
+    void showDrive(const std::string& root);
+
+    std::vector<Volume> volumes_;
+    std::map<std::string, std::string> currentFolders_;
+    std::string shownRoot_;
 };

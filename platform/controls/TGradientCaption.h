@@ -1,9 +1,13 @@
 #pragma once
-// The window's own caption bar: a gradient from the window-text colour to the active-caption
-// colour while the window is active, plain inactive-caption colour otherwise; the system-menu
-// icon and a minimise button; dragging it moves the window.
+// The window's own caption bar: 64 vertical bands from the window-text colour to the
+// active-caption colour while the window is active, plain inactive-caption colour otherwise; the
+// caption in the caption font and colour; the system-menu icon (move, minimise, close), the
+// minimise and close buttons. Dragging the bar moves the window.
 
+#include <QPoint>
 #include <QWidget>
+
+class QMenu;
 
 class TGradientCaption : public QWidget {
     Q_OBJECT
@@ -11,16 +15,39 @@ public:
     explicit TGradientCaption(QWidget* window);
 
     static constexpr int GradientBands = 64;
+    static constexpr int BarHeight = 18;
 
+    // Whether the bar is drawn as the active window's.
     bool Active() const { return active_; }
     void SetActive(bool active);
+
+    QRect IconRect() const;
+    QRect MinimizeRect() const;
+    QRect CloseRect() const;
+    // The colour of band i of the active bar.
+    QColor BandColor(int band) const;
+
+    QMenu* SystemMenu() const { return systemMenu_; }
+    // Opens the system menu under the icon.
+    void ShowSystemMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Button { None, Minimize, Close };
+    void startMove(const QPoint& globalPos);
+
+    QWidget* window_;
+    QMenu* systemMenu_;
     bool active_ = false;
+    Button pressed_ = Button::None;
+    bool hover_ = false;
+    bool dragging_ = false;
+    QPoint dragOffset_;
 };

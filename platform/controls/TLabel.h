@@ -12,6 +12,13 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     void SetCaption(const QString& caption);
+    void SetCaption(const char* caption) { SetCaption(std::string(caption)); }
+
+    QColor FontColor() const;
+    void SetFontColor(const QColor& color);
+
+    // Fonts change the size, too.
+    void SetFont(const QFont& font);
 
 private:
     void autoSize();

@@ -16,22 +16,28 @@ public:
 
     static constexpr int MinValue = 0;
     static constexpr int MaxValue = 360;
+    static constexpr int MaxLength = 3;
+    static constexpr int ButtonWidth = 15;
 
+    // The shown text read as a number; unreadable text gives 0.
     int Value() const;
     // Clamped to 0..360; OnChange fires only when the shown text changes.
     void SetValue(int value);
 
     QString Text() const;
     QLineEdit* Editor() const { return editor_; }
+    TSpinButtons* Buttons() const { return buttons_; }
 
+    // Fires on every change of the shown text, by the user or by code.
     std::function<void()> OnChange;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void step(int delta);
+    friend class TSpinEditor;
+    friend class TSpinButtons;
 
     QLineEdit* editor_;
     TSpinButtons* buttons_;

@@ -1,0 +1,20 @@
+#include "platform/controls/Beep.h"
+
+#include <QApplication>
+
+namespace {
+std::function<void()>& seam() {
+    static std::function<void()> installed;
+    return installed;
+}
+}  // namespace
+
+void Beep() {
+    if (seam()) {
+        seam()();
+    } else {
+        QApplication::beep();
+    }
+}
+
+void SetBeepSeam(std::function<void()> listener) { seam() = std::move(listener); }

@@ -1,0 +1,136 @@
+#include "platform/controls/TDirectoryListBox.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/controls/BrowsePictures.h"
+#include "platform/controls/FileMask.h"
+#include "platform/controls/FolderPath.h"
+#include "platform/controls/PictureRowDelegate.h"
+#include "platform/controls/TDriveComboBox.h"
+#include "platform/controls/TFileListBox.h"
+#include "platform/controls/VolumeTable.h"
+
+namespace {
+std::vector<std::string> subFolders(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    const int dirFd = dirfd(dir);
+    while (dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.') continue;  // hidden, and the "." and ".." entries
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isDir = fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir) names.emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), NameLessNoCase);
+    return names;
+}
+
+QString display(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+}  // namespace
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+    : QListWidget(parent), directory_(folderPath::CurrentDirectory()) {
+    setItemDelegate(new PictureRowDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rebuild();
+}
+
+void TDirectoryListBox::SetDirectory(const std::string& directory) {
+    if (directory.empty() || directory == directory_) return;
+    const std::string target = folderPath::Normalize(directory, directory_);
+    if (target == directory_) return;
+    if (chdir(target.c_str()) != 0) throw EInOutError(errno);
+    directory_ = target;
+    rebuild();
+    if (FileList) FileList->SetDirectory(directory_);
+    if (DriveCombo) DriveCombo->SetDriveOf(directory_);
+    if (OnChange) OnChange();
+}
+
+void TDirectoryListBox::Update() { rebuild(); }
+
+std::string TDirectoryListBox::RowFolder(int row) const {
+    if (row < 0 || row >= static_cast<int>(rowFolders_.size())) return {};
+    return rowFolders_[static_cast<std::size_t>(row)];
+}
+
+void TDirectoryListBox::rebuild() {
+    const std::vector<Volume> volumes = VolumeTable::Read();
+    const int volume = VolumeTable::VolumeOf(volumes, directory_);
+    const std::string root =
+        volume >= 0 ? volumes[static_cast<std::size_t>(volume)].mountPoint : std::string("/");
+    std::vector<std::string> path = folderPath::Split(directory_);
+    path.erase(path.begin(),
+               path.begin() + static_cast<std::ptrdiff_t>(folderPath::Split(root).size()));
+
+    clear();
+    rowFolders_.clear();
+    auto addRow = [this](const QString& text, const QPixmap& picture, int level,
+                         const std::string& folder) {
+        auto* item = new QListWidgetItem(text);
+        item->setData(Qt::DecorationRole, picture);
+        item->setData(PictureRowDelegate::IndentRole, level);
+        addItem(item);
+        rowFolders_.push_back(folder);
+    };
+    addRow(display(root), browsePicture::OpenFolder(), 0, root);
+    std::string folder = root;
+    int level = 0;
+    for (const std::string& name : path) {
+        folder = folderPath::Child(folder, name);
+        addRow(display(name), browsePicture::OpenFolder(), ++level, folder);
+    }
+    currentRow_ = count() - 1;
+    for (const std::string& name : subFolders(directory_))
+        addRow(display(name), browsePicture::ClosedFolder(), level + 1,
+               folderPath::Child(directory_, name));
+    setCurrentRow(currentRow_);
+}
+
+void TDirectoryListBox::openRow(int row) {
+    const std::string folder = RowFolder(row);
+    if (!folder.empty()) SetDirectory(folder);
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    Guarded([&] {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->accept();
+            openRow(currentRow());
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    });
+}
+
+void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    Guarded([&] {
+        QListWidget::mouseDoubleClickEvent(event);
+        if (event->button() != Qt::LeftButton) return;
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid()) openRow(index.row());
+    });
+}

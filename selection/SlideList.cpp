@@ -1,0 +1,115 @@
+// The slide list: adding, clearing, and the labels and buttons that follow it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBoxes.h"
+#include "platform/Messages.h"
+#include "platform/controls/ClassicLook.h"
+#include "platform/controls/TBitBtn.h"
+#include "platform/controls/TDirectoryListBox.h"
+#include "platform/controls/TFileListBox.h"
+#include "platform/controls/TLabel.h"
+#include "platform/controls/TSlideListBox.h"
+#include "platform/controls/TSpinEdit.h"
+#include "selection/TfrmSelector.h"
+
+namespace {
+const QColor kListTeal(0, 128, 128);
+const QColor kListYellow(255, 255, 0);
+const QColor kLabelRed(255, 0, 0);
+
+// The folder list's Directory, "/", the name: at the root this gives "//name", kept as it is.
+std::string entryFor(const std::string& directory, const std::string& name) {
+    return directory + "/" + name;
+}
+}  // namespace
+
+void TfrmSelector::UpdateDetails() {
+    lblNumSelected->SetCaption(msg::NumberAdded + std::to_string(lbSelectedPics->Count()));
+    try {
+        const std::int64_t total =
+            std::int64_t{lbSelectedPics->Count()} * std::int64_t{seRunningTime->Value()};
+        if (total < 60) {
+            lblRunningTime->SetCaption(std::to_string(total) + msg::Seconds);
+        } else {
+            lblRunningTime->SetCaption(std::to_string(total / 60) + msg::Minutes +
+                                       std::to_string(total % 60) + msg::Seconds);
+        }
+    } catch (...) {
+        // The running time is a courtesy: the label keeps its previous text.
+    }
+}
+
+void TfrmSelector::FileListBox1Click() {
+    const int files = FileListBox1->Count();
+    lblNumberOfFiles->SetCaption(msg::NumberOfFiles + std::to_string(files));
+    UpdateDetails();
+    btnAdd->setEnabled(files > 0);
+    btnAddAll->setEnabled(files > 0);
+}
+
+void TfrmSelector::btnAddClick() {
+    if (FileListBox1->SelCount() == 0) {
+        ShowMessage(msg::SelectFilesFirst);
+        return;
+    }
+    const std::string directory = DirectoryListBox1->Directory();
+    const int count = FileListBox1->Count();
+    for (int i = 0; i < count; ++i) {
+        if (FileListBox1->Selected(i))
+            lbSelectedPics->Add(entryFor(directory, FileListBox1->Item(i)));
+    }
+    UpdateDetails();
+    FileListBox1->Update();
+    UpdateButtons();
+}
+
+void TfrmSelector::btnAddAllClick() {
+    const std::string directory = DirectoryListBox1->Directory();
+    for (const std::string& name : FileListBox1->Items())
+        lbSelectedPics->Add(entryFor(directory, name));
+    UpdateDetails();
+    FileListBox1->Update();
+    UpdateButtons();
+}
+
+void TfrmSelector::btnClearClick() {
+    // The entries that stay, in their order; the list is rebuilt from them in one go.
+    const std::vector<std::string>& entries = lbSelectedPics->ItemsRef();
+    std::vector<std::string> kept;
+    kept.reserve(entries.size() - static_cast<std::size_t>(lbSelectedPics->SelCount()));
+    for (int i = 0; i < lbSelectedPics->Count(); ++i)
+        if (!lbSelectedPics->Selected(i)) kept.push_back(entries[static_cast<std::size_t>(i)]);
+    lbSelectedPics->SetItems(kept);
+    UpdateDetails();
+    UpdateButtons();
+}
+
+void TfrmSelector::btnClearSelectionClick() {
+    lbSelectedPics->Clear();
+    UpdateDetails();
+    btnClearSelection->setEnabled(false);
+    btnShow->setEnabled(false);
+    lbSelectedPics->SetColor(sysColor::Menu());
+    Label5->SetFontColor(Qt::black);
+    UpdateButtons();
+}
+
+void TfrmSelector::UpdateButtons() {
+    const bool filled = lbSelectedPics->Count() > 0;
+    btnClearSelection->setEnabled(filled);
+    btnClear->setEnabled(filled);
+    btnShow->setEnabled(filled);
+    BitBtn2->setEnabled(filled);
+    if (filled) {
+        lbSelectedPics->SetColor(kListTeal);
+        lbSelectedPics->SetFontColor(kListYellow);
+        Label5->SetFontColor(kLabelRed);
+    } else {
+        lbSelectedPics->SetColor(sysColor::Menu());
+        Label5->SetFontColor(Qt::black);
+    }
+    UpdateDetails();
+}
