@@ -1,7 +1,7 @@
 # Helpers for the end-to-end tests: one Xvfb display per test, the real binary, xdotool.
 set -euo pipefail
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-PIXANE="$E2E_ROOT/build/pixane"
+PIXANE="${PIXANE_BIN:-$E2E_ROOT/build/pixane}"
 
 e2e_start_display() {
   local size=${1:-1024x768}
