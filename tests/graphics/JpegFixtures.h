@@ -68,6 +68,25 @@ inline Bytes encodeJpeg(const QImage& source, const JpegFixtureOptions& options 
     return bytes;
 }
 
+// The offset of the first byte after the first marker ff <marker>, 0 when there is none.
+inline std::size_t afterJpegMarker(const Bytes& bytes, std::uint8_t marker) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xff && bytes[i + 1] == marker) return i + 2;
+    return 0;
+}
+
+// A progressive file whose first (DC) scan claims coefficients up to 5: a structure that the
+// decoder accepts in the header and refuses only when it starts decoding, before any output.
+inline Bytes jpegWithBadFirstScan(int width, int height) {
+    Bytes bytes = encodeJpeg(jpegTestPattern(width, height), {85, true, false});
+    const std::size_t sos = afterJpegMarker(bytes, 0xda);
+    EXPECT_GT(sos, 0u);
+    const std::size_t se = sos + 3 + 2 * std::size_t(bytes[sos + 2]) + 1;  // Ss, then Se
+    EXPECT_EQ(bytes[se], 0);
+    bytes[se] = 5;
+    return bytes;
+}
+
 inline std::string writeFile(const QTemporaryDir& dir, const std::string& name,
                              const Bytes& bytes) {
     const std::string path = dir.path().toStdString() + "/" + name;

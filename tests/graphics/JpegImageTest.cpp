@@ -41,13 +41,6 @@ std::string drawFailure(TPicture& picture) {
     return {};
 }
 
-// The offset of the first byte after the first marker ff <marker>.
-std::size_t afterMarker(const Bytes& bytes, std::uint8_t marker) {
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xff && bytes[i + 1] == marker) return i + 2;
-    return 0;
-}
-
 class JpegImageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -115,17 +108,8 @@ TEST_F(JpegImageTest, EmptyFileLoadsAsNothingAndFailsOnceWhenFirstDrawn) {
 }
 
 TEST_F(JpegImageTest, FailureBeforeOutputLeavesAnEmptyBitmapDrawnSilentlyFromThenOn) {
-    // The first (DC) scan claims coefficients up to 5: a structure the decoder refuses only
-    // when it starts decoding.
-    Bytes bytes = encodeJpeg(jpegTestPattern(32, 24), {85, true, false});
-    const std::size_t sos = afterMarker(bytes, 0xda);
-    ASSERT_GT(sos, 0u);
-    const std::size_t se = sos + 3 + 2 * bytes[sos + 2] + 1;
-    ASSERT_EQ(bytes[se], 0);
-    bytes[se] = 5;
-
     TPicture picture;
-    picture.LoadFromFile(file("bad-scan.jpg", bytes));
+    picture.LoadFromFile(file("bad-scan.jpg", jpegWithBadFirstScan(32, 24)));
     EXPECT_EQ(picture.Width(), 32);
     EXPECT_EQ(drawFailure(picture), jpegError(JERR_BAD_PROGRESSION));
     EXPECT_EQ(picture.Width(), 0);
@@ -140,7 +124,7 @@ TEST_F(JpegImageTest, FailureAfterOutputKeepsTheFullBitmap) {
     // A second frame header before the end marker: every row is out before the decoder sees it.
     const Bytes clean = encodeJpeg(jpegTestPattern(32, 24));
     Bytes bytes(clean.begin(), clean.end() - 2);
-    const std::size_t sof = afterMarker(clean, 0xc0) - 2;
+    const std::size_t sof = afterJpegMarker(clean, 0xc0) - 2;
     const std::size_t sofLength = std::size_t(clean[sof + 2]) << 8 | clean[sof + 3];
     bytes.insert(bytes.end(), clean.begin() + long(sof), clean.begin() + long(sof + 2 + sofLength));
     bytes.insert(bytes.end(), {0xff, 0xd9});
