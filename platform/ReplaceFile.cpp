@@ -93,6 +93,9 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     // Renaming over a folder fails anyway; over a device or a pipe it would put a plain file in
     // its place.
     if (exists && !S_ISREG(existing.st_mode)) RaiseFCreate(path);
+    // The rename would replace a file that may not be written, which overwriting it in place
+    // could not.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) RaiseFCreate(path);
 
     const std::string folder = folderOf(target);
     TemporaryFile temporary(folder);

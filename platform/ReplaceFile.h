@@ -9,7 +9,7 @@
 #include <string_view>
 
 // Raises EFCreateError "Cannot create file %s" when the file cannot be created or replaced (no
-// such folder, no right to write there, a folder or a device in the way) and EWriteError
+// such folder, no right to write there or to write the file, a folder or a device in the way) and EWriteError
 // "Stream write error" when writing or flushing fails (a full disk). On every failure the target
 // is as it was and the temporary file is gone.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);

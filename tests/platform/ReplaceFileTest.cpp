@@ -107,18 +107,33 @@ TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
     EXPECT_TRUE(S_ISFIFO(modeOf(folder / "pipe")));
 }
 
-TEST(ReplaceFile, AFolderWithoutWriteRightRaisesFCreateError) {
-    TemporaryFolder folder;
-    const std::string target = folder / "list.txt";
-    WriteFile(target, "old");
+TEST(ReplaceFile, WithoutTheRightToWriteNothingIsReplaced) {
+    struct RightsCase {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    const RightsCase cases[] = {
+        {"folder not writable", 0555, 0666},
+        {"file not writable in a writable folder", 0777, 0444},
+    };
     // Root writes anywhere: the attempt runs in a child that has given up its privileges.
     const auto dropPrivileges = [] {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
     };
-    EXPECT_EQ(errorClassInChild(dropPrivileges, [&] { ReplaceFileContents(target, "new"); }),
-              "EFCreateError");
-    EXPECT_EQ(ReadFile(target), "old");
-    EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
+    for (const RightsCase& c : cases) {
+        TemporaryFolder folder;
+        const std::string target = folder / "list.txt";
+        WriteFile(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
+        EXPECT_EQ(errorClassInChild(dropPrivileges, [&] { ReplaceFileContents(target, "new"); }),
+                  "EFCreateError")
+            << c.name;
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
+        EXPECT_EQ(ReadFile(target), "old") << c.name;
+        EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"}) << c.name;
+    }
 }
 
 TEST(ReplaceFile, AFileSizeLimitRaisesWriteErrorAndKeepsTheOldFile) {
