@@ -81,18 +81,20 @@ TEST_F(SlideListFiles, DialogsAreSetUpForTextFilesWithoutQuestions) {
 }
 
 TEST_F(SlideListFiles, ASavedListOpensAgainWithoutTheFilesGoneMeanwhile) {
+    // A name that is not UTF-8 is kept as the file system's bytes.
     const Entries entries{picture("a.jpg"), folder.path() + "//b.jpg", picture("a.jpg"),
-                          picture("c.jpg")};
+                          picture("\xe9t\xe9.jpg"), picture("c.jpg")};
     picture("b.jpg");
     setList(entries);
     save(folder / "list.txt");
     EXPECT_EQ(ReadFile(folder / "list.txt"), entries[0] + "\r\n" + entries[1] + "\r\n" +
-                                                 entries[2] + "\r\n" + entries[3] + "\r\n");
+                                                 entries[2] + "\r\n" + entries[3] + "\r\n" +
+                                                 entries[4] + "\r\n");
 
-    ::unlink(entries[3].c_str());
+    ::unlink(entries[4].c_str());
     setList({});
     open(folder / "list.txt");
-    EXPECT_EQ(list(), (Entries{entries[0], entries[1], entries[2]}));
+    EXPECT_EQ(list(), (Entries{entries[0], entries[1], entries[2], entries[3]}));
     EXPECT_TRUE(form->BitBtn2->isEnabled());
     EXPECT_TRUE(form->btnShow->isEnabled());
     expectNoBox();
