@@ -10,22 +10,31 @@
 
 #include "tests/platform/FileFixtures.h"
 
-class StoreFolder {
+// Sets (or, with no value, removes) one environment variable until the end of the scope.
+class ScopedEnv {
 public:
-    StoreFolder() {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) previous_ = old;
-        ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        Set(value);
     }
-    ~StoreFolder() {
-        if (previous_) {
-            ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    ~ScopedEnv() { Set(previous_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& value) const {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
         } else {
-            ::unsetenv("XDG_CONFIG_HOME");
+            ::unsetenv(name_);
         }
     }
-    StoreFolder(const StoreFolder&) = delete;
-    StoreFolder& operator=(const StoreFolder&) = delete;
+    const char* name_;
+    std::optional<std::string> previous_;
+};
 
+class StoreFolder {
+public:
     std::string Config() const { return config_.path(); }
     std::string Folder() const { return config_ / "pixane"; }
     std::string Store() const { return Folder() + "/user.reg"; }
@@ -38,7 +47,7 @@ public:
 
 private:
     TemporaryFolder config_;
-    std::optional<std::string> previous_;
+    ScopedEnv env_{"XDG_CONFIG_HOME", config_.path()};
 };
 
 inline const char* const StoreHeader = "Windows Registry Editor Version 5.00\n\n";

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -55,6 +56,14 @@ std::uint32_t DwordOf(const RegistryValue* v) {
     return n;
 }
 
+// The seq the store holds now; 0 while it cannot be read.
+std::uint32_t StoredSeq(const StoreFolder& store) {
+    const RegistryParse parse = ParseRegistryText(store.ReadStore());
+    const RegistryKey* settings = parse.document.FindKey(SettingsPath);
+    const RegistryValue* seq = settings ? settings->FindValue("seq") : nullptr;
+    return seq && seq->type == REG_DWORD ? DwordOf(seq) : 0;
+}
+
 // The writer's payload for seq: "<seq>:" and 64 KiB of one letter, NUL-terminated.
 std::string Payload(std::uint32_t seq) {
     return std::to_string(seq) + ':' + std::string(64 * 1024, static_cast<char>('a' + seq % 26)) +
@@ -72,12 +81,18 @@ TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     const RegistryDocument initial = ParseRegistryText(store.ReadStore()).document;
 
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> delayMs(1, 40);
+    int windowMs = 30;  // widened while no payload gets through, as on a loaded machine
     std::uint32_t lastSeq = 0, lastPayload = 0;
     for (int round = 0; round < 40; ++round) {
         const pid_t writer = StartWriter({"loop"});
         ASSERT_GT(writer, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        // The kill lands once the writer is under way, not while the process is still starting.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (StoredSeq(store) <= lastSeq) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the writer never wrote";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % (windowMs + 1)));
         ::kill(writer, SIGKILL);
         const int status = WaitFor(writer);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
@@ -99,10 +114,11 @@ TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
         EXPECT_EQ(payload->data, Payload(from)) << "round " << round << ": torn payload";
         EXPECT_GE(from, lastPayload) << "round " << round;
         EXPECT_LE(from, seq) << "round " << round;
+        if (from == lastPayload) windowMs = std::min(2 * windowMs, 2000);
         lastSeq = seq;
         lastPayload = from;
     }
-    EXPECT_GT(lastPayload, 0u) << "no write finished in any round: the test proved nothing";
+    EXPECT_GT(lastPayload, 0u) << "no payload write finished in any round: the test proved little";
     int temporaries = 0, aside = 0;
     for (const std::string& name : NamesIn(store.Folder())) {
         temporaries += name.ends_with(".tmp");

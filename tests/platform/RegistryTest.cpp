@@ -8,6 +8,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/registry/RegistryText.h"
+#include "platform/registry/StoreFile.h"
 #include "platform/registry/TRegistry.h"
 #include "tests/platform/RegistryFixture.h"
 
@@ -23,6 +24,25 @@ std::string Outcome(const std::function<std::string()>& call) {
 }
 
 }  // namespace
+
+TEST(Registry, TheStoreLivesInTheUsersConfigurationFolder) {
+    struct Case {
+        std::optional<std::string> config;  // XDG_CONFIG_HOME; none: unset
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/cfg", "/cfg/pixane/user.reg"},
+        {"/cfg//", "/cfg/pixane/user.reg"},
+        {std::nullopt, "/home/ann/.config/pixane/user.reg"},
+        {"", "/home/ann/.config/pixane/user.reg"},
+        {"relative/cfg", "/home/ann/.config/pixane/user.reg"},  // only absolute paths count
+    };
+    ScopedEnv home("HOME", "/home/ann");
+    for (const Case& c : cases) {
+        ScopedEnv config("XDG_CONFIG_HOME", c.config);
+        EXPECT_EQ(StoreFile::DefaultPath(), c.path) << c.config.value_or("(unset)");
+    }
+}
 
 TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
     StoreFolder store;

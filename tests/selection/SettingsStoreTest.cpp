@@ -168,3 +168,18 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         EXPECT_EQ(reg.ReadString("Dir"), folder);
     }
 }
+
+TEST(SettingsStore, AFirstCloseWritesTheFiveValuesInTheirOrder) {
+    StoreFolder store;
+    StartFolder start;
+    TfrmSelector form;
+    form.LoadSettings();
+    form.SaveSettings();
+    EXPECT_EQ(store.ReadStore(), StoreHeader + std::string(SettingsSection) +
+                                     "\"cbAR\"=dword:00000001\n"
+                                     "\"cbSTS\"=dword:00000001\n"
+                                     "\"cbET\"=dword:00000001\n"
+                                     "\"seRT\"=dword:0000000a\n"
+                                     "\"Dir\"=\"" +
+                                     start.Path() + "\"\n\n");
+}
