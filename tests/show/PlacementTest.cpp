@@ -26,8 +26,9 @@ TEST_P(Placement, PlacesTheSlideCentredAtNaturalSizeOrShrunkIntoTheScreen) {
               QRect(c.left, c.top, c.width, c.height));
     EXPECT_EQ(image.Stretch(), c.shrink);
     EXPECT_EQ(image.AutoSize(), !c.shrink);
-    if (c.shrink)
+    if (c.shrink) {
         EXPECT_EQ(QSize(frmSelector->FitWidth, frmSelector->FitHeight), QSize(c.width, c.height));
+    }
     // However small the result, the slide counts as shown.
     EXPECT_TRUE(projectorUp());
     EXPECT_TRUE(timerArmed());
