@@ -6,18 +6,17 @@ PIXANE="${PIXANE_BIN:-$E2E_ROOT/build/pixane}"
 e2e_start_display() {
   local size=${1:-1024x768}
   E2E_TMP=$(mktemp -d)
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-      E2E_XVFB=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-      xdpyinfo >/dev/null 2>&1 && break
-    fi
-  done
+  trap e2e_cleanup EXIT
+  # The server picks a free display itself and writes its number once it is ready: tests that
+  # start at the same moment never share one.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$E2E_TMP/display" \
+    >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_XVFB=$!
+  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
+  [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(cat "$E2E_TMP/display")"
   export XDG_CONFIG_HOME="$E2E_TMP/config"
   mkdir -p "$XDG_CONFIG_HOME"
-  trap e2e_cleanup EXIT
 }
 
 e2e_cleanup() {
