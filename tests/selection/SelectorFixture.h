@@ -6,12 +6,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "about/TAboutBox.h"
 #include "platform/Application.h"
 #include "selection/TfrmSelector.h"
 #include "tests/platform/FileFixtures.h"
@@ -32,10 +35,19 @@ protected:
         setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     }
     ~SelectorFixture() override {
+        const bool ended = app && app->Terminated();
         if (app) app->DestroyForms();
         app.reset();
         Application = previousApplication;
         frmSelector = nullptr;
+        // The boxes of this window went with it.
+        AboutBox = previousAboutBox;
+        // A program that ended asked Qt to quit, which would end every later modal loop at once;
+        // a loop run to its end clears that request.
+        if (ended) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
         if (chdir(previousCwd.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << previousCwd;
         if (previousXdg) {
             setenv("XDG_CONFIG_HOME", previousXdg->c_str(), 1);
@@ -89,6 +101,7 @@ private:
 
     TemporaryFolder config;
     TApplication* previousApplication = Application;
+    TAboutBox* previousAboutBox = AboutBox;
     std::unique_ptr<TApplication> app;
     std::string previousCwd;
     std::optional<std::string> previousXdg;

@@ -39,11 +39,33 @@ QString captionOf(QWidget* w) {
     return {};
 }
 
-// Waits for an accelerator, which acts a moment after its key.
+// Waits for an accelerator, which acts a moment after its key. The wait ends as soon as the
+// effect is seen; the bound only matters on a badly loaded machine.
 template <class F>
 bool eventually(F&& done) {
-    return QTest::qWaitFor(std::forward<F>(done), 2000);
+    return QTest::qWaitFor(std::forward<F>(done), 10000);
 }
+
+// Closes the next About box once it is on screen. The box runs its own loop, so this polls from
+// a timer of that loop instead of waiting inside it.
+class AboutBoxCloser {
+public:
+    AboutBoxCloser() : before_(AboutBox) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (AboutBox == before_ || !AboutBox || !AboutBox->isVisible()) return;
+            poll_.stop();
+            closed_ = AboutBox;
+            AboutBox->close();
+        });
+        poll_.start(5);
+    }
+    TAboutBox* Closed() const { return closed_; }
+
+private:
+    TAboutBox* before_;
+    TAboutBox* closed_ = nullptr;
+    QTimer poll_;
+};
 }  // namespace
 
 TEST_F(SelectorWindow, ControlsSitWhereTheLayoutPutsThem) {
@@ -95,7 +117,9 @@ TEST_F(SelectorWindow, ControlsSitWhereTheLayoutPutsThem) {
         } else {
             EXPECT_EQ(row.control->geometry(), row.bounds);
         }
-        if (!row.caption.isEmpty()) EXPECT_EQ(captionOf(row.control), row.caption);
+        if (!row.caption.isEmpty()) {
+            EXPECT_EQ(captionOf(row.control), row.caption);
+        }
     }
     // The three groups and buttons of the window lie over the first group.
     const QObjectList& children = client->children();
@@ -281,8 +305,8 @@ TEST_F(SelectorWindow, AcceleratorsActOnTheRealWindow) {
     files({"b.jpg", "a.jpg"});
     open();
     form->show();
-    QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->activateWindow();
+    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == form; }));
 
     // Add and Add All wait for a word from the file list or the running time.
     form->seRunningTime->SetValue(1);
@@ -300,23 +324,20 @@ TEST_F(SelectorWindow, AcceleratorsActOnTheRealWindow) {
     // Alt+E: the check box, with its click event.
     QTest::keyClick(form, Qt::Key_E, Qt::AltModifier);
     ASSERT_TRUE(eventually([&] { return form->cbEnableTimer->Checked(); }));
+    EXPECT_TRUE(form->seRunningTime->isEnabled());
 
-    // Alt+B: a new About box, shown modally; it is closed from inside its loop.
-    TAboutBox* before = AboutBox;
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(eventually([&] { return AboutBox != before && AboutBox->isVisible(); }));
-        shown = true;
-        AboutBox->close();
-    });
-    QTest::keyClick(form, Qt::Key_B, Qt::AltModifier);
-    ASSERT_TRUE(eventually([&] { return shown; }));
-    ASSERT_TRUE(eventually([&] { return !AboutBox->isVisible(); }));
-    EXPECT_EQ(AboutBox->parent(), form);
+    // Alt+B: a new About box, shown modally and closed from inside its loop.
+    {
+        AboutBoxCloser closer;
+        QTest::keyClick(form, Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(eventually([&] { return closer.Closed() && !closer.Closed()->isVisible(); }));
+        EXPECT_EQ(AboutBox, closer.Closed());
+        EXPECT_EQ(AboutBox->parent(), form);
+    }
 
-    // Alt+X: the window closes.
-    QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    // Alt+X: the window closes and the program ends.
+    form->activateWindow();
+    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == form; }));
     QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
     EXPECT_TRUE(eventually([&] { return !form->isVisible(); }));
     EXPECT_TRUE(Application->Terminated());
@@ -324,17 +345,18 @@ TEST_F(SelectorWindow, AcceleratorsActOnTheRealWindow) {
 
 TEST_F(SelectorWindow, EachAboutClickLeavesOneMoreHiddenBox) {
     open();
-    auto closeWhenShown = [] {
-        QTimer::singleShot(0, [] {
-            QTest::qWaitFor([] { return AboutBox && AboutBox->isVisible(); }, 2000);
-            if (AboutBox) AboutBox->close();
-        });
-    };
-    closeWhenShown();
-    form->btnAbout->click();
-    TAboutBox* first = AboutBox;
-    closeWhenShown();
-    form->btnAbout->click();
+    TAboutBox* first = nullptr;
+    {
+        AboutBoxCloser closer;
+        form->btnAbout->click();
+        first = closer.Closed();
+    }
+    ASSERT_NE(first, nullptr);
+    {
+        AboutBoxCloser closer;
+        form->btnAbout->click();
+        EXPECT_NE(closer.Closed(), first);
+    }
     EXPECT_NE(AboutBox, first);
     const auto boxesOwned = form->findChildren<TAboutBox*>(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(boxesOwned.size(), 2);
