@@ -177,10 +177,24 @@ void TAboutBox::Label2Click() {
     }
 }
 
+// Centres the whole window, frame included. The frame is known only once a window has been
+// shown; until then the owner's frame stands in for it, as the window manager draws both alike.
 void TAboutBox::centreOnScreen() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QMargins frame;
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QWidget* framed = frameGeometry() != geometry() ? this : owner;
+    if (framed && framed->isVisible()) {
+        const QRect outer = framed->frameGeometry();
+        const QRect inner = framed->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
     }
+    const QSize outerSize = size().grownBy(frame);
+    const QRect area = screen->geometry();
+    move(area.left() + (area.width() - outerSize.width()) / 2,
+         area.top() + (area.height() - outerSize.height()) / 2);
 }
 
 int TAboutBox::ShowModal() {

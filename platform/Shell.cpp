@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <cerrno>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -23,6 +22,7 @@ ShellSeam* installedSeam = nullptr;
 
 // xdg-open hands the link on and exits within a moment; a failure code in this time is a refusal.
 constexpr auto LaunchWait = std::chrono::milliseconds(2000);
+std::optional<std::chrono::milliseconds> launchWaitOverride;
 constexpr auto PollStep = std::chrono::milliseconds(10);
 constexpr int ReapInterval = 1000;  // ms
 
@@ -77,7 +77,8 @@ std::intptr_t launch(const std::string& file) {
     posix_spawnattr_destroy(&attributes);
     if (started != 0) return ShellFileNotFound;
 
-    const auto deadline = std::chrono::steady_clock::now() + LaunchWait;
+    const auto deadline =
+        std::chrono::steady_clock::now() + launchWaitOverride.value_or(LaunchWait);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -112,3 +113,7 @@ std::intptr_t ShellExecuteA(QWidget* owner, const char* operation, const char* f
 }
 
 void SetShellSeam(ShellSeam* seam) { installedSeam = seam; }
+
+void SetLaunchWaitOverride(std::optional<std::chrono::milliseconds> wait) {
+    launchWaitOverride = wait;
+}

@@ -1,7 +1,9 @@
 #pragma once
 // The shell's "open": hands a link or file to the desktop (xdg-open), behind a seam for tests.
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -37,3 +39,7 @@ public:
 
 // Installs a seam (tests); nullptr puts the real launcher back.
 void SetShellSeam(ShellSeam* seam);
+
+// Tests on a busy machine may wait longer for the launcher's answer (or shorter, to see one
+// still running); std::nullopt gives the normal wait again.
+void SetLaunchWaitOverride(std::optional<std::chrono::milliseconds> wait);

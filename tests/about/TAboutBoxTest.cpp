@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -25,8 +26,9 @@ class AboutBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The program file as built, with the version block the build put into it.
-        SetProgramFileNameOverride(
-            QFile::encodeName(QCoreApplication::applicationDirPath() + "/../pixane").toStdString());
+        const QString program = QCoreApplication::applicationDirPath() + "/../pixane";
+        ASSERT_TRUE(QFile::exists(program)) << "build the program first: " << program.toStdString();
+        SetProgramFileNameOverride(QFile::encodeName(program).toStdString());
         SetScreenSizeOverride(QSize(1024, 768));
     }
     void TearDown() override {
@@ -46,6 +48,9 @@ TEST_F(AboutBoxTest, CreationShowsTitleAndVersionWithHintsOnTheTwoLinksOnly) {
     TAboutBox box(&owner);
     EXPECT_TRUE(box.isWindow());
     EXPECT_EQ(box.size(), QSize(255, 211));
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());                // a dialog frame: fixed size,
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);     // a close box,
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinMaxButtonsHint);  // no minimise or maximise
     EXPECT_EQ(box.windowTitle(), "About Pixane");
     EXPECT_EQ(box.Label1->Caption(), "Pixane " + Version);
     EXPECT_TRUE(box.OKButton->isDefault());
@@ -65,6 +70,54 @@ TEST_F(AboutBoxTest, CreationShowsTitleAndVersionWithHintsOnTheTwoLinksOnly) {
     Application->SetTitle("Pixane");
     EXPECT_EQ(renamed.windowTitle(), "About Diaporama");
     EXPECT_EQ(renamed.Label1->Caption(), "Diaporama " + Version);
+}
+
+TEST_F(AboutBoxTest, ControlsStandWhereDesignedWithTheirTexts) {
+    TAboutBox box(&owner);
+    EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 239, 163));
+    EXPECT_EQ(box.Panel1->frameShadow(), QFrame::Sunken);  // outer bevel lowered, inner raised
+    EXPECT_EQ(box.Panel1->frameShape(), QFrame::Box);
+    EXPECT_FALSE(box.Panel1->autoFillBackground());  // the colour of its parent
+    EXPECT_EQ(box.OKButton->parentWidget(), &box);
+    EXPECT_EQ(box.OKButton->geometry(), QRect(97, 180, 75, 25));
+    EXPECT_EQ(box.OKButton->text(), "OK");
+    EXPECT_EQ(box.Image1->geometry(), QRect(10, 10, 60, 60));
+
+    const struct {
+        QLabel* label;
+        QPoint at;
+        QString text;
+    } labels[] = {
+        {box.ProductName, {88, 8}, "Product Name :-"},
+        {box.Label1, {88, 25}, "Pixane 2.1.0 (Build 60)"},
+        {box.Comments, {4, 70}, "Comments :-"},
+        {box.Label4,
+         {10, 86},
+         "Please click on my name above to send me feedback on this program.  Ensure you have "
+         "the latest version of this program by visiting the website link."},
+        {box.Label2, {88, 144}, "Check Version"},
+    };
+    for (const auto& row : labels) {
+        SCOPED_TRACE(row.text.toStdString());
+        EXPECT_EQ(row.label->parentWidget(), box.Panel1);
+        EXPECT_EQ(row.label->pos(), row.at);
+        EXPECT_EQ(row.label->text(), row.text);
+    }
+    EXPECT_EQ(box.Label4->size(), QSize(222, 52));
+    EXPECT_TRUE(box.Label4->wordWrap());
+    EXPECT_EQ(box.Label4->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    // The two links look alike, and like links: underlined, in the link colour, a hand cursor.
+    EXPECT_FALSE(box.Label3->text().isEmpty());
+    EXPECT_EQ(box.Label3->parentWidget(), box.Panel1);
+    for (LinkLabel* link : {box.Label3, box.Label2}) {
+        EXPECT_TRUE(link->font().underline());
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), box.palette().color(QPalette::Link));
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    }
+    EXPECT_EQ(box.Label2->font(), box.Label3->font());
+    EXPECT_NE(box.ProductName->palette().color(QPalette::WindowText),
+              box.Label2->palette().color(QPalette::WindowText));
 }
 
 TEST_F(AboutBoxTest, FeedbackLinkIsTakenLiterallyWithTheScreenSizeOfTheClick) {
@@ -169,17 +222,23 @@ TEST_F(AboutBoxTest, ShowModalEndsOnOkEnterAndTheCloseBoxButNotOnEscOrALink) {
          },
          mrOk},
     };
+    owner.show();  // a shown owner tells the box how wide the window frame is
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TAboutBox box(&owner);
         bool wasModal = false;
+        QRect shownAt;
         QTimer::singleShot(0, &box, [&] {
             wasModal = QApplication::activeModalWidget() == &box;
+            shownAt = box.frameGeometry();
             row.act(box);
         });
         QTimer::singleShot(5000, &box, [&] { box.hide(); });  // a box that failed to close
         EXPECT_EQ(box.ShowModal(), row.result);
         EXPECT_TRUE(wasModal);
+        // Centred on the 1024 x 768 screen, frame and all.
+        EXPECT_LE((shownAt.center() - QRect(0, 0, 1024, 768).center()).manhattanLength(), 1)
+            << shownAt.x() << "," << shownAt.y();
         EXPECT_FALSE(box.isVisible());
     }
 }

@@ -2,10 +2,12 @@
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/Shell.h"
 
@@ -26,7 +28,15 @@ public:
     ~FakeLauncher() { setenv("PATH", savedPath_.c_str(), 1); }
 
     std::string recordPath() const { return dir_.filePath("argv").toStdString(); }
-    bool ran() const { return std::ifstream(recordPath()).good(); }
+    // Whether the launcher ran, given up to wait to get that far.
+    bool waitForRecord(std::chrono::milliseconds wait) const {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!std::ifstream(recordPath()).good()) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
     std::string recorded() const {
         std::ifstream in(recordPath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,30 +57,40 @@ TEST(Shell, HandsTheLinkOverAsOneArgumentThatNoShellInterprets) {
     const std::string link =
         "mailto:a@example.com?Subject=Pixane 2.1.0 (Build 60) Feedback + 1024X768"
         " $(touch x); `id` \"q\" 'q' * | & > y";
+    SetLaunchWaitOverride(std::chrono::seconds(30));  // until the record is whole
     EXPECT_GT(open(link.c_str()), 32);
+    SetLaunchWaitOverride(std::nullopt);
     EXPECT_EQ(launcher.recorded(), link + '\0');
 }
 
 TEST(Shell, ResultFollowsTheLauncherWithinTheWait) {
+    using std::chrono::milliseconds;
+    // A launcher that answers does so at once; a generous wait keeps a busy machine from
+    // turning its answer into "still running".
+    const milliseconds answers(30000);
     const struct {
         const char* what;
         const char* then;
         const char* verb;
+        milliseconds wait;
         bool opened;
         bool runs;
     } rows[] = {
-        {"exits with success", "exit 0", "open", true, true},
-        {"no verb means open", "exit 0", nullptr, true, true},
-        {"refuses the link", "exit 3", "open", false, true},
-        {"killed by a signal", "kill -9 $$", "open", false, true},
-        {"still running after the wait", "exec /bin/sleep 4 >/dev/null 2>&1", "open", true, true},
-        {"another verb", "exit 0", "print", false, false},
+        {"exits with success", "exit 0", "open", answers, true, true},
+        {"no verb means open", "exit 0", nullptr, answers, true, true},
+        {"refuses the link", "exit 3", "open", answers, false, true},
+        {"killed by a signal", "kill -9 $$", "open", answers, false, true},
+        {"still running after the wait", "exec /bin/sleep 5 >/dev/null 2>&1", "open",
+         milliseconds(300), true, true},
+        {"another verb", "exit 0", "print", answers, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         FakeLauncher launcher(row.then);
+        SetLaunchWaitOverride(row.wait);
         EXPECT_EQ(open("https://www.example.com/", row.verb) > 32, row.opened);
-        EXPECT_EQ(launcher.ran(), row.runs);
+        SetLaunchWaitOverride(std::nullopt);
+        EXPECT_EQ(launcher.waitForRecord(row.runs ? answers : milliseconds(0)), row.runs);
     }
 }
 
