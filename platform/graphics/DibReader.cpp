@@ -129,7 +129,14 @@ DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
                                       const Options& options) {
     DibParse parse = DibParseHeader(dib, pixelOffset, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
-    if (pixelOffset >= parse.masksEnd && pixelOffset <= dib.size())
+    // A palette picture's offset inside a colour table whose size the header states and the file
+    // holds is wrong; inside a table of the assumed size (2^depth entries) it tells that the table
+    // is shorter. Deeper pictures need no table, so there the offset is believed.
+    const auto& h = parse.header;
+    const bool statedTableFits = h.bitCount <= 8 && h.colorsUsed != 0 && h.tableEnd <= dib.size();
+    const bool insideTable = pixelOffset < h.tableEnd;
+    if (pixelOffset >= parse.masksEnd && pixelOffset <= dib.size() &&
+        !(insideTable && statedTableFits))
         return build(parse, from(dib, pixelOffset), options);
     // An offset into the header or past the end: the pixels follow the colour table.
     return decodePacked(dib, options);

@@ -278,6 +278,16 @@ TEST(DibReader, PixelsAtAnOffsetOrInASeparateSpan) {
     const Bytes shortTable = concat(
         {infoHeader({.width = 2, .height = 1, .bitCount = 8}), palette({kRed, kBlue}), bits});
     EXPECT_EQ(pixels(DibReader::decodeAt(shortTable, 48).image), expected);
+    // Inside a table whose size the header states and the file holds, the offset is wrong.
+    EXPECT_EQ(pixels(DibReader::decodeAt(packed, 40).image), expected);
+    // A stated table that the file cannot hold is cut at the offset instead.
+    const Bytes hugeTable = concat(
+        {infoHeader({.width = 2, .height = 1, .bitCount = 8, .colorsUsed = 100000}), table, bits});
+    EXPECT_EQ(pixels(DibReader::decodeAt(hugeTable, 48).image), expected);
+    // A 24-bit picture needs no table: the offset is believed.
+    const Bytes rgb = concat({infoHeader({.width = 1, .height = 1, .colorsUsed = 2}),
+                              {0, 0, 0xFF, 0}, palette({kRed, kBlue})});
+    EXPECT_EQ(pixels(DibReader::decodeAt(rgb, 40).image), (Rows{{kRed}}));
 }
 
 TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {

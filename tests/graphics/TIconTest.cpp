@@ -6,8 +6,10 @@
 #include <QBuffer>
 #include <QPainter>
 #include <fstream>
+#include <map>
 
 #include "platform/Exceptions.h"
+#include "platform/graphics/IcoImage.h"
 #include "platform/graphics/IconMetrics.h"
 #include "platform/graphics/TIcon.h"
 #include "tests/graphics/BmpFixtures.h"
@@ -143,8 +145,34 @@ TEST(TIcon, AnImageThatCannotBeBuiltRaisesOnceThenDrawsNothing) {
     }
 }
 
-TEST(TIcon, EverySampleIconLoadsAndDrawsOrReportsOurError) {
+TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
+    // Through the icon: a bitmap header asking for 60000 x 60000 pixels.
+    TIcon icon;
+    icon.LoadFromBytes(share(iconFile({{0, 0, 24, infoHeader({.width = 60000, .height = 120000})}})));
+    QImage canvas(40, 40, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    EXPECT_THROW(icon.Draw(p, {0, 0, 40, 40}), EOutOfMemory);
+    EXPECT_NO_THROW(icon.Draw(p, {0, 0, 40, 40})) << "reported once";
+
+    // PNG and bitmap images checked against the limits before they are decoded.
+    const ImageLimits small{1 << 20, 8, 64, 256};
+    for (const Bytes& image : {pngBytes(16, kBlue), solidIconImage(16, kBlue)}) {
+        const IcoImage::Result result =
+            IcoImage::build(iconFile({{16, 16, 32, image}}), StandardIconSize(), small);
+        EXPECT_EQ(result.failure, IcoImage::Failure::OutOfMemory) << result.reason;
+    }
+}
+
+TEST(TIcon, EverySampleIconDrawsOrReportsOurError) {
     SKIP_WITHOUT_CORPUS();
+    // Every other sample draws; an image cut short is read as far as it goes.
+    const std::map<std::string, std::string> failing = {
+        {"ico/pillow/decompression_bomb.ico", "Out of memory"},  // 65535 x 65535 bitmap
+        {"ico/image-rs/regression/oom-0d0085eb7f66ea55d9119206235cd29e089b9140.ico",
+         "Icon image is not valid"},  // PNG header with a bad checksum
+        {"ico/image-rs/regression/oom-ff076e7064c13ec1f8e2c5bbbfb7a77a08db2361.ico",
+         "Icon image is not valid"},
+    };
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(CorpusDir() / "ico")) {
         if (entry.path().extension() != ".ico") continue;
@@ -155,16 +183,44 @@ TEST(TIcon, EverySampleIconLoadsAndDrawsOrReportsOurError) {
         try {
             icon.LoadFromBytes(bytes);
             drawn(icon, {0, 0, 100, 100});
-        } catch (const EInvalidGraphic& e) {
-            outcome = e.Message();
-        } catch (const EReadError& e) {
-            outcome = e.Message();
-        } catch (const EOutOfMemory& e) {
+        } catch (const Exception& e) {
             outcome = e.Message();
         }
-        std::cout << "| " << std::filesystem::relative(entry.path(), CorpusDir()).string() << " | "
-                  << outcome << " |\n";
+        const std::string name = std::filesystem::relative(entry.path(), CorpusDir()).string();
+        std::cout << "| " << name << " | " << outcome << " |\n";
+        const auto f = failing.find(name);
+        EXPECT_EQ(outcome, f != failing.end() ? f->second : "draws") << name;
         ++files;
     }
     EXPECT_GT(files, 20);
+}
+
+TEST(TIcon, SampleIconsBuildToTheirReferenceRenderings) {
+    SKIP_WITHOUT_CORPUS();
+    // Built at each reference's own size, so that the image chosen is the one it shows.
+    const std::filesystem::path ico = CorpusDir() / "ico";
+    const std::pair<const char*, const char*> cases[] = {
+        {"image-rs/images/bmp-24bpp-mask.ico", "image-rs/reference/bmp-24bpp-mask.ico.png"},
+        {"image-rs/images/bmp-32bpp-alpha.ico", "image-rs/reference/bmp-32bpp-alpha.ico.png"},
+        {"image-rs/images/lenient-bpp.ico", "image-rs/reference/lenient-bpp.ico.png"},
+        {"image-rs/images/multiple_entries_with_different_bit_depth.ico",
+         "image-rs/reference/multiple_entries_with_different_bit_depth.ico.png"},
+        {"image-rs/images/png-32bpp-alpha.ico", "image-rs/reference/png-32bpp-alpha.ico.png"},
+        {"image-rs/images/png_l8.ico", "image-rs/reference/png_l8.ico.png"},
+        {"image-rs/images/png_rgb8.ico", "image-rs/reference/png_rgb8.ico.png"},
+        {"image-rs/images/smile.ico", "image-rs/reference/smile.ico.png"},
+        {"image-rs/images/two-entry-order-test.ico",
+         "image-rs/reference/two-entry-order-test.ico.png"},
+        {"pillow/hopper_mask.ico", "pillow/hopper_mask.png"},
+    };
+    for (const auto& [file, reference] : cases) {
+        std::ifstream in(ico / file, std::ios::binary);
+        const Bytes bytes(std::istreambuf_iterator<char>(in), {});
+        const QImage expected = QImage(QString::fromStdString((ico / reference).string()))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull()) << reference;
+        const IcoImage::Result built = IcoImage::build(bytes, expected.size());
+        ASSERT_TRUE(built.ok()) << file << ": " << built.reason;
+        EXPECT_EQ(built.image, expected) << file;
+    }
 }
