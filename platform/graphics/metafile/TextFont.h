@@ -11,9 +11,12 @@
 // yScale, xScale: output pixels per logical unit along each axis.
 QFont OutputFont(const LogFont& font, double yScale, double xScale);
 
-// 8-bit text: Windows-1252 for the ANSI and default sets, the Symbol font's Greek letters for
-// the symbol set, Latin-1 otherwise.
-QString DecodeText8(std::span<const std::uint8_t> bytes, int charSet);
+// 8-bit text in the font's character set: Windows-1252 for the ANSI and default sets, the Symbol
+// font's code page for the symbol set, Latin-1 otherwise.
+QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font);
 
-// Little-endian UTF-16 text.
-QString DecodeText16(std::span<const std::uint8_t> bytes);
+// An 8-bit face name (Windows-1252).
+QString DecodeFaceName(std::span<const std::uint8_t> bytes);
+
+// Little-endian UTF-16 text; a symbol font's codes become the characters they draw.
+QString DecodeText16(std::span<const std::uint8_t> bytes, const LogFont& font = {});

@@ -153,7 +153,7 @@ void createFont(Record& r) {
     const auto face = r.in.bytes(std::min<std::size_t>(32, r.in.remaining()));
     std::size_t length = 0;
     while (length < face.size() && face[length]) ++length;
-    f.face = DecodeText8(face.first(length), 0);
+    f.face = DecodeFaceName(face.first(length));
     r.player.createObjectInFreeSlot(std::move(o));
 }
 
@@ -233,7 +233,7 @@ void textOut(Record& r) {
     r.in.skip(count & 1);
     const QPointF at = pointYX(r.in);
     if (r.in.failed()) return;
-    r.player.textOut(at, DecodeText8(raw, r.player.dc().font.charSet), {});
+    r.player.textOut(at, DecodeText8(raw, r.player.dc().font), {});
 }
 
 void extTextOut(Record& r) {
@@ -251,7 +251,7 @@ void extTextOut(Record& r) {
     if (r.in.remaining() >= std::size_t(count) * 2)
         for (std::uint16_t i = 0; i < count; ++i) options.dx.push_back(r.in.s16());
     options.flags &= ~0x2000u;
-    r.player.textOut(at, DecodeText8(raw, r.player.dc().font.charSet), options);
+    r.player.textOut(at, DecodeText8(raw, r.player.dc().font), options);
 }
 
 // --- bitmaps -------------------------------------------------------------------------------

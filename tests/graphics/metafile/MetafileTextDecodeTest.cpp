@@ -1,0 +1,42 @@
+// Text of metafile records as characters: the symbol set through the Symbol font's code page
+// (8-bit codes and the same codes moved to 0xF000 in UTF-16), Windows-1252 for ANSI text, and
+// picture fonts left alone.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/graphics/metafile/TextFont.h"
+
+namespace {
+
+LogFont font(int charSet, const char* face) {
+    LogFont f;
+    f.charSet = charSet;
+    f.face = QString::fromLatin1(face);
+    return f;
+}
+
+TEST(MetafileTextDecode, CharacterSetsAndSymbolFonts) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        LogFont font;
+        bool wide;
+        QString text;
+    };
+    const Case cases[] = {
+        {{'D', 'x', 0xB4, 0xD7, '=', 0xA5}, font(2, "Symbol"), false, u"Δξ×⋅=∞"_qs},
+        {{0x44, 0xF0, 0x72, 0xF0, 0x2B, 0x00}, font(2, "Symbol"), true, u"Δρ+"_qs},
+        {{'J', 0xE8}, font(2, "Wingdings"), false, u"J\u00E8"_qs},
+        {{0x80, 0x93, 'a', 0x94}, font(0, "Arial"), false, u"€“a”"_qs},
+        {{0x80, 'a'}, font(204, "Arial"), false, u"\u0080a"_qs},
+        {{0x44, 0x00, 0xAC, 0x20}, font(0, "Arial"), true, u"D€"_qs},
+    };
+    for (const Case& c : cases) {
+        const std::span<const std::uint8_t> raw(c.bytes);
+        EXPECT_EQ(c.wide ? DecodeText16(raw, c.font) : DecodeText8(raw, c.font), c.text)
+            << c.font.face.toStdString() << " set " << c.font.charSet;
+    }
+}
+
+}  // namespace
