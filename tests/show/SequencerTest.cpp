@@ -212,6 +212,24 @@ TEST_F(ShowWindows, EscThenShowStartsAgainAtTheFirstEntryWithTheOptionsAsTheyNow
     EXPECT_FALSE(frmSelector->Timer->Enabled());
 }
 
+TEST_F(ShowWindows, OptionsChangedDuringAShowTakeEffectAtTheNextStep) {
+    list({picture(101), picture(2000, 1000)});
+    show();
+    options(true, true, true, 7);
+    tick();
+    EXPECT_EQ(frmSelector->Timer->Interval(), 7000);
+    EXPECT_TRUE(frmProjector->Image1->Stretch());
+    EXPECT_EQ(frmProjector->Image1->Width(), 1024);
+    EXPECT_FALSE(frmSelector->ShowDone);  // repeat was turned on before the last entry's step
+    tick();
+    EXPECT_EQ(onScreen(), 101);
+    options(true, false, false, 7);
+    tick();
+    EXPECT_EQ(onScreen(), 2000);
+    EXPECT_FALSE(frmProjector->Image1->Stretch());
+    EXPECT_FALSE(frmSelector->Timer->Enabled());
+}
+
 TEST(SlidePath, EachRunOfDelimitersIsHalvedRoundingUp) {
     const std::pair<std::string, std::string> cases[] = {
         {"//photo.jpg", "/photo.jpg"},
