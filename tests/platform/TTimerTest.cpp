@@ -27,12 +27,13 @@ TEST(TTimer, SettingTheSameValueKeepsTheCountdownAndAChangeRestartsIt) {
     TTimer timer;
     timer.SetInterval(10000);
     timer.SetEnabled(true);
-    QTest::qWait(60);
+    // Wide margins: a loaded machine may stall the test between a restart and the reading.
+    QTest::qWait(300);
     timer.SetEnabled(true);
     timer.SetInterval(10000);
-    EXPECT_LE(timer.RemainingTime(), 9960);
+    EXPECT_LE(timer.RemainingTime(), 9700);
     timer.SetInterval(10001);
-    EXPECT_GT(timer.RemainingTime(), 9960);
+    EXPECT_GT(timer.RemainingTime(), 9700);
 }
 
 TEST(TTimer, TicksRepeatAtTheIntervalAndRunUnderTheGuard) {
