@@ -44,6 +44,13 @@ expect_slide_on_black() {
 }
 projector_up() { xdotool search --onlyvisible --name '^frmProjector$' 2>/dev/null | head -1; }
 
+# The slide timer off, so that only the keys move the show on however slow the machine.
+mkdir -p "$XDG_CONFIG_HOME/pixane"
+printf '%s\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_CURRENT_USER\Software\Pixane\Settings]' "\"Dir\"=\"$pics\"" \
+  '"cbAR"=dword:00000001' '"cbSTS"=dword:00000001' '"cbET"=dword:00000000' \
+  '"seRT"=dword:0000000a' >"$XDG_CONFIG_HOME/pixane/user.reg"
+
 e2e_start_pixane "$pics"
 selector=$(e2e_wait_window "Pixane 2.1 Win9x/NT")
 xdotool windowfocus --sync "$selector"
