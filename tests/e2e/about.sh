@@ -2,7 +2,7 @@
 # The About box of the real program: opened with Alt+B, its version read from the program file;
 # each link asks first, then starts xdg-open (a fake on PATH that records its arguments) with the
 # link as its one argument; Esc on the question launches nothing; a refusing xdg-open brings the
-# "Error" dialog; Esc leaves the box open, Enter closes it.
+# "Error" dialog; Esc leaves the box open, Enter and the close box close it.
 source "$(dirname "$0")/lib.sh"
 PIXANE=${E2E_PIXANE:-$PIXANE}
 e2e_start_display 1024x768
@@ -81,6 +81,18 @@ xdotool windowfocus --sync "$about" key Escape
 sleep 0.5
 xdotool search --onlyvisible --name "^About Pixane\$" >/dev/null || fail "Esc closed the About box"
 xdotool windowfocus --sync "$about" key Return
+wait_gone "About Pixane"
+
+# The close box: on the question it launches nothing; on the box it closes it.
+xdotool windowfocus --sync "$win" key alt+b
+about=$(e2e_wait_window "About Pixane") || fail "Alt+B opened no second About box"
+xdotool mousemove --window "$about" $VERSION click 1
+confirm=$(e2e_wait_window "Confirm") || fail "no confirmation for the close box"
+e2e_close_window "$confirm"
+wait_gone "Confirm"
+sleep 0.5
+[ "$(launched | wc -l)" = 3 ] || fail "closing the question launched: $(launched)"
+e2e_close_window "$about"
 wait_gone "About Pixane"
 
 e2e_close_window "$win"
