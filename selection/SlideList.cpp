@@ -68,8 +68,11 @@ void TfrmSelector::btnAddClick() {
 
 void TfrmSelector::btnAddAllClick() {
     const std::string directory = DirectoryListBox1->Directory();
+    std::vector<std::string> entries;
+    entries.reserve(FileListBox1->Items().size());
     for (const std::string& name : FileListBox1->Items())
-        lbSelectedPics->Add(entryFor(directory, name));
+        entries.push_back(entryFor(directory, name));
+    lbSelectedPics->AddItems(entries);
     UpdateDetails();
     FileListBox1->Update();
     UpdateButtons();

@@ -34,7 +34,7 @@ const std::string& TSlideListBox::Item(int index) const {
     return items_[static_cast<std::size_t>(index)];
 }
 
-void TSlideListBox::Add(const std::string& item) {
+void TSlideListBox::append(const std::string& item) {
     if (items_.size() >= capacity_) throw EListError(msg::InsertLine);
     try {
         items_.push_back(item);
@@ -44,12 +44,27 @@ void TSlideListBox::Add(const std::string& item) {
         throw EListError(msg::InsertLine);
     }
     if (itemIndex_ < 0) itemIndex_ = 0;
+}
+
+void TSlideListBox::Add(const std::string& item) {
+    append(item);
+    itemsChanged();
+}
+
+void TSlideListBox::AddItems(const std::vector<std::string>& items) {
+    // The scroll range and the repaint follow once, not once per entry.
+    try {
+        for (const std::string& item : items) append(item);
+    } catch (...) {
+        itemsChanged();
+        throw;
+    }
     itemsChanged();
 }
 
 void TSlideListBox::SetItems(const std::vector<std::string>& items) {
     Clear();
-    for (const std::string& item : items) Add(item);
+    AddItems(items);
 }
 
 void TSlideListBox::Clear() {

@@ -25,6 +25,8 @@ public:
     const std::vector<std::string>& ItemsRef() const { return items_; }
     // Appends; raises EListError "Unable to insert a line" when the list refuses the entry.
     void Add(const std::string& item);
+    // Appends each in turn, as Add does; on a refusal the entries before it stay.
+    void AddItems(const std::vector<std::string>& items);
     // Replaces all entries (the selection cleared, shown from the first); on a refusal the
     // entries before it stay.
     void SetItems(const std::vector<std::string>& items);
@@ -65,6 +67,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void append(const std::string& item);
     void itemsChanged();
     void moveFocus(int index);
     void toggle(int index);
