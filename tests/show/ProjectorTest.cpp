@@ -44,6 +44,33 @@ TEST_F(ShowWindows, TheShowDrawsTheSlideOnBlackInScreenPixels) {
     EXPECT_EQ(shot.pixelColor(561, 409), QColor(Qt::black));
 }
 
+TEST_F(ShowWindows, APictureLargerThanTheScreenIsCroppedEquallyTheOddRowAtTheBottom) {
+    // Each pixel tells where in the picture it is: red and green the column and row within a
+    // block of 256, blue the block.
+    QImage picture(1100, 869, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(x % 256, y % 256, (x / 256) * 16 + y / 256));
+    const std::string file = path("big.bmp");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "BMP"));
+    options(false, false, false, 5);
+    list({file});
+    show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
+    frmProjector->repaint();
+    const QImage shot =
+        QGuiApplication::primaryScreen()->grabWindow(frmProjector->winId()).toImage();
+    ASSERT_EQ(shot.size(), QSize(1024, 768));
+    // 38 columns cut at the left and at the right, 50 rows at the top and 51 at the bottom.
+    for (const QPoint at : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 767), QPoint(1023, 767),
+                            QPoint(512, 384)}) {
+        const QPoint from = at + QPoint(38, 50);
+        EXPECT_EQ(shot.pixelColor(at), picture.pixelColor(from)) << "screen " << at.x() << ","
+                                                                 << at.y();
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(ShowWindows, ACloseRequestOnlyHidesTheProjectorAndTheTimerGoesOn) {
     list({picture(101), picture(102)});
     show();
