@@ -22,6 +22,19 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const Q
     // Raster operations combine whole pixels: partial coverage at the edges would leave seams
     // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
     painter_.setRenderHint(QPainter::Antialiasing, mode < QPainter::RasterOp_SourceOrDestination);
+    // A thin pen covers the pixels to the right of and below its line, as on the system's own
+    // displays; centred on the line, antialiasing would smear it over two half-lit rows.
+    if (pen.style() != Qt::NoPen && pen.widthF() <= 1) {
+        if (brush.style() != Qt::NoBrush) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(brush);
+            painter_.drawPath(path);
+        }
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPath(path.translated(0.5, 0.5));
+        return;
+    }
     painter_.setPen(pen);
     painter_.setBrush(brush);
     painter_.drawPath(path);

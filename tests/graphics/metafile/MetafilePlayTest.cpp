@@ -241,4 +241,23 @@ TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
     EXPECT_EQ(canvas.pixel(50, 30), qRgb(0, 0, 0));        // beneath shows through
 }
 
+TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
+    // A one-pixel pen at x = 10 and y = 40 lights column 10 and row 40 in full, nothing beside.
+    TMetafile metafile;
+    metafile.LoadFromBytes(std::make_shared<const Bytes>(EmfWriter()
+                                                             .add(EmrMoveTo, {10, 0})
+                                                             .add(EmrLineTo, {10, 40})
+                                                             .add(EmrLineTo, {90, 40})
+                                                             .bytes()));
+    QImage canvas(101, 51, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    metafile.Draw(painter, canvas.rect());
+    painter.end();
+    for (const QPoint lit : {QPoint(10, 20), QPoint(50, 40)})
+        EXPECT_EQ(canvas.pixel(lit), qRgb(0, 0, 0)) << lit.x() << "," << lit.y();
+    for (const QPoint beside : {QPoint(9, 20), QPoint(11, 20), QPoint(50, 39), QPoint(50, 41)})
+        EXPECT_EQ(canvas.pixel(beside), qRgb(255, 255, 255)) << beside.x() << "," << beside.y();
+}
+
 }  // namespace
