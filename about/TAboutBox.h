@@ -51,7 +51,6 @@ public:
     // Shows the box modally until OK, Enter or the close box ends it; returns mrOk, or mrCancel
     // for the close box. The box is hidden afterwards, not destroyed.
     int ShowModal();
-    int ModalResult() const { return modalResult_; }
     // A result other than mrNone ends the modal showing.
     void SetModalResult(int result);
 
