@@ -45,4 +45,4 @@ for name in baseline-24mp.jpg progressive-24mp.jpg baseline-12mp.jpg; do
   awk -v d="$djpeg_ms" -v r="$render_ms" 'BEGIN {
     printf "whole process: djpeg %.1f ms, picture-render --shrink %.1f ms, ratio %.2f\n", d, r, r / d }'
 done
-echo "targets: pixane / djpeg <= 1.10; load_per_read <= 1.10; peak_growth_kb <= budget_kb"
+echo "targets: pixane / djpeg <= 1.10; load_per_read and load_per_raw_read <= 1.10; peak_growth_kb <= budget_kb"

@@ -2,12 +2,14 @@
 // One picture as the show handles it, timed in process: load (header only), copy into a second
 // holder and the first draw into the rectangle fitted to the screen (default 1920x1080), which
 // decodes. In the same run, interleaved so that both see the same machine load: reading the
-// file's bytes alone (the floor for a load) and `djpeg -outfile /dev/null FILE` as a whole child
-// process. Medians of wall and CPU time in milliseconds; then the growth of the resident set for
-// one loaded-and-drawn picture.
+// file's bytes alone, through the program's reader and with a bare read() (the floors for a
+// load), and `djpeg -outfile /dev/null FILE` as a whole child process. Medians of wall and CPU
+// time in milliseconds; then the growth of the resident set for one loaded-and-drawn picture.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -81,20 +84,48 @@ Sample djpeg(const std::string& path) {
 }
 
 struct Timing {
-    Sample read, load, copy, draw, total;
+    Sample rawRead, read, load, copy, draw, total;
 };
+
+Sample readOnce(const std::string& path) {
+    const auto start = Clock::now();
+    const double cpu = threadCpuMs();
+    const auto bytes = ReadFileBytes(path);
+    // Timed before the buffer is released, as the load keeps its bytes.
+    return {msSince(start), threadCpuMs() - cpu};
+}
+
+// The bare floor: read() into a buffer that is neither zeroed nor kept, as cat would.
+Sample rawReadOnce(const std::string& path) {
+    const auto start = Clock::now();
+    const double cpu = threadCpuMs();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) return {};
+    const std::size_t size = std::size_t(info.st_size) + 1;
+    auto* buffer = static_cast<char*>(std::malloc(size));
+    std::size_t filled = 0;
+    for (ssize_t got; buffer && (got = ::read(fd, buffer + filled, size - filled)) > 0;)
+        filled += std::size_t(got);
+    ::close(fd);
+    const Sample sample{msSince(start), threadCpuMs() - cpu};
+    std::free(buffer);
+    return sample;
+}
 
 Timing once(const std::string& path, const QSize& screen, QImage& canvas) {
     Timing t;
-    auto start = Clock::now();
-    double cpu = threadCpuMs();
-    { const auto bytes = ReadFileBytes(path); }
-    t.read = {msSince(start), threadCpuMs() - cpu};
+    // The read and the load get the same memory: a fresh buffer costs a page fault per page,
+    // a reused one none, and only the first read here pays for that.
+    readOnce(path);
+    t.read = readOnce(path);
+    t.rawRead = rawReadOnce(path);
 
     TPicture preloaded, shown;
     const auto begin = Clock::now();
     const double beginCpu = threadCpuMs();
-    start = Clock::now(), cpu = threadCpuMs();
+    auto start = Clock::now();
+    double cpu = threadCpuMs();
     preloaded.LoadFromFile(path);
     t.load = {msSince(start), threadCpuMs() - cpu};
     start = Clock::now(), cpu = threadCpuMs();
@@ -152,7 +183,8 @@ int main(int argc, char** argv) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     const long fileBytes = long(file.tellg());
 
-    std::vector<double> djpegWall, djpegCpu, wall, cpu, readWall, loadWall, copyWall, drawWall;
+    std::vector<double> djpegWall, djpegCpu, wall, cpu, rawReadWall, readWall, loadWall, copyWall,
+        drawWall;
     for (int i = 0; i < repeats; ++i) {
         const Sample d = djpeg(path);
         djpegWall.push_back(d.wall);
@@ -160,6 +192,7 @@ int main(int argc, char** argv) {
         const Timing t = once(path, screen, canvas);
         wall.push_back(t.total.wall);
         cpu.push_back(t.total.cpu);
+        rawReadWall.push_back(t.rawRead.wall);
         readWall.push_back(t.read.wall);
         loadWall.push_back(t.load.wall);
         copyWall.push_back(t.copy.wall);
@@ -171,9 +204,12 @@ int main(int argc, char** argv) {
         "djpeg_wall_ms %.1f djpeg_cpu_ms %.1f pixane_wall_ms %.1f pixane_cpu_ms %.1f "
         "ratio_wall %.2f ratio_cpu %.2f\n",
         median(djpegWall), median(djpegCpu), median(wall), median(cpu), ratioWall, ratioCpu);
-    std::printf("read_ms %.2f load_ms %.2f load_per_read %.2f copy_ms %.3f draw_ms %.1f\n",
-                median(readWall), median(loadWall), median(loadWall) / median(readWall),
-                median(copyWall), median(drawWall));
+    std::printf(
+        "raw_read_ms %.2f read_ms %.2f load_ms %.2f load_per_read %.2f load_per_raw_read %.2f "
+        "copy_ms %.3f draw_ms %.1f\n",
+        median(rawReadWall), median(readWall), median(loadWall),
+        median(loadWall) / median(readWall), median(loadWall) / median(rawReadWall),
+        median(copyWall), median(drawWall));
     std::printf("file_kb %ld bitmap_kb %ld peak_growth_kb %ld budget_kb %ld\n", fileBytes / 1024,
                 bitmapBytes / 1024, growth, long(double(fileBytes + bitmapBytes) * 1.1 / 1024));
     return 0;

@@ -61,8 +61,8 @@ TEST_F(PictureRenderTest, WritesThePictureAtNaturalSize) {
 TEST_F(PictureRenderTest, ShrinksToTheScreenByTheShowsFit) {
     const std::string file = writeFile(dir, "photo.jpg", jpeg);
     // Height first: 10 rows, then 10 / 0.75 = 13.33 columns.
-    const Rendered run = render({QString::fromStdString(file), "small.png", "--shrink", "--screen",
-                            "20x10"});
+    const Rendered run =
+        render({QString::fromStdString(file), "small.png", "--shrink", "--screen", "20x10"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "13x10\n");
     EXPECT_EQ(QImage(QString::fromStdString(path("small.png"))).size(), QSize(13, 10));
@@ -105,7 +105,8 @@ TEST_F(PictureRenderTest, DecodeFailureAtTheDrawIsReportedLikeALoadFailure) {
 }
 
 TEST_F(PictureRenderTest, EmptyPictureDrawsNothingAsInTheShow) {
-    const Rendered run = render({QString::fromStdString(writeFile(dir, "empty.jpg", {})), "out.png"});
+    const Rendered run =
+        render({QString::fromStdString(writeFile(dir, "empty.jpg", {})), "out.png"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "0x0\n");
 }
