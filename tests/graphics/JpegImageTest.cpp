@@ -149,6 +149,25 @@ TEST_F(JpegImageTest, TruncatedFileDecodesWithoutError) {
     EXPECT_EQ(picture.Height(), 64);
 }
 
+TEST_F(JpegImageTest, HeaderBeyondTheLimitsLoadsButFailsToDrawWithoutAllocating) {
+    // The frame header claims 60000 x 60000 (3.6 gigapixels) over a 16 x 16 picture's data.
+    Bytes bytes = encodeJpeg(jpegTestPattern(16, 16));
+    const std::size_t sof = afterJpegMarker(bytes, 0xc0);  // length (2), precision, height, width
+    ASSERT_GT(sof, 0u);
+    for (const std::size_t at : {sof + 3, sof + 5}) {
+        bytes[at] = 60000 >> 8;
+        bytes[at + 1] = 60000 & 0xff;
+    }
+    TPicture picture;
+    picture.LoadFromFile(file("huge.jpg", bytes));
+    EXPECT_EQ(picture.Width(), 60000);
+    QImage canvas(16, 16, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    EXPECT_THROW(picture.Draw(painter, canvas.rect()), EOutOfMemory);
+    EXPECT_EQ(picture.Width(), 0);
+    EXPECT_NO_THROW(picture.Draw(painter, canvas.rect()));
+}
+
 // Grey-scale files are decoded to at most 236 grey levels, as djpeg -colors 236 does.
 TEST_F(JpegImageTest, DecodedPixelsEqualDjpegs) {
     SKIP_WITHOUT_DJPEG();
