@@ -138,7 +138,7 @@ JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
     if (code == 0) {
         code = pixaneJpegFinish(session.get());
     } else {
-        // Rows the decoder never reached are black (palette index 0 in 8-bit mode).
+        // Rows the decoder never reached are zero: black, or palette entry 0 in 8-bit mode.
         for (int y = int(done); y < image.height(); ++y)
             std::memset(image.scanLine(y), 0, std::size_t(image.bytesPerLine()));
     }

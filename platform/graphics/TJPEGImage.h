@@ -30,7 +30,6 @@ public:
     bool Decoded() const { return decoded_ != nullptr; }
     // The decoded bitmap (null image before the first draw).
     QImage Bitmap() const;
-    const JpegSettings& Settings() const { return settings_; }
 
 private:
     std::shared_ptr<const Bytes> bytes_;
