@@ -1,5 +1,27 @@
 #include "platform/graphics/metafile/PainterBackend.h"
 
+#include <cmath>
+
+namespace {
+
+// A bitmap covers whole pixels, as the system's blits do: an unrotated target is stretched to
+// the output pixels its edges round to, so that it leaves no half-covered seam at its edges.
+QTransform toWholePixels(const QRectF& target, const QTransform& toOutput) {
+    if (toOutput.type() > QTransform::TxScale || target.width() == 0 || target.height() == 0)
+        return toOutput;
+    const QRectF exact = toOutput.mapRect(target);
+    const QRectF whole(QPointF(std::round(exact.left()), std::round(exact.top())),
+                       QPointF(std::round(exact.right()), std::round(exact.bottom())));
+    // Keep each axis's direction: a mirrored target stays mirrored.
+    const double sx = std::copysign(whole.width() / target.width(), toOutput.m11());
+    const double sy = std::copysign(whole.height() / target.height(), toOutput.m22());
+    const double x0 = toOutput.m11() >= 0 ? whole.left() : whole.right();
+    const double y0 = toOutput.m22() >= 0 ? whole.top() : whole.bottom();
+    return QTransform(sx, 0, 0, sy, x0 - sx * target.left(), y0 - sy * target.top());
+}
+
+}  // namespace
+
 PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
     painter_.save();
     base_ = painter_.transform();
@@ -68,7 +90,7 @@ void PainterBackend::drawImage(const QImage& image, const QRectF& source, const 
                                const QTransform& toOutput, QPainter::CompositionMode mode) {
     painter_.save();
     painter_.setCompositionMode(mode);
-    painter_.setTransform(toOutput * base_);
+    painter_.setTransform(toWholePixels(target, toOutput) * base_);
     painter_.drawImage(target, image, source);
     painter_.restore();
 }

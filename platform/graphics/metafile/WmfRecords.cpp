@@ -127,10 +127,14 @@ void createPatternBrush(Record& r) {
     o.brush.style = LogBrush::DibPatternPt;
     o.brush.color = Qt::gray;
     if (r.function == 0x0142) {
+        // Producers write a packed bitmap whatever the style says; a two-colour one of the
+        // plain pattern style draws in the text and background colours.
         const std::uint16_t style = r.in.u16();
         r.in.u16();  // colour usage
-        if (style != LogBrush::Pattern)
+        if (!r.in.failed()) {
             o.brush.pattern = DecodePackedDib(r.bytes.subspan(r.in.offset()));
+            o.brush.monochrome = style == LogBrush::Pattern && o.brush.pattern.colorCount() == 2;
+        }
     }
     r.player.createObjectInFreeSlot(std::move(o));
 }

@@ -143,6 +143,9 @@ public:
     }
     // A record of 16-bit parameters, in the order they are stored.
     WmfWriter& add(std::uint16_t function, std::initializer_list<std::int16_t> params) {
+        return add(function, std::vector<std::int16_t>(params));
+    }
+    WmfWriter& add(std::uint16_t function, const std::vector<std::int16_t>& params) {
         put32(bytes_, std::uint32_t(3 + params.size()));
         put16(bytes_, function);
         for (std::int16_t p : params) put16(bytes_, std::uint16_t(p));

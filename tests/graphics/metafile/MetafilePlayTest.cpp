@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics/metafile/MetafileLoader.h"
 #include "platform/graphics/metafile/MetafilePlayback.h"
@@ -258,6 +259,32 @@ TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
         EXPECT_EQ(canvas.pixel(lit), qRgb(0, 0, 0)) << lit.x() << "," << lit.y();
     for (const QPoint beside : {QPoint(9, 20), QPoint(11, 20), QPoint(50, 39), QPoint(50, 41)})
         EXPECT_EQ(canvas.pixel(beside), qRgb(255, 255, 255)) << beside.x() << "," << beside.y();
+}
+
+TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
+    // An 8 x 8 packed bitmap of alternate columns, set bits first; text colour red.
+    std::vector<std::int16_t> brush = {3, 0, 40, 0, 8, 0, 8, 0, 1, 1, 0, 0,  32,
+                                       0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, -1, 0xFF};
+    for (int row = 0; row < 8; ++row) brush.insert(brush.end(), {0xAA, 0});
+    const Bytes file = WmfWriter(0, 0, 8, 8, 96)
+                           .add(0x0142, brush)
+                           .add(0x02FA, {5, 0, 0, 0, 0})  // null pen
+                           .add(0x012D, {0})
+                           .add(0x012D, {1})
+                           .add(0x0209, {0xFF, 0})
+                           .add(kWmfRectangle, {8, 8, 0, 0})
+                           .bytes();
+    TMetafile metafile;
+    metafile.LoadFromBytes(std::make_shared<const Bytes>(file));
+    QImage canvas(9, 9, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    metafile.Draw(painter, canvas.rect());
+    painter.end();
+    EXPECT_EQ(canvas.pixel(0, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(1, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(6, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(7, 5), qRgb(255, 0, 0));
 }
 
 }  // namespace
