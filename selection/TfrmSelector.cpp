@@ -25,6 +25,10 @@
 
 TfrmSelector* frmSelector = nullptr;
 
+// The glyphs and the icon live in a static library: registering them by name links them in.
+// Outside any namespace, as the macro declares the registration function where it stands.
+static void registerResources() { Q_INIT_RESOURCE(resources); }
+
 namespace {
 constexpr int kClientWidth = 496;
 constexpr int kClientHeight = 391;
@@ -56,6 +60,7 @@ TCheckBox* makeCheckBox(QWidget* parent, const QRect& bounds, const char* captio
 }  // namespace
 
 TfrmSelector::TfrmSelector() {
+    registerResources();
     ApplyClassicLook();
     setWindowTitle(msg::SelectorCaption);
     setWindowIcon(QIcon(":/MAINICON.ico"));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -194,6 +195,35 @@ TEST_F(SelectorWindow, FontsAndColoursThatDiffer) {
     EXPECT_EQ(form->lbSelectedPics->Color(), QColor(192, 192, 192));
     // Whole rows only: 13 rows of 13 px inside the frame.
     EXPECT_EQ(form->lbSelectedPics->viewport()->height() % TSlideListBox::ItemHeight, 0);
+}
+
+TEST_F(SelectorWindow, EachPictureButtonHasItsTwoImageGlyph) {
+    open();
+    const std::pair<TBitBtn*, int> buttons[] = {
+        {form->btnAdd, 16},  {form->btnAddAll, 16}, {form->btnClear, 16},
+        {form->btnClearSelection, 16}, {form->BitBtn1, 16}, {form->BitBtn2, 16},
+        {form->btnShow, 16}, {form->btnAbout, 16},  {form->btnExit, 18}};
+    for (const auto& [button, size] : buttons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_EQ(button->EnabledGlyph().size(), QSize(size, size));
+        EXPECT_EQ(button->DisabledGlyph().size(), QSize(size, size));
+        // The disabled image is grey and white only, around the transparent corner colour.
+        const QImage disabled = button->DisabledGlyph().toImage();
+        int drawn = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor colour = disabled.pixelColor(x, y);
+                if (colour.alpha() == 0) continue;
+                ++drawn;
+                EXPECT_TRUE(colour == QColor(128, 128, 128) || colour == QColor(Qt::white));
+            }
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_EQ(disabled.pixelColor(0, size - 1).alpha(), 0);
+    }
+    EXPECT_FALSE(form->windowIcon().isNull());
+    EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
 }
 
 TEST_F(SelectorWindow, StartUpFillsTheLabelsAndDisablesTheListButtons) {
