@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSet>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include "about/TAboutBox.h"
 #include "platform/Exceptions.h"
+#include "platform/controls/ClassicLook.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TDirectoryListBox.h"
@@ -251,6 +255,34 @@ TEST_F(SelectorWindow, StartUpFillsTheLabelsAndDisablesTheListButtons) {
     EXPECT_TRUE(form->btnAddAll->isEnabled());
 }
 
+namespace {
+// Notes, at each reading of the file list during start-up, what start-up has done so far.
+class RecordingStartUp : public TfrmSelector {
+public:
+    std::vector<std::string> seen;
+    void FormCreate() override {
+        const auto handler = FileListBox1->OnChange;
+        FileListBox1->OnChange = [this, handler] {
+            seen.push_back("read; status '" + StatusBar1->SimpleText() + "', added '" +
+                           lblNumSelected->Caption() + "'");
+            handler();
+            seen.push_back(std::string("handled; add ") + (btnAdd->isEnabled() ? "on" : "off"));
+        };
+        TfrmSelector::FormCreate();
+        FileListBox1->OnChange = handler;
+    }
+};
+}  // namespace
+
+TEST_F(SelectorWindow, StartUpFillsTheStatusBarThenReadsTheFilesThenDisablesTheButtons) {
+    files({"a.jpg"});
+    RecordingStartUp* window = openIn<RecordingStartUp>(folderPath);
+    EXPECT_EQ(window->seen, (std::vector<std::string>{"read; status '" + folderPath + "', added ''",
+                                                      "handled; add on"}));
+    EXPECT_FALSE(window->btnAdd->isEnabled());
+    EXPECT_EQ(window->lblNumberOfFiles->text(), "Number of available files : 1");
+}
+
 TEST_F(SelectorWindow, AtTheRootTheStatusBarShowsTheTrailingDelimiter) {
     openIn("/");
     EXPECT_EQ(form->StatusBar1->SimpleText(), "/");
@@ -329,6 +361,50 @@ TEST_F(SelectorWindow, TheTimerOptionShowsOrHidesTheRunningTime) {
     EXPECT_FALSE(form->lblRunningTime->isVisibleTo(form));
     EXPECT_EQ(form->GroupBox3->height(), 46);
     EXPECT_EQ(form->GroupBox3->width(), 169);
+}
+
+TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesButNeverResizes) {
+    open();
+    form->show();
+    EXPECT_EQ(form->minimumSize(), QSize(502, 416));
+    EXPECT_EQ(form->maximumSize(), QSize(502, 416));
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    TGradientCaption* bar = form->RxGradientCaption1;
+    EXPECT_EQ(bar->geometry(), QRect(3, 3, 496, 18));
+    EXPECT_EQ(form->GroupBox1->parentWidget()->geometry(), QRect(3, 22, 496, 391));
+    QStringList menu;
+    for (QAction* action : bar->SystemMenu()->actions())
+        if (!action->isSeparator()) menu << action->text();
+    EXPECT_EQ(menu, QStringList({"&Move", "Mi&nimize", "&Close\tAlt+F4"}));
+
+    // Active: 64 bands from the window-text colour to the active-caption colour; inactive: plain.
+    bar->SetActive(true);
+    QImage image = bar->grab().toImage();
+    QSet<QRgb> bands;
+    for (int x = 0; x < image.width(); ++x) bands.insert(image.pixel(x, 0));
+    EXPECT_EQ(bands.size(), TGradientCaption::GradientBands);
+    EXPECT_EQ(image.pixelColor(0, 0), sysColor::WindowText());
+    EXPECT_EQ(image.pixelColor(image.width() - 1, 0), sysColor::ActiveCaption());
+    bar->SetActive(false);
+    image = bar->grab().toImage();
+    EXPECT_EQ(image.pixelColor(0, 0), sysColor::InactiveCaption());
+    EXPECT_EQ(image.pixelColor(image.width() - 1, 17), sysColor::InactiveCaption());
+
+    // Dragging the bar moves the window (here, with no window manager, by itself).
+    const QPoint before = form->pos();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 9));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(250, 29), bar->mapToGlobal(QPointF(250, 29)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(250, 29));
+    EXPECT_EQ(form->pos(), before + QPoint(50, 20));
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->MinimizeRect().center());
+    EXPECT_TRUE(form->isMinimized());
+    form->showNormal();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->CloseRect().center());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(Application->Terminated());
 }
 
 TEST_F(SelectorWindow, AcceleratorsActOnTheRealWindow) {
