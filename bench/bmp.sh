@@ -8,11 +8,13 @@ build=${PIXANE_BUILD:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+# The distribution's ImageMagick itself, not a wrapper that may stand before it on PATH.
+im=$(command -v /usr/bin/convert || command -v convert)
 
-convert -seed 7 -size 1000x750 plasma:fractal -resize '4000x3000!' +noise Gaussian \
+"$im" -seed 7 -size 1000x750 plasma:fractal -resize '4000x3000!' +noise Gaussian \
   -type truecolor BMP3:"$work/rgb24.bmp"
-convert "$work/rgb24.bmp" +dither -colors 256 -type palette -compress none BMP3:"$work/pal8.bmp"
-convert -seed 7 -size 1000x750 plasma:fractal -resize '4000x3000!' +dither -colors 64 \
+"$im" "$work/rgb24.bmp" +dither -colors 256 -type palette -compress none BMP3:"$work/pal8.bmp"
+"$im" -seed 7 -size 1000x750 plasma:fractal -resize '4000x3000!' +dither -colors 64 \
   -type palette -compress RLE BMP3:"$work/rle8.bmp"
 for f in rgb24 pal8 rle8; do file "$work/$f.bmp" | sed "s|$work/||"; done
 
@@ -22,7 +24,7 @@ echo "$lines" | sed "s|$work/||"
 for f in rgb24 pal8 rle8; do
   convert_ms=$(for _ in $(seq 5); do
     start=$(date +%s%N)
-    convert "$work/$f.bmp" ppm:/dev/null
+    "$im" "$work/$f.bmp" ppm:/dev/null
     echo $(( ($(date +%s%N) - start) / 1000 ))
   done | awk '{ print $1 / 1000 }' | median_ms)
   line=$(grep "/$f.bmp:" <<<"$lines")

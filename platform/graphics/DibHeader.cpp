@@ -42,7 +42,7 @@ void readInfoFields(DibByteReader& r, std::uint32_t size, DibReader::Header& h,
         h.colorsUsed = r.u32();
     }
     if (size >= kV2HeaderSize) {
-        r.seek(40);
+        r.seek(kInfoHeaderSize);  // the masks follow the fields of the 40-byte header
         for (int i = 0; i < 3; ++i) h.masks[i] = r.u32();
         if (size >= kV3HeaderSize) h.masks[3] = r.u32();
     }

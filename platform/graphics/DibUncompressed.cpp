@@ -1,9 +1,13 @@
 // Uncompressed bitmap rows. Rows that the data does not reach decode as zero bytes, and a row
 // cut in the middle is completed with zeros, as the bitmap file rules ask.
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "platform/graphics/DibChannel.h"
 #include "platform/graphics/DibPixels.h"
@@ -38,27 +42,29 @@ void row16(const std::uint8_t* src, uchar* dst, int width, const void* state) {
     for (int x = 0; x < width; ++x) out[x] = lookup[src[2 * x] | (src[2 * x + 1] << 8)];
 }
 
-// Blue, green, red bytes to red, green, blue (RGB888): four pixels (three words) at a time.
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels per 16-byte load and store: the shuffle swaps blue and red in the first 12 bytes and
+// keeps the last four, which the next store rewrites. Stops while 16 bytes still fit in the row,
+// so nothing is read or written past it; returns the pixels done, the caller does the rest.
+__attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t* src, uchar* dst, int width) {
+    const __m128i swap = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 12, 13, 14, 15);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, src += 12, dst += 12) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, swap));
+    }
+    return x;
+}
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+#endif
+
+// Blue, green, red bytes to red, green, blue (RGB888).
 void row24(const std::uint8_t* src, uchar* dst, int width, const void*) {
     int x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; x + 4 <= width; x += 4, src += 12, dst += 12) {
-            std::uint32_t w0, w1, w2;  // b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3
-            std::memcpy(&w0, src, 4);
-            std::memcpy(&w1, src + 4, 4);
-            std::memcpy(&w2, src + 8, 4);
-            const std::uint32_t o0 = (w0 >> 16 & 0xFF) | (w0 & 0xFF00) | (w0 << 16 & 0xFF0000) |
-                                     (w1 << 16 & 0xFF000000u);  // r0 g0 b0 r1
-            const std::uint32_t o1 = (w0 >> 24 << 8) | (w1 & 0xFF) | (w2 << 16 & 0xFF0000) |
-                                     (w1 & 0xFF000000u);  // g1 b1 r2 g2
-            const std::uint32_t o2 = (w1 >> 16 & 0xFF) | (w2 >> 16 & 0xFF00) | (w2 & 0xFF0000) |
-                                     (w2 << 16 & 0xFF000000u);  // b2 r3 g3 b3
-            std::memcpy(dst, &o0, 4);
-            std::memcpy(dst + 4, &o1, 4);
-            std::memcpy(dst + 8, &o2, 4);
-        }
-    }
-    for (; x < width; ++x, src += 3, dst += 3) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasSsse3) x = row24Ssse3(src, dst, width);
+#endif
+    for (src += 3 * x, dst += 3 * x; x < width; ++x, src += 3, dst += 3) {
         dst[0] = src[2];
         dst[1] = src[1];
         dst[2] = src[0];
@@ -89,23 +95,45 @@ void row32Masked(const std::uint8_t* src, uchar* dst, int width, const void* sta
     }
 }
 
+// Rows of a picture far larger than the cache are written with non-temporal stores, which spare
+// the read of each destination line into the cache that an ordinary store costs.
+constexpr std::uint64_t kStreamingBytes = std::uint64_t{8} << 20;
+
+void copyRow(uchar* dst, const std::uint8_t* src, std::size_t n, bool streaming) {
+#ifdef __SSE2__
+    if (streaming) {
+        const std::size_t head = std::min<std::size_t>(n, -reinterpret_cast<std::uintptr_t>(dst) & 15);
+        std::memcpy(dst, src, head);
+        std::size_t i = head;
+        for (; i + 16 <= n; i += 16)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        std::memcpy(dst + i, src + i, n - i);
+        return;
+    }
+#endif
+    std::memcpy(dst, src, n);
+}
+
 struct IndexedState {
     int bits;
+    bool streaming;
 };
 
 void rowIndexed(const std::uint8_t* src, uchar* dst, int width, const void* state) {
-    const int bits = static_cast<const IndexedState*>(state)->bits;
-    if (bits == 8)
-        std::memcpy(dst, src, static_cast<std::size_t>(width));
+    const auto& s = *static_cast<const IndexedState*>(state);
+    if (s.bits == 8)
+        copyRow(dst, src, static_cast<std::size_t>(width), s.streaming);
     else
-        indexedRow(src, dst, width, bits);
+        indexedRow(src, dst, width, s.bits);
 }
 
 }  // namespace
 
 void DibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
     const auto& h = job.header;
-    IndexedState indexed{h.bitCount};
+    const bool streaming = static_cast<std::uint64_t>(out.sizeInBytes()) >= kStreamingBytes;
+    IndexedState indexed{h.bitCount, streaming};
     MaskedState masked{DibChannel(h.masks[0]), DibChannel(h.masks[1]), DibChannel(h.masks[2]),
                        DibChannel(h.masks[3]), job.keepAlpha,          {}};
     RowFunction decodeRow = rowIndexed;
@@ -144,4 +172,7 @@ void DibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
             if (off >= available) zeroRow = dst;
         }
     }
+#ifdef __SSE2__
+    if (streaming) _mm_sfence();  // the streamed rows are seen before the picture is used
+#endif
 }

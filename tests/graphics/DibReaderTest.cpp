@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/Exceptions.h"
+#include "platform/graphics/DibPixels.h"
 #include "platform/graphics/DibReader.h"
 #include "tests/graphics/BmpFixtures.h"
 
@@ -138,6 +141,13 @@ TEST(DibReader, DecodesEveryDepthWithRowPaddingAndOrder) {
          concat({infoHeader({.width = 1, .height = 2, .bitCount = 24}),
                  {0xFF, 0, 0, 0, 0, 0, 0xFF, 0}}),
          {{kRed}, {kBlue}}},
+        {"24 bits, 7 pixels: four at a time, then one by one",
+         [] {
+             Bytes b = infoHeader({.width = 7, .height = 1, .bitCount = 24});
+             for (std::uint8_t i = 0; i < 7; ++i) append(b, {i, std::uint8_t(i + 10), std::uint8_t(i + 20)});
+             return concat({b, {0, 0, 0}});
+         }(),
+         {{0xFF140A00, 0xFF150B01, 0xFF160C02, 0xFF170D03, 0xFF180E04, 0xFF190F05, 0xFF1A1006}}},
         {"32 bits default: the top byte is ignored",
          concat({infoHeader({.width = 1, .height = 1, .bitCount = 32}), {0, 0xFF, 0, 0x12}}),
          {{kGreen}}},
@@ -309,4 +319,23 @@ TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
     Bytes noAlpha = concat(
         {infoHeader({.width = 1, .height = 2, .bitCount = 32}), {0, 0, 0xFF, 0}, {0, 0, 0, 0}});
     EXPECT_EQ(pixels(DibReader::decodePacked(noAlpha, icon).image), (Rows{{kRed}}));
+}
+
+TEST(DibReader, LargePalettePicturesKeepEveryRowByte) {
+    // Past 8 MiB the rows are written another way; an odd width puts them at every alignment.
+    const int width = 4099, height = 2100;
+    const auto rowBytes = static_cast<std::size_t>(DibRowBytes(width, 8));
+    Bytes file = infoHeader({.width = width, .height = height, .bitCount = 8});
+    for (int i = 0; i < 256; ++i) put32(file, static_cast<std::uint32_t>(i));
+    const std::size_t start = file.size();
+    file.resize(start + rowBytes * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            file[start + y * rowBytes + x] = static_cast<std::uint8_t>(x * 7 + y);
+    const DibReader::Result result = decode(file);
+    ASSERT_TRUE(result.ok()) << result.reason;
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = result.image.constScanLine(height - 1 - y);
+        ASSERT_EQ(std::memcmp(line, &file[start + y * rowBytes], width), 0) << "stored row " << y;
+    }
 }
