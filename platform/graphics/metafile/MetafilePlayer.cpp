@@ -667,6 +667,12 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
              i < options.dx.size() && run.advances.size() < std::size_t(text.size()); i += step)
             run.advances.push_back(options.dx[i] * xScale);
         for (double a : run.advances) width += a;
+    } else if (dc_.textCharExtra != 0) {
+        // The extra spacing goes after every character, the last one too.
+        for (const QChar c : text) {
+            run.advances.push_back(metrics.horizontalAdvance(c) + dc_.textCharExtra * xScale);
+            width += run.advances.back();
+        }
     } else {
         width = metrics.horizontalAdvance(text);
     }

@@ -35,6 +35,7 @@ void bkMode(Record& r) { r.player.dc().bkMode = r.in.u16(); }
 void rop2(Record& r) { r.player.dc().rop2 = r.in.u16(); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = r.in.u16(); }
 void textAlign(Record& r) { r.player.dc().textAlign = r.in.u16(); }
+void textCharExtra(Record& r) { r.player.dc().textCharExtra = r.in.s16(); }
 void windowOrg(Record& r) { r.player.dc().windowOrg = pointYX(r.in); }
 void windowExt(Record& r) { r.player.dc().windowExt = pointYX(r.in); }
 void offsetWindowOrg(Record& r) { r.player.dc().windowOrg += pointYX(r.in); }
@@ -325,6 +326,7 @@ const std::unordered_map<std::uint16_t, Handler>& handlers() {
         {0x0104, rop2},
         {0x0106, polyFillMode},
         {0x012E, textAlign},
+        {0x0108, textCharExtra},
         {0x020B, windowOrg},
         {0x020C, windowExt},
         {0x020F, offsetWindowOrg},
@@ -374,14 +376,14 @@ const std::unordered_map<std::uint16_t, Handler>& handlers() {
 // Parameter words of the fixed fields of each record, checked before the handler runs.
 std::size_t minimumWords(std::uint16_t function) {
     static const std::unordered_map<std::uint16_t, std::uint8_t> table = {
-        {0x0201, 2},  {0x0209, 2},  {0x0102, 1}, {0x0104, 1},  {0x0106, 1}, {0x012E, 1},
-        {0x0127, 1},  {0x012D, 1},  {0x01F0, 1}, {0x012C, 1},  {0x020B, 2}, {0x020C, 2},
-        {0x020F, 2},  {0x0214, 2},  {0x0213, 2}, {0x0220, 2},  {0x0410, 4}, {0x041F, 4},
-        {0x0324, 1},  {0x0325, 1},  {0x0538, 1}, {0x041B, 4},  {0x0418, 4}, {0x0416, 4},
-        {0x0415, 4},  {0x061C, 6},  {0x0817, 8}, {0x081A, 8},  {0x0830, 8}, {0x02FA, 5},
-        {0x02FC, 4},  {0x0142, 2},  {0x02FB, 9}, {0x06FF, 11}, {0x0228, 2}, {0x012B, 1},
-        {0x012A, 1},  {0x0429, 4},  {0x0521, 1}, {0x0A32, 4},  {0x061D, 6}, {0x0940, 8},
-        {0x0B41, 10}, {0x0F43, 11}, {0x0D33, 9},
+        {0x0201, 2}, {0x0209, 2},  {0x0102, 1},  {0x0104, 1}, {0x0106, 1},  {0x012E, 1},
+        {0x0108, 1}, {0x0127, 1},  {0x012D, 1},  {0x01F0, 1}, {0x012C, 1},  {0x020B, 2},
+        {0x020C, 2}, {0x020F, 2},  {0x0214, 2},  {0x0213, 2}, {0x0220, 2},  {0x0410, 4},
+        {0x041F, 4}, {0x0324, 1},  {0x0325, 1},  {0x0538, 1}, {0x041B, 4},  {0x0418, 4},
+        {0x0416, 4}, {0x0415, 4},  {0x061C, 6},  {0x0817, 8}, {0x081A, 8},  {0x0830, 8},
+        {0x02FA, 5}, {0x02FC, 4},  {0x0142, 2},  {0x02FB, 9}, {0x06FF, 11}, {0x0228, 2},
+        {0x012B, 1}, {0x012A, 1},  {0x0429, 4},  {0x0521, 1}, {0x0A32, 4},  {0x061D, 6},
+        {0x0940, 8}, {0x0B41, 10}, {0x0F43, 11}, {0x0D33, 9},
     };
     const auto found = table.find(function);
     return found == table.end() ? 0 : found->second;

@@ -159,6 +159,20 @@ TEST(MetafileText, AlignmentAroundTheReferencePoint) {
     EXPECT_NEAR(l.x() - r.x(), 2 * (l.x() - c.x()), 1);
 }
 
+TEST(MetafileText, CharacterExtraWidensTheText) {
+    // Right-aligned on the baseline at 50, 30: each character's extra 5 moves the start left.
+    const auto start = [](std::int16_t extra) {
+        const Played p = play(WmfWriter(0, 0, 100, 50, 96)
+                                  .add(0x0108, {extra})
+                                  .add(0x012E, {2 | 24})
+                                  .add(0x0521, {3, 0x6241, 0x0063, 30, 50})  // "Abc"
+                                  .bytes());
+        const auto m = QRegularExpression("at (-?\\d+),").match(p.trace.filter("text").value(0));
+        return m.captured(1).toInt();
+    };
+    EXPECT_NEAR(start(0) - start(5), 15, 1);
+}
+
 TEST(MetafileText, OpaqueBackgroundOnlyInOpaqueMode) {
     const Played opaque = play(EmfWriter().text(10, 10, u"x").bytes());
     const Played clear = play(EmfWriter().add(EmrSetBkMode, {1}).text(10, 10, u"x").bytes());
