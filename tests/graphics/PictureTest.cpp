@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Exceptions.h"
 #include "platform/graphics/FileFormats.h"
@@ -40,9 +41,15 @@ protected:
     int changes = 0;
 };
 
-int openDescriptors() {
-    return int(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                             std::filesystem::directory_iterator()));
+// Whether a descriptor of this process refers to the file. Looks for that file rather than
+// counting descriptors: Qt's own threads may open and close files of theirs meanwhile.
+bool isOpen(const std::string& path) {
+    const std::filesystem::path wanted = std::filesystem::canonical(path);
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(descriptor.path(), error) == wanted) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -139,10 +146,14 @@ TEST_F(PictureTest, RejectedJpegHeaderRaisesEJpegAtLoadAndKeepsThePicture) {
 TEST_F(PictureTest, ClosesTheFileOnEveryPath) {
     const std::string good = writeFile(dir, "good.jpg", jpeg);
     const std::string bad = writeFile(dir, "bad.jpg", Bytes{0xff, 0xd8, 0xff, 0x00});
-    const int before = openDescriptors();
+    {
+        std::ifstream held(good);
+        ASSERT_TRUE(isOpen(good)) << "the check cannot see open files";
+    }
     picture.LoadFromFile(good);
+    EXPECT_FALSE(isOpen(good));
     EXPECT_THROW(picture.LoadFromFile(bad), EJPEG);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_FALSE(isOpen(bad));
 }
 
 TEST_F(PictureTest, AnnouncesEveryLoadCopyAndClear) {
