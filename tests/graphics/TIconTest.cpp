@@ -109,6 +109,17 @@ TEST(TIcon, TransparentWhereTheMaskSays) {
     EXPECT_EQ(canvas.pixel(0, 31), kRed);
 }
 
+TEST(TIcon, CopiesShareTheBuiltImage) {
+    TIcon icon;
+    icon.LoadFromBytes(share(iconFile({{32, 32, 24, solidIconImage(32, kRed)}})));
+    const std::unique_ptr<TGraphic> early = icon.Clone();  // before the first draw
+    drawn(icon, {0, 0, 1, 1});
+    const std::unique_ptr<TGraphic> late = icon.Clone();
+    EXPECT_EQ(dynamic_cast<const TIcon&>(*late).Image().constBits(), icon.Image().constBits());
+    EXPECT_TRUE(dynamic_cast<const TIcon&>(*early).Image().isNull()) << "builds on its own draw";
+    EXPECT_EQ(drawn(dynamic_cast<TIcon&>(*early), {0, 0, 1, 1}).pixel(5, 5), kRed);
+}
+
 TEST(TIcon, TypeZeroIsTheStandardApplicationIcon) {
     TIcon icon;
     icon.LoadFromBytes(share({0, 0, 0, 0, 0, 0}));
