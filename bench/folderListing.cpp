@@ -73,9 +73,8 @@ void report(const char* what, const Figures& f) {
 double scrollStep(QAbstractScrollArea* list) {
     return seconds([list] {
         QScrollBar* bar = list->verticalScrollBar();
-        bar->setValue(bar->value() + bar->pageStep() < bar->maximum() ? bar->value() +
-                                                                            bar->pageStep()
-                                                                      : 0);
+        bar->setValue(
+            bar->value() + bar->pageStep() < bar->maximum() ? bar->value() + bar->pageStep() : 0);
         list->viewport()->repaint();
     });
 }
@@ -121,7 +120,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ls -f %s failed\n", folder.c_str());
             return 1;
         }
-        std::printf("%s: %s\n", folder.c_str(), frmSelector->lblNumberOfFiles->text().toUtf8().data());
+        std::printf("%s: %s\n", folder.c_str(),
+                    frmSelector->lblNumberOfFiles->text().toUtf8().data());
         report("  folder set to list filled and painted", listing);
     }
 
@@ -146,10 +146,11 @@ int main(int argc, char** argv) {
         files.push_back(scrollStep(frmSelector->FileListBox1));
         slides.push_back(scrollStep(frmSelector->lbSelectedPics));
     }
-    std::printf("scroll step with repaint: file list median %.3f ms (slowest %.3f ms), "
-                "slide list median %.3f ms (slowest %.3f ms)\n",
-                median(files) * 1000, *std::max_element(files.begin(), files.end()) * 1000,
-                median(slides) * 1000, *std::max_element(slides.begin(), slides.end()) * 1000);
+    std::printf(
+        "scroll step with repaint: file list median %.3f ms (slowest %.3f ms), "
+        "slide list median %.3f ms (slowest %.3f ms)\n",
+        median(files) * 1000, *std::max_element(files.begin(), files.end()) * 1000,
+        median(slides) * 1000, *std::max_element(slides.begin(), slides.end()) * 1000);
     app.DestroyForms();
     return 0;
 }

@@ -24,6 +24,17 @@ const QColor kLabelRed(255, 0, 0);
 std::string entryFor(const std::string& directory, const std::string& name) {
     return directory + "/" + name;
 }
+
+// The entries for the file list's rows (the selected ones only, or all), in the list's order.
+std::vector<std::string> entriesFor(const std::string& directory, TFileListBox& files,
+                                    bool selectedOnly) {
+    std::vector<std::string> entries;
+    const int count = files.Count();
+    for (int i = 0; i < count; ++i)
+        if (!selectedOnly || files.Selected(i))
+            entries.push_back(entryFor(directory, files.Item(i)));
+    return entries;
+}
 }  // namespace
 
 void TfrmSelector::UpdateDetails() {
@@ -55,24 +66,14 @@ void TfrmSelector::btnAddClick() {
         ShowMessage(msg::SelectFilesFirst);
         return;
     }
-    const std::string directory = DirectoryListBox1->Directory();
-    const int count = FileListBox1->Count();
-    for (int i = 0; i < count; ++i) {
-        if (FileListBox1->Selected(i))
-            lbSelectedPics->Add(entryFor(directory, FileListBox1->Item(i)));
-    }
+    lbSelectedPics->AddItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, true));
     UpdateDetails();
     FileListBox1->Update();
     UpdateButtons();
 }
 
 void TfrmSelector::btnAddAllClick() {
-    const std::string directory = DirectoryListBox1->Directory();
-    std::vector<std::string> entries;
-    entries.reserve(FileListBox1->Items().size());
-    for (const std::string& name : FileListBox1->Items())
-        entries.push_back(entryFor(directory, name));
-    lbSelectedPics->AddItems(entries);
+    lbSelectedPics->AddItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, false));
     UpdateDetails();
     FileListBox1->Update();
     UpdateButtons();

@@ -126,10 +126,11 @@ TfrmSelector::TfrmSelector() {
 
     // Tab order: the browsing group, the options, then the window's own buttons.
     const QList<QWidget*> order = {
-        DriveComboBox1, DirectoryListBox1, FileListBox1,     btnAdd,       btnAddAll,
-        lbSelectedPics, BitBtn1,           BitBtn2,          btnClear,     btnClearSelection,
-        cbAutoRepeat,   cbShrinkToScreen,  seRunningTime,    cbEnableTimer, btnShow,
-        btnAbout,       btnExit};
+        DriveComboBox1, DirectoryListBox1, FileListBox1, btnAdd,
+        btnAddAll,      lbSelectedPics,    BitBtn1,      BitBtn2,
+        btnClear,       btnClearSelection, cbAutoRepeat, cbShrinkToScreen,
+        seRunningTime,  cbEnableTimer,     btnShow,      btnAbout,
+        btnExit};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     // The browsing controls drive each other: drive -> folder -> files.

@@ -94,9 +94,11 @@ private:
         WriteFile(config / "pixane/user.reg",
                   "Windows Registry Editor Version 5.00\n\n"
                   "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n"
-                  "\"Dir\"=\"" + start + "\"\n"
-                  "\"cbAR\"=dword:00000000\n\"cbSTS\"=dword:00000000\n"
-                  "\"cbET\"=dword:00000000\n\"seRT\"=dword:00000000\n");
+                  "\"Dir\"=\"" +
+                      start +
+                      "\"\n"
+                      "\"cbAR\"=dword:00000000\n\"cbSTS\"=dword:00000000\n"
+                      "\"cbET\"=dword:00000000\n\"seRT\"=dword:00000000\n");
     }
 
     TemporaryFolder config;

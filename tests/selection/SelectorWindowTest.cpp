@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSet>
-#include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -203,10 +203,11 @@ TEST_F(SelectorWindow, FontsAndColoursThatDiffer) {
 
 TEST_F(SelectorWindow, EachPictureButtonHasItsTwoImageGlyph) {
     open();
-    const std::pair<TBitBtn*, int> buttons[] = {
-        {form->btnAdd, 16},  {form->btnAddAll, 16}, {form->btnClear, 16},
-        {form->btnClearSelection, 16}, {form->BitBtn1, 16}, {form->BitBtn2, 16},
-        {form->btnShow, 16}, {form->btnAbout, 16},  {form->btnExit, 18}};
+    const std::pair<TBitBtn*, int> buttons[] = {{form->btnAdd, 16},   {form->btnAddAll, 16},
+                                                {form->btnClear, 16}, {form->btnClearSelection, 16},
+                                                {form->BitBtn1, 16},  {form->BitBtn2, 16},
+                                                {form->btnShow, 16},  {form->btnAbout, 16},
+                                                {form->btnExit, 18}};
     for (const auto& [button, size] : buttons) {
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_EQ(button->EnabledGlyph().size(), QSize(size, size));
@@ -238,9 +239,9 @@ TEST_F(SelectorWindow, StartUpFillsTheLabelsAndDisablesTheListButtons) {
     EXPECT_EQ(form->lblNumSelected->text(), "Number added to slide show : 0");
     EXPECT_EQ(form->lblRunningTime->text(), "0 seconds");
     // The file list was read (and its handler ran) before the buttons were disabled.
-    for (QWidget* off : {(QWidget*)form->btnClearSelection, (QWidget*)form->btnClear,
-                         (QWidget*)form->btnAdd, (QWidget*)form->btnAddAll,
-                         (QWidget*)form->btnShow, (QWidget*)form->BitBtn2})
+    for (QWidget* off :
+         {(QWidget*)form->btnClearSelection, (QWidget*)form->btnClear, (QWidget*)form->btnAdd,
+          (QWidget*)form->btnAddAll, (QWidget*)form->btnShow, (QWidget*)form->BitBtn2})
         EXPECT_FALSE(off->isEnabled()) << captionOf(off).toStdString();
     EXPECT_TRUE(form->BitBtn1->isEnabled());
     EXPECT_FALSE(form->cbAutoRepeat->Checked());

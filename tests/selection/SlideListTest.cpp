@@ -89,8 +89,8 @@ TEST_F(SlideList, DoubleClickAddsTheSelection) {
     open();
     form->show();
     QWidget* rows = form->FileListBox1->viewport();
-    const QPoint second = form->FileListBox1->visualRect(form->FileListBox1->model()->index(1, 0))
-                              .center();
+    const QPoint second =
+        form->FileListBox1->visualRect(form->FileListBox1->model()->index(1, 0)).center();
     QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, second);
     EXPECT_EQ(entries(), (Entries{at("b.jpg")}));
     EXPECT_EQ(form->FileListBox1->SelCount(), 0);
@@ -116,16 +116,15 @@ TEST_F(SlideList, AddAllAppendsEveryFileWhateverTheSelection) {
 }
 
 TEST_F(SlideList, EntriesMadeAtTheRootHoldADoubledDelimiter) {
+    files({"a.jpg", "b.jpg"});
     open();
-    // The root is a drive root whatever its files: list two of them by a mask of their own.
+    // The folder list at the root; its file list shown this test's own files.
     form->DirectoryListBox1->SetDirectory("/");
-    form->FileListBox1->SetMask("*");
-    if (form->FileListBox1->Count() == 0) GTEST_SKIP() << "no plain file at the root";
-    const std::string first = form->FileListBox1->Item(0);
-    form->FileListBox1->SetSelected(0, true);
+    form->FileListBox1->SetDirectory(folderPath);
+    form->FileListBox1->SetSelected(1, true);
     form->btnAddClick();
-    ASSERT_EQ(entries(), (Entries{"//" + first}));
-    EXPECT_EQ(form->lbSelectedPics->Item(0), "//" + first);
+    form->btnAddAllClick();
+    EXPECT_EQ(entries(), (Entries{"//b.jpg", "//a.jpg", "//b.jpg"}));
 }
 
 TEST_F(SlideList, ClearRemovesTheSelectedEntriesAndKeepsTheOrder) {

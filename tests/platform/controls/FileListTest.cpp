@@ -27,9 +27,7 @@ protected:
         list.OnDblClick = [this] { events += "double "; };
     }
     void touch(const std::string& name) { WriteFile(folder / name, ""); }
-    QPoint rowCentre(int row) {
-        return list.visualRect(list.model()->index(row, 0)).center();
-    }
+    QPoint rowCentre(int row) { return list.visualRect(list.model()->index(row, 0)).center(); }
 
     TemporaryFolder folder;
     TFileListBox list;
@@ -45,9 +43,9 @@ TEST(FileMaskRules, PiecesMatchWholeNamesWithoutRegardToCase) {
         bool listed;
     };
     const Case cases[] = {
-        {"a.jpg", true},       {"A.JPG", true},        {"b.Jpeg", true},  {"c.bmp", true},
-        {"d.EMF", true},       {"e.wmf", true},        {"f.jpg.txt", false}, {"g.jp", false},
-        {"jpg", false},        {"h.png", false},       {"i.jpgx", false},  {"x.tar.BMP", true},
+        {"a.jpg", true}, {"A.JPG", true},  {"b.Jpeg", true},     {"c.bmp", true},
+        {"d.EMF", true}, {"e.wmf", true},  {"f.jpg.txt", false}, {"g.jp", false},
+        {"jpg", false},  {"h.png", false}, {"i.jpgx", false},    {"x.tar.BMP", true},
     };
     for (const Case& c : cases) EXPECT_EQ(mask.Matches(c.name), c.listed) << c.name;
     // Wildcards beyond a plain extension, and the empty piece that finds nothing.

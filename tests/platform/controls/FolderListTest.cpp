@@ -54,9 +54,9 @@ TEST(FolderPaths, NormalizeAgainstTheShownFolder) {
         const char *path, *base, *result;
     };
     const Case cases[] = {
-        {"/", "/x", "/"},         {"/a/b/", "/", "/a/b"},   {"//a//b", "/", "/a/b"},
-        {"sub", "/a", "/a/sub"},  {"..", "/a/b", "/a"},     {"../..", "/a", "/"},
-        {"./c/.", "/a", "/a/c"},  {"sub", "/", "/sub"},
+        {"/", "/x", "/"},        {"/a/b/", "/", "/a/b"}, {"//a//b", "/", "/a/b"},
+        {"sub", "/a", "/a/sub"}, {"..", "/a/b", "/a"},   {"../..", "/a", "/"},
+        {"./c/.", "/a", "/a/c"}, {"sub", "/", "/sub"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(folderPath::Normalize(c.path, c.base), c.result) << c.path << " in " << c.base;
@@ -151,9 +151,9 @@ TEST(Volumes, TheTableListsRootBlockAndNetworkMountsByMountPoint) {
     const std::vector<Volume> volumes = VolumeTable::Parse(mountInfo, labelOf, isFolder);
     std::vector<std::string> texts;
     for (const Volume& v : volumes) texts.push_back(v.Text());
-    EXPECT_EQ(texts, (std::vector<std::string>{"/ []", "/media/usb stick [HOLIDAY]",
-                                               "/mnt/nfs server:/export",
-                                               "/mnt/share //server/share"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"/ []", "/media/usb stick [HOLIDAY]",
+                                        "/mnt/nfs server:/export", "/mnt/share //server/share"}));
     EXPECT_EQ(volumes[2].kind, DriveKind::Network);
     EXPECT_EQ(VolumeTable::VolumeOf(volumes, "/media/usb stick/DCIM"), 1);
     EXPECT_EQ(VolumeTable::VolumeOf(volumes, "/media/usb stickers"), 0);
