@@ -58,13 +58,10 @@ QFont SansSerifFont(int pixelHeight, bool bold) {
 }
 
 namespace sysColor {
-QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
 QColor Menu() { return QApplication::palette().color(QPalette::Button); }
 QColor WindowText() { return QApplication::palette().color(QPalette::WindowText); }
 QColor ActiveCaption() { return QApplication::palette().color(QPalette::Highlight); }
 QColor InactiveCaption() { return QApplication::palette().color(QPalette::Dark); }
 QColor CaptionText() { return QApplication::palette().color(QPalette::HighlightedText); }
 QColor InactiveCaptionText() { return QApplication::palette().color(QPalette::Button); }
-QColor Highlight() { return QApplication::palette().color(QPalette::Highlight); }
-QColor HighlightText() { return QApplication::palette().color(QPalette::HighlightedText); }
 }  // namespace sysColor

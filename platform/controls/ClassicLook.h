@@ -16,13 +16,10 @@ QFont SansSerifFont(int pixelHeight = 0, bool bold = false);
 
 // System colours of the scheme that the palette has no role for.
 namespace sysColor {
-QColor ButtonFace();
 QColor Menu();
 QColor WindowText();
 QColor ActiveCaption();
 QColor InactiveCaption();
 QColor CaptionText();
 QColor InactiveCaptionText();
-QColor Highlight();
-QColor HighlightText();
 }  // namespace sysColor

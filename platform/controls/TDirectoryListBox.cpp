@@ -70,8 +70,6 @@ void TDirectoryListBox::SetDirectory(const std::string& directory) {
     if (OnChange) OnChange();
 }
 
-void TDirectoryListBox::Update() { rebuild(); }
-
 std::string TDirectoryListBox::RowFolder(int row) const {
     if (row < 0 || row >= static_cast<int>(rowFolders_.size())) return {};
     return rowFolders_[static_cast<std::size_t>(row)];

@@ -23,8 +23,6 @@ public:
     // shown one), tells the file list and the drive selector, then fires OnChange. A folder that
     // cannot be entered raises EInOutError and keeps the old folder.
     void SetDirectory(const std::string& directory);
-    // Reads the shown folder's sub-folders again.
-    void Update();
 
     // The folder a row stands for.
     std::string RowFolder(int row) const;

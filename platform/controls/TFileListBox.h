@@ -20,7 +20,6 @@ public:
     // The folder listed; a folder other than the listed one is read at once (once created).
     std::string Directory() const { return directory_; }
     void SetDirectory(const std::string& directory);
-    std::string Mask() const { return mask_; }
     void SetMask(const std::string& mask);
     // Reads the folder again.
     void Update();

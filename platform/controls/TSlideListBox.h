@@ -51,7 +51,6 @@ public:
     void SetFontColor(const QColor& color);
 
     // The most entries the list takes; the default is the most a list can index.
-    std::size_t Capacity() const { return capacity_; }
     void SetCapacity(std::size_t capacity) { capacity_ = capacity; }
 
     // A row toggled by the mouse or the keyboard.
