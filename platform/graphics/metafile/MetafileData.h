@@ -33,6 +33,9 @@ struct MetafileData {
     std::uint16_t unitsPerInch = 0;
     std::uint16_t objects = 0;  // size of the object table (Windows header)
 
+    // Placeable: the enhanced metafile the file was converted from, played in its stead.
+    std::shared_ptr<const MetafileData> embedded;
+
     // Picture size in hundredths of a millimetre, both forms.
     std::int64_t mmWidth = 0, mmHeight = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
+#include "platform/graphics/metafile/EmbeddedEnhanced.h"
 #include "platform/graphics/metafile/LeReader.h"
 
 namespace {
@@ -70,6 +71,19 @@ std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const Bytes> bytes) {
     return data;
 }
 
+// An original that cannot be read leaves the converted records to be played.
+std::shared_ptr<const MetafileData> readEmbedded(const Bytes& placeable) {
+    auto original = EmbeddedEnhancedMetafile(std::span(placeable).subspan(kPlaceableHeader));
+    if (!original) return nullptr;
+    auto bytes = std::make_shared<const Bytes>(std::move(*original));
+    if (!isEnhanced(*bytes)) return nullptr;
+    try {
+        return readEnhanced(std::move(bytes));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
 std::shared_ptr<MetafileData> readPlaceable(std::shared_ptr<const Bytes> bytes) {
     if (bytes->size() < kPlaceableHeader) raiseInvalid();
     LeReader in(*bytes);
@@ -101,6 +115,7 @@ std::shared_ptr<MetafileData> readPlaceable(std::shared_ptr<const Bytes> bytes) 
 
     data->recordsBegin = kPlaceableHeader;
     data->recordsEnd = bytes->size();
+    data->embedded = readEmbedded(*bytes);
     const double inch = data->unitsPerInch ? data->unitsPerInch : 96;
     data->mmWidth = roundEven((std::int64_t(data->box.right) - data->box.left) * 2540.0 / inch);
     data->mmHeight = roundEven((std::int64_t(data->box.bottom) - data->box.top) * 2540.0 / inch);

@@ -52,6 +52,7 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
 
 PlayResult PlayMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return PlayResult::Finished;
+    if (data.embedded) return playEnhanced(*data.embedded, backend, rect);
     return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect)
                                                : playWindows(data, backend, rect);
 }

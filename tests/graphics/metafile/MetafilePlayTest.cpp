@@ -243,6 +243,53 @@ TEST(MetafileRecords, BrokenRecordEndsPlaybackOfThatFile) {
     EXPECT_EQ(paths(unknown.trace).size(), 1);
 }
 
+// A comment escape carrying one part of an enhanced metafile: parameters of a WMF record.
+std::vector<std::int16_t> originalPart(const Bytes& part, std::uint32_t whole,
+                                       std::uint32_t remaining) {
+    Bytes b;
+    put16(b, 0x000F);  // metafile comment
+    put16(b, std::uint16_t(34 + part.size()));
+    for (std::uint32_t v : {0x43464D57u, 1u, 0x00010000u}) put32(b, v);
+    put16(b, 0);  // checksum
+    for (std::uint32_t v : {0u, 1u, std::uint32_t(part.size()), remaining, whole}) put32(b, v);
+    b.insert(b.end(), part.begin(), part.end());
+    if (b.size() % 2) b.push_back(0);
+    std::vector<std::int16_t> words;
+    for (std::size_t i = 0; i < b.size(); i += 2)
+        words.push_back(std::int16_t(b[i] | b[i + 1] << 8));
+    return words;
+}
+
+TEST(MetafileRecords, ConvertedFilePlaysTheEnhancedOriginalItCarries) {
+    const Bytes original = EmfWriter().add(EmrRectangle, {0, 0, 100, 50}).bytes();
+    const std::uint32_t whole = std::uint32_t(original.size());
+    const Bytes head(original.begin(), original.begin() + 40),
+        tail(original.begin() + 40, original.end());
+    const Bytes notMetafile(original.size(), 7);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::int16_t>> comments;
+        bool playsOriginal;
+    };
+    const Case cases[] = {
+        {"whole", {originalPart(original, whole, 0)}, true},
+        {"in two parts",
+         {originalPart(head, whole, whole - 40), originalPart(tail, whole, 0)},
+         true},
+        {"a part missing", {originalPart(tail, whole, 0)}, false},
+        {"parts that do not add up", {originalPart(head, whole, 0)}, false},
+        {"not a metafile", {originalPart(notMetafile, whole, 0)}, false},
+    };
+    for (const Case& c : cases) {
+        WmfWriter wmf(0, 0, 100, 50, 96);
+        for (const auto& comment : c.comments) wmf.add(0x0626, comment);
+        const QStringList drawn = paths(play(wmf.add(0x0418, {50, 100, 0, 0}).bytes()).trace);
+        ASSERT_EQ(drawn.size(), 1) << c.what;
+        EXPECT_EQ(drawn[0].startsWith("path M0,0 L100,0 L100,50 L0,50"), c.playsOriginal)
+            << c.what << ": " << drawn[0].toStdString();
+    }
+}
+
 TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
     TMetafile metafile;
     metafile.LoadFromBytes(
