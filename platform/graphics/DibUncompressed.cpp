@@ -55,14 +55,14 @@ __attribute__((target("ssse3"))) int row24Ssse3(const std::uint8_t* src, uchar* 
     }
     return x;
 }
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
 #endif
 
 // Blue, green, red bytes to red, green, blue (RGB888).
 void row24(const std::uint8_t* src, uchar* dst, int width, const void*) {
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (kHasSsse3) x = row24Ssse3(src, dst, width);
+    static const bool hasSsse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+    if (hasSsse3) x = row24Ssse3(src, dst, width);
 #endif
     for (src += 3 * x, dst += 3 * x; x < width; ++x, src += 3, dst += 3) {
         dst[0] = src[2];
