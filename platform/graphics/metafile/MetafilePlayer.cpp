@@ -656,8 +656,13 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     run.text = text;
     run.font = OutputFont(dc_.font, yScale, xScale);
     run.color = dc_.textColor;
-    const QPointF xAxis = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
-    run.angle = dc_.font.escapement / 10.0 - std::atan2(xAxis.y(), xAxis.x()) * 180 / M_PI;
+    // The escapement turns the baseline from the logical x axis towards the logical -y axis
+    // (up on a default page), so a page whose y axis points up turns it the other way on screen.
+    const double escapement = dc_.font.escapement / 10.0 * M_PI / 180;
+    const QPointF baseline =
+        t.map(QPointF(std::cos(escapement), -std::sin(escapement))) - t.map(QPointF(0, 0));
+    run.angle = std::atan2(-baseline.y(), baseline.x()) * 180 / M_PI;
+    if (run.angle < 0) run.angle += 360;
 
     const QFontMetricsF metrics(run.font);
     double width = 0;

@@ -173,6 +173,28 @@ TEST(MetafileText, CharacterExtraWidensTheText) {
     EXPECT_NEAR(start(0) - start(5), 15, 1);
 }
 
+TEST(MetafileText, EscapementTurnsTowardsTheLogicalUp) {
+    // A font turned 270 degrees reads downwards on a default page and upwards on a page whose
+    // y axis points up (a chart's vertical axis label).
+    const auto angle = [](bool yUp) {
+        EmfWriter emf;
+        if (yUp)
+            emf.add(EmrSetMapMode, {8})
+                .add(EmrSetWindowExt, {100, -50})
+                .add(EmrSetViewportExt, {100, 50})
+                .add(EmrSetViewportOrg, {0, 50});
+        emf.add(82, {1, -20, 0, 2700, 2700, 400, 0, 0, 0x720041, 0x610069, 0x6C, 0,
+                     0, 0,   0, 0,    0,    0,   0, 0, 0,        0,        0,    0})  // Arial
+            .add(37, {1})
+            .text(50, 25, u"Up");
+        const auto m = QRegularExpression(" angle (-?\\d+)")
+                           .match(play(emf.bytes()).trace.filter("text").value(0));
+        return m.captured(1).toInt();
+    };
+    EXPECT_EQ(angle(false), 270);
+    EXPECT_EQ(angle(true), 90);
+}
+
 TEST(MetafileText, OpaqueBackgroundOnlyInOpaqueMode) {
     const Played opaque = play(EmfWriter().text(10, 10, u"x").bytes());
     const Played clear = play(EmfWriter().add(EmrSetBkMode, {1}).text(10, 10, u"x").bytes());
