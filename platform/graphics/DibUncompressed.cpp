@@ -102,7 +102,8 @@ constexpr std::uint64_t kStreamingBytes = std::uint64_t{8} << 20;
 void copyRow(uchar* dst, const std::uint8_t* src, std::size_t n, bool streaming) {
 #ifdef __SSE2__
     if (streaming) {
-        const std::size_t head = std::min<std::size_t>(n, -reinterpret_cast<std::uintptr_t>(dst) & 15);
+        const std::size_t head =
+            std::min<std::size_t>(n, -reinterpret_cast<std::uintptr_t>(dst) & 15);
         std::memcpy(dst, src, head);
         std::size_t i = head;
         for (; i + 16 <= n; i += 16)

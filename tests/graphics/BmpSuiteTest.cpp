@@ -210,8 +210,8 @@ TEST(BmpSuite, BadFilesAreRejectedWithOurErrorsOrLoadSafely) {
         {"b/badbitssize.bmp", "loads"},  // image size past the end: the bytes present are read
         {"b/baddens1.bmp", "loads"},     // the resolution is not used
         {"b/baddens2.bmp", "loads"},
-        {"b/badfilesize.bmp", "loads"},    // the file size field is not used
-        {"b/badheadersize.bmp", "loads"},  // a 66-byte information header: its first 40 bytes
+        {"b/badfilesize.bmp", "loads"},     // the file size field is not used
+        {"b/badheadersize.bmp", "loads"},   // a 66-byte information header: its first 40 bytes
         {"b/badpalettesize.bmp", "loads"},  // the first 256 entries; pixels at the offset given
         {"b/badplanes.bmp", "Bitmap image is not valid"},
         {"b/badrle.bmp", "loads"},  // runs cut at the row's end, nothing past the picture
@@ -221,8 +221,8 @@ TEST(BmpSuite, BadFilesAreRejectedWithOurErrorsOrLoadSafely) {
         {"b/badrlebis.bmp", "loads"},
         {"b/badrleter.bmp", "loads"},
         {"b/badwidth.bmp", "Bitmap image is not valid"},  // negative width
-        {"b/pal8badindex.bmp", "loads"},                   // indices past the table are black
-        {"b/reallybig.bmp", "Out of memory"},              // 3000000 x 2000000
+        {"b/pal8badindex.bmp", "loads"},                  // indices past the table are black
+        {"b/reallybig.bmp", "Out of memory"},             // 3000000 x 2000000
         {"b/rgb16-880.bmp", "loads, matches rgb16-880.png"},
         {"b/rletopdown.bmp", "Bitmap image is not valid"},  // compressed rows cannot be top-down
         {"b/shortfile.bmp", "loads"},                       // the missing pixel bytes are zero
@@ -234,9 +234,8 @@ TEST(BmpSuite, BadFilesAreRejectedWithOurErrorsOrLoadSafely) {
 
 TEST(BmpSuite, ElevenBitChannelsAreWithinOneLevelOfTheReference) {
     SKIP_WITHOUT_CORPUS();
-    const QImage ours =
-        BmpFileReader::decode(readAll(suite() / "q/rgb32-111110.bmp")).image.convertToFormat(
-            QImage::Format_RGB32);
+    const QImage ours = BmpFileReader::decode(readAll(suite() / "q/rgb32-111110.bmp"))
+                            .image.convertToFormat(QImage::Format_RGB32);
     const QImage ref = QImage(QString::fromStdString((suite() / "html/rgb24.png").string()))
                            .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(ours.size(), ref.size());
@@ -255,7 +254,8 @@ TEST(BmpSamples, OtherSampleBitmapsMatchTheirSourcesExpectations) {
     const fs::path bmp = CorpusDir() / "bmp";
     std::map<std::string, std::vector<std::string>> refs;
     for (const std::string& file : bmpFilesIn(bmp / "image-rs/images")) {
-        const fs::path ref = bmp / "image-rs/reference" / (fs::path(file).filename().string() + ".png");
+        const fs::path ref =
+            bmp / "image-rs/reference" / (fs::path(file).filename().string() + ".png");
         if (fs::exists(ref)) refs["image-rs/images/" + file] = {ref.string()};
     }
     refs["pillow/hopper_rle8_grayscale.bmp"] = {(bmp / "pillow/bw_gradient.png").string()};

@@ -144,7 +144,8 @@ TEST(DibReader, DecodesEveryDepthWithRowPaddingAndOrder) {
         {"24 bits, 7 pixels: four at a time, then one by one",
          [] {
              Bytes b = infoHeader({.width = 7, .height = 1, .bitCount = 24});
-             for (std::uint8_t i = 0; i < 7; ++i) append(b, {i, std::uint8_t(i + 10), std::uint8_t(i + 20)});
+             for (std::uint8_t i = 0; i < 7; ++i)
+                 append(b, {i, std::uint8_t(i + 10), std::uint8_t(i + 20)});
              return concat({b, {0, 0, 0}});
          }(),
          {{0xFF140A00, 0xFF150B01, 0xFF160C02, 0xFF170D03, 0xFF180E04, 0xFF190F05, 0xFF1A1006}}},
@@ -296,7 +297,8 @@ TEST(DibReader, PixelsAtAnOffsetOrInASeparateSpan) {
     EXPECT_EQ(pixels(DibReader::decodeAt(hugeTable, 48).image), expected);
     // A 24-bit picture needs no table: the offset is believed.
     const Bytes rgb = concat({infoHeader({.width = 1, .height = 1, .colorsUsed = 2}),
-                              {0, 0, 0xFF, 0}, palette({kRed, kBlue})});
+                              {0, 0, 0xFF, 0},
+                              palette({kRed, kBlue})});
     EXPECT_EQ(pixels(DibReader::decodeAt(rgb, 40).image), (Rows{{kRed}}));
 }
 

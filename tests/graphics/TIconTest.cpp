@@ -159,7 +159,8 @@ TEST(TIcon, AnImageThatCannotBeBuiltRaisesOnceThenDrawsNothing) {
 TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
     // Through the icon: a bitmap header asking for 60000 x 60000 pixels.
     TIcon icon;
-    icon.LoadFromBytes(share(iconFile({{0, 0, 24, infoHeader({.width = 60000, .height = 120000})}})));
+    icon.LoadFromBytes(
+        share(iconFile({{0, 0, 24, infoHeader({.width = 60000, .height = 120000})}})));
     QImage canvas(40, 40, QImage::Format_RGB32);
     QPainter p(&canvas);
     EXPECT_THROW(icon.Draw(p, {0, 0, 40, 40}), EOutOfMemory);
