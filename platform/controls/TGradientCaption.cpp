@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/Application.h"
@@ -23,6 +24,7 @@ TGradientCaption::TGradientCaption(QWidget* window)
     : QWidget(window), window_(window), systemMenu_(new QMenu(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     window_->installEventFilter(this);
+    systemMenu_->installEventFilter(this);
     active_ = window_->isActiveWindow();
 
     QAction* move = systemMenu_->addAction("&Move");
@@ -185,17 +187,24 @@ void TGradientCaption::mouseReleaseEvent(QMouseEvent* event) {
     });
 }
 
-void TGradientCaption::mouseDoubleClickEvent(QMouseEvent* event) {
-    Guarded([&] {
-        // A double-click on the icon closes the window; elsewhere the bar has nothing to do.
-        if (event->button() == Qt::LeftButton && IconRect().contains(event->position().toPoint())) {
-            systemMenu_->hide();
-            window_->close();
-        }
-    });
+// The open menu takes the mouse: a second click on the icon reaches it, not the bar. As the
+// second click of a double-click it closes the window; otherwise it only closes the menu.
+bool TGradientCaption::iconClickOnMenu(QEvent* event) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
+    if (press->button() != Qt::LeftButton || !IconRect().contains(at)) return false;
+    systemMenu_->hide();
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Once the menu's own event handling has returned.
+        QTimer::singleShot(0, window_, [this] { Guarded([this] { window_->close(); }); });
+    }
+    return true;
 }
 
 bool TGradientCaption::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == systemMenu_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return iconClickOnMenu(event);
     if (watched == window_) {
         switch (event->type()) {
             case QEvent::WindowActivate:

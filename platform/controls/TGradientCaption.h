@@ -1,8 +1,9 @@
 #pragma once
 // The window's own caption bar: 64 vertical bands from the window-text colour to the
 // active-caption colour while the window is active, plain inactive-caption colour otherwise; the
-// caption in the caption font and colour; the system-menu icon (move, minimise, close), the
-// minimise and close buttons. Dragging the bar moves the window.
+// caption in the caption font and colour; the system-menu icon (move, minimise, close; a
+// double-click closes the window), the minimise and close buttons. Dragging the bar moves the
+// window.
 
 #include <QPoint>
 #include <QWidget>
@@ -36,12 +37,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Button { None, Minimize, Close };
     void startMove(const QPoint& globalPos);
+    bool iconClickOnMenu(QEvent* event);
 
     QWidget* window_;
     QMenu* systemMenu_;

@@ -364,7 +364,7 @@ TEST_F(SelectorWindow, TheTimerOptionShowsOrHidesTheRunningTime) {
     EXPECT_EQ(form->GroupBox3->width(), 169);
 }
 
-TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesButNeverResizes) {
+TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesFromTheIconButNeverResizes) {
     open();
     form->show();
     EXPECT_EQ(form->minimumSize(), QSize(502, 416));
@@ -403,6 +403,32 @@ TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesButNeverResizes) {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->MinimizeRect().center());
     EXPECT_TRUE(form->isMinimized());
     form->showNormal();
+
+    // The icon opens the menu; while it is open the mouse goes to the menu: a single click on
+    // the icon closes the menu, the second click of a double-click closes the window.
+    const QPoint icon = bar->IconRect().center();
+    auto clickOnMenu = [&](QEvent::Type type) {
+        QMouseEvent click(type, QPointF(-5, -5), bar->mapToGlobal(QPointF(icon)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar->SystemMenu(), &click);
+    };
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, icon);
+    ASSERT_TRUE(bar->SystemMenu()->isVisible());
+    clickOnMenu(QEvent::MouseButtonPress);
+    EXPECT_FALSE(bar->SystemMenu()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, icon);
+    clickOnMenu(QEvent::MouseButtonDblClick);
+    EXPECT_FALSE(bar->SystemMenu()->isVisible());
+    EXPECT_TRUE(eventually([&] { return !form->isVisible(); }));
+    EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(SelectorWindow, TheCloseButtonEndsTheProgram) {
+    open();
+    form->show();
+    TGradientCaption* bar = form->RxGradientCaption1;
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->CloseRect().center());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Application->Terminated());
