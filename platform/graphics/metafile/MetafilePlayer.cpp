@@ -257,7 +257,12 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
             static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
-            return QBrush(lb.color, lb.hatch < 6 ? hatches[lb.hatch] : Qt::SolidPattern);
+            if (lb.hatch < 6) return QBrush(lb.color, hatches[lb.hatch]);
+            // The solid "hatches": the brush's own colour, the text colour, the background
+            // colour (each plain and dithered; a true-colour surface needs no dithering).
+            if (lb.hatch == 8 || lb.hatch == 9) return QBrush(dc_.textColor);
+            if (lb.hatch == 10 || lb.hatch == 11) return QBrush(dc_.bkColor);
+            return QBrush(lb.color);
         }
         case LogBrush::Pattern:
         case LogBrush::DibPattern:
@@ -276,15 +281,31 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
 }
 
 QPainter::CompositionMode MetafilePlayer::penMode() const {
+    // The binary raster operations by number; black, white and no operation are handled by
+    // the callers (they need no source), copy is plain drawing.
     switch (dc_.rop2) {
+        case 2:
+            return QPainter::RasterOp_NotSourceAndNotDestination;
+        case 3:
+            return QPainter::RasterOp_NotSourceAndDestination;
         case 4:
             return QPainter::RasterOp_NotSource;
+        case 5:
+            return QPainter::RasterOp_SourceAndNotDestination;
         case 6:
             return QPainter::RasterOp_NotDestination;
         case 7:
             return QPainter::RasterOp_SourceXorDestination;
+        case 8:
+            return QPainter::RasterOp_NotSourceOrNotDestination;
         case 9:
             return QPainter::RasterOp_SourceAndDestination;
+        case 10:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case 12:
+            return QPainter::RasterOp_NotSourceOrDestination;
+        case 14:
+            return QPainter::RasterOp_SourceOrNotDestination;
         case 15:
             return QPainter::RasterOp_SourceOrDestination;
         default:
@@ -319,7 +340,8 @@ void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
     output.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
     const QPen pen = stroke ? resolvePen() : QPen(Qt::NoPen);
     QBrush brush = fill ? resolveBrush(dc_.brush) : QBrush(Qt::NoBrush);
-    if (fill && dc_.brush.style == LogBrush::Hatched && dc_.bkMode == DeviceContext::Opaque)
+    if (fill && dc_.brush.style == LogBrush::Hatched && dc_.brush.hatch < 6 &&
+        dc_.bkMode == DeviceContext::Opaque)
         backend_.drawPath(output, Qt::NoPen, dc_.bkColor, QPainter::CompositionMode_SourceOver);
     if (fill && dc_.rop2 == 1) brush = QBrush(Qt::black);
     if (fill && dc_.rop2 == 16) brush = QBrush(Qt::white);

@@ -45,6 +45,8 @@ void RecordingBackend::drawPath(const QPainterPath& path, const QPen& pen, const
     if (pen.style() != Qt::NoPen)
         line += QStringLiteral(" pen %1 w%2").arg(color(pen.color()), num(pen.widthF()));
     if (brush.style() != Qt::NoBrush) line += QStringLiteral(" fill %1").arg(color(brush.color()));
+    if (brush.style() > Qt::SolidPattern)
+        line += QStringLiteral(" style%1").arg(int(brush.style()));
     if (path.fillRule() == Qt::WindingFill) line += QStringLiteral(" winding");
     if (mode != QPainter::CompositionMode_SourceOver)
         line += QStringLiteral(" mode%1").arg(int(mode));

@@ -312,6 +312,24 @@ TEST(MetafileRecords, ConvertedFilePlaysTheEnhancedOriginalItCarries) {
     }
 }
 
+TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
+    const std::pair<std::int32_t, const char*> cases[] = {{6, "#0000ff"},  {7, "#0000ff"},
+                                                          {8, "#00ff00"},  {9, "#00ff00"},
+                                                          {10, "#ff0000"}, {11, "#ff0000"}};
+    for (const auto& [hatch, colour] : cases) {
+        const Played p = play(EmfWriter()
+                                  .add(24, {0x00FF00})  // text colour
+                                  .add(25, {0x0000FF})  // background colour
+                                  .add(39, {1, 2, 0xFF0000, hatch})
+                                  .add(37, {1})
+                                  .add(EmrRectangle, {0, 0, 10, 10})
+                                  .bytes());
+        ASSERT_EQ(paths(p.trace).size(), 1) << hatch;
+        EXPECT_TRUE(paths(p.trace)[0].contains(QStringLiteral("fill %1").arg(colour)))
+            << hatch << ": " << paths(p.trace)[0].toStdString();
+    }
+}
+
 TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
     TMetafile metafile;
     metafile.LoadFromBytes(
