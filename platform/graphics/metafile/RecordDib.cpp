@@ -1,6 +1,13 @@
 #include "platform/graphics/metafile/RecordDib.h"
 
+#include <QBuffer>
+#include <QImageReader>
+#include <cstdlib>
+#include <optional>
+
 #include "platform/graphics/DibReader.h"
+#include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/metafile/LeReader.h"
 
 namespace {
 
@@ -18,6 +25,32 @@ bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uin
     return offset <= record.size() && size <= record.size() - offset;
 }
 
+// Bitmaps whose bits are a JPEG or PNG file, as printers' metafiles carry them: JPEG by our
+// own decoder, PNG by Qt's, within the same size limits. Nothing when the header names another
+// compression.
+std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
+                                        std::span<const std::uint8_t> bits) {
+    // Information header: size, width, height, planes, bit count, compression.
+    constexpr std::uint32_t kJpeg = 4, kPng = 5;
+    LeReader in(info);
+    const std::uint32_t headerSize = in.u32();
+    const std::int64_t width = in.s32(), height = std::abs(std::int64_t(in.s32()));
+    in.skip(4);
+    const std::uint32_t compression = in.u32();
+    if (in.failed() || headerSize < 40 || (compression != kJpeg && compression != kPng))
+        return std::nullopt;
+    const DibOptions options = recordOptions();
+    if (width <= 0 || width > options.limits.maxSide || height > options.limits.maxSide ||
+        width * height > options.limits.maxPixels)
+        return QImage();
+    if (compression == kJpeg) return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}).image;
+    QByteArray data(reinterpret_cast<const char*>(bits.data()), qsizetype(bits.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(int(options.limits.maxAllocation >> 20));
+    return reader.read();
+}
+
 }  // namespace
 
 QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
@@ -26,6 +59,11 @@ QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoO
     if (infoSize == 0 || !within(record, infoOffset, infoSize) ||
         !within(record, bitsOffset, bitsSize))
         return {};
+    if (const auto embedded = compressedPicture(record.subspan(infoOffset, infoSize),
+                                                record.subspan(bitsOffset, bitsSize))) {
+        if (topDown) *topDown = true;  // decoded pictures come top row first
+        return *embedded;
+    }
     const DibReader::Result result =
         DibReader::decodeSplit(record.subspan(infoOffset, infoSize),
                                record.subspan(bitsOffset, bitsSize), recordOptions());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -327,6 +329,48 @@ TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
         ASSERT_EQ(paths(p.trace).size(), 1) << hatch;
         EXPECT_TRUE(paths(p.trace)[0].contains(QStringLiteral("fill %1").arg(colour)))
             << hatch << ": " << paths(p.trace)[0].toStdString();
+    }
+}
+
+// STRETCHDIBITS of a picture whose bits are a compressed file, 2 x 2 into 0, 0, 20 x 20.
+Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
+    Bytes p;
+    for (int v :
+         {0, 0, 20, 20, 0, 0, 0, 0, 2, 2, 80, 40, 120, int(file.size()), 0, 0x00CC0020, 20, 20})
+        put32(p, std::uint32_t(v));
+    for (int v : {40, 2, -2}) put32(p, std::uint32_t(v));
+    put16(p, 1);
+    put16(p, 0);
+    put32(p, compression);
+    for (int i = 0; i < 5; ++i) put32(p, 0);
+    p.insert(p.end(), file.begin(), file.end());
+    while (p.size() % 4) p.push_back(0);
+    return EmfWriter().raw(81, p).bytes();
+}
+
+TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFiles) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QFile jpegFile(QStringLiteral(PIXANE_SOURCE_DIR "/fuzz/corpus/jpeg/grey.jpg"));
+    ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = jpegFile.readAll();
+    for (const auto& [compression, file] : {std::pair{5u, png}, std::pair{4u, jpeg}}) {
+        TMetafile metafile;
+        metafile.LoadFromBytes(std::make_shared<const Bytes>(compressedBlit(compression, file)));
+        QImage canvas(101, 51, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        metafile.Draw(painter, canvas.rect());
+        painter.end();
+        EXPECT_EQ(qAlpha(canvas.pixel(10, 10)), 255) << compression;
+        EXPECT_EQ(qAlpha(canvas.pixel(30, 10)), 0) << compression;
+        if (compression == 5) {
+            EXPECT_EQ(canvas.pixel(10, 10), qRgb(255, 0, 0));
+        }
     }
 }
 
