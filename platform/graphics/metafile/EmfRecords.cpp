@@ -367,7 +367,8 @@ void extTextOut(Record& r) {
     if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString)
         return r.in.skip(r.in.remaining() + 1);
     const auto raw = r.bytes.subspan(offString, textBytes);
-    const QString text = wide ? DecodeText16(raw, r.player.dc().font) : DecodeText8(raw, r.player.dc().font);
+    const QString text =
+        wide ? DecodeText16(raw, r.player.dc().font) : DecodeText8(raw, r.player.dc().font);
     const std::uint64_t dxCount = std::uint64_t(chars) * ((options.flags & 0x2000) ? 2 : 1);
     if (offDx != 0 && offDx <= r.bytes.size() && dxCount * 4 <= r.bytes.size() - offDx) {
         LeReader dx(r.bytes.subspan(offDx, dxCount * 4));
@@ -387,9 +388,10 @@ void smallTextOut(Record& r) {
     const auto raw = r.in.bytes(std::size_t(chars) * (narrow ? 1 : 2));
     if (r.in.failed()) return;
     options.flags &= 6;
-    r.player.textOut(reference,
-                     narrow ? DecodeText8(raw, r.player.dc().font) : DecodeText16(raw, r.player.dc().font),
-                     options);
+    r.player.textOut(
+        reference,
+        narrow ? DecodeText8(raw, r.player.dc().font) : DecodeText16(raw, r.player.dc().font),
+        options);
 }
 
 // --- bitmaps -------------------------------------------------------------------------------
