@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/graphics/IcoDirectory.h"
+#include "platform/graphics/PngChunks.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ IcoImage::Result failed(Failure failure, std::string reason) {
 }
 
 IcoImage::Result readPng(ByteSpan bytes, const DibReader::Limits& limits) {
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<qsizetype>(bytes.size()));
+    QByteArray data = PngChunks::forDecoding(bytes);
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "png");
     const QSize size = reader.size();

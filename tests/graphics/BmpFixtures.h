@@ -1,6 +1,7 @@
 #pragma once
 // Tiny bitmaps and icons built byte by byte, so each test shows exactly what the file holds.
 
+#include <QBuffer>
 #include <QImage>
 #include <cstdint>
 #include <initializer_list>
@@ -25,6 +26,17 @@ inline void append(Bytes& b, std::initializer_list<std::uint8_t> bytes) {
 inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 // The first n bytes of b.
 inline Bytes prefix(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + n); }
+
+// A one-colour PNG file, as Qt writes it.
+inline Bytes pngBytes(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return Bytes(data.begin(), data.end());
+}
 
 struct Info {
     std::int32_t width = 1;

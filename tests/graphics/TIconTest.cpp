@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QPainter>
 #include <fstream>
 #include <map>
@@ -40,16 +39,6 @@ QImage drawn(TIcon& icon, const QRect& rect) {
     QPainter p(&canvas);
     icon.Draw(p, rect);
     return canvas;
-}
-
-Bytes pngBytes(int size, QRgb colour) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Bytes(data.begin(), data.end());
 }
 
 }  // namespace
@@ -92,7 +81,7 @@ TEST(TIcon, ChoosesTheClosestSizeWithTheMostColoursAndFitsIt) {
 
     // Only a 16 x 16 PNG: read through Qt and fitted to the standard size.
     TIcon png;
-    png.LoadFromBytes(share(iconFile({{16, 16, 32, pngBytes(16, kBlue)}})));
+    png.LoadFromBytes(share(iconFile({{16, 16, 32, pngBytes(16, 16, kBlue)}})));
     const QImage canvas = drawn(png, {0, 0, 1, 1});
     EXPECT_EQ(canvas.pixel(31, 31), kBlue);
     EXPECT_EQ(canvas.pixel(32, 32), kGrey);
@@ -168,7 +157,7 @@ TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
 
     // PNG and bitmap images checked against the limits before they are decoded.
     const ImageLimits small{1 << 20, 8, 64, 256};
-    for (const Bytes& image : {pngBytes(16, kBlue), solidIconImage(16, kBlue)}) {
+    for (const Bytes& image : {pngBytes(16, 16, kBlue), solidIconImage(16, kBlue)}) {
         const IcoImage::Result result =
             IcoImage::build(iconFile({{16, 16, 32, image}}), StandardIconSize(), small);
         EXPECT_EQ(result.failure, IcoImage::Failure::OutOfMemory) << result.reason;
