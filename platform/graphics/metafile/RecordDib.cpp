@@ -7,6 +7,7 @@
 
 #include "platform/graphics/DibReader.h"
 #include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/PngChunks.h"
 #include "platform/graphics/metafile/LeReader.h"
 
 namespace {
@@ -27,7 +28,9 @@ bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uin
 
 // Bitmaps whose bits are a JPEG or PNG file, as printers' metafiles carry them: JPEG by our
 // own decoder, PNG by Qt's, within the same size limits. Nothing when the header names another
-// compression.
+// compression. The PNG goes to the reader without the chunks that could make libpng allocate
+// far more than the record holds, and its own size is checked too: it need not agree with the
+// bitmap header's.
 std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
                                         std::span<const std::uint8_t> bits) {
     // Information header: size, width, height, planes, bit count, compression.
@@ -44,10 +47,15 @@ std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
         width * height > options.limits.maxPixels)
         return QImage();
     if (compression == kJpeg) return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}).image;
-    QByteArray data(reinterpret_cast<const char*>(bits.data()), qsizetype(bits.size()));
+    QByteArray data = PngChunks::forDecoding(bits);
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "png");
     reader.setAllocationLimit(int(options.limits.maxAllocation >> 20));
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > options.limits.maxSide ||
+        size.height() > options.limits.maxSide ||
+        std::int64_t(size.width()) * size.height() > options.limits.maxPixels)
+        return QImage();
     return reader.read();
 }
 

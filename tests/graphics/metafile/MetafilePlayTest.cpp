@@ -332,8 +332,10 @@ TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
     }
 }
 
-// STRETCHDIBITS of a picture whose bits are a compressed file, 2 x 2 into 0, 0, 20 x 20.
-Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
+// The parameters of STRETCHDIBITS of a picture whose bits are a compressed file, 2 x 2 into
+// 0, 0, 20 x 20.
+constexpr std::uint32_t EmrStretchDiBits = 81;
+Bytes compressedBlitRecord(std::uint32_t compression, const QByteArray& file) {
     Bytes p;
     for (int v :
          {0, 0, 20, 20, 0, 0, 0, 0, 2, 2, 80, 40, 120, int(file.size()), 0, 0x00CC0020, 20, 20})
@@ -345,27 +347,52 @@ Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
     for (int i = 0; i < 5; ++i) put32(p, 0);
     p.insert(p.end(), file.begin(), file.end());
     while (p.size() % 4) p.push_back(0);
-    return EmfWriter().raw(81, p).bytes();
+    return p;
 }
 
-TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFiles) {
+Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
+    return EmfWriter().raw(EmrStretchDiBits, compressedBlitRecord(compression, file)).bytes();
+}
+
+// A 2 x 2 red PNG file, as Qt writes it.
+QByteArray redPng() {
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
+    return png;
+}
+
+// The PNG with a chunk of the given declared length put after its header chunk (the 8-byte
+// signature and the 25-byte IHDR); the CRC is left zero.
+QByteArray withChunkAfterHeader(const QByteArray& png, const char* type, std::uint32_t declared,
+                                const QByteArray& data) {
+    QByteArray chunk;
+    for (int shift : {24, 16, 8, 0}) chunk.append(char(declared >> shift));
+    chunk.append(type, 4).append(data).append(4, '\0');
+    return png.left(33) + chunk + png.mid(33);
+}
+
+// The file drawn through the picture kind onto a canvas of one colour.
+QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51)) {
+    TMetafile metafile;
+    metafile.LoadFromBytes(std::make_shared<const Bytes>(file));
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(beneath);
+    QPainter painter(&canvas);
+    metafile.Draw(painter, canvas.rect());
+    return canvas;
+}
+
+TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFiles) {
+    const QByteArray png = redPng();
     QFile jpegFile(QStringLiteral(PIXANE_SOURCE_DIR "/fuzz/corpus/jpeg/grey.jpg"));
     ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
     const QByteArray jpeg = jpegFile.readAll();
     for (const auto& [compression, file] : {std::pair{5u, png}, std::pair{4u, jpeg}}) {
-        TMetafile metafile;
-        metafile.LoadFromBytes(std::make_shared<const Bytes>(compressedBlit(compression, file)));
-        QImage canvas(101, 51, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        metafile.Draw(painter, canvas.rect());
-        painter.end();
+        const QImage canvas = drawnOn(compressedBlit(compression, file), Qt::transparent);
         EXPECT_EQ(qAlpha(canvas.pixel(10, 10)), 255) << compression;
         EXPECT_EQ(qAlpha(canvas.pixel(30, 10)), 0) << compression;
         if (compression == 5) {
@@ -374,32 +401,63 @@ TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFiles) {
     }
 }
 
+// What the image readers complain of while it lives: libpng reports each chunk it reads and
+// refuses, after it has allocated the chunk's declared length.
+class ImageReaderWarnings {
+public:
+    ImageReaderWarnings() { previous_ = qInstallMessageHandler(&ImageReaderWarnings::collect); }
+    ~ImageReaderWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& seen() {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QLatin1String(context.category ? context.category : "") == "qt.gui.imageio")
+            seen().append(message);
+    }
+    QtMessageHandler previous_;
+};
+
+TEST(MetafileDraw, PngBitmapsReadWithoutTextChunksOrAChunkLongerThanTheRecord) {
+    const ImageReaderWarnings warnings;
+    ImageReaderWarnings::seen().clear();
+    const QByteArray png = redPng();
+    // A text chunk is left out and the pixels drawn.
+    const QImage tagged =
+        drawnOn(compressedBlit(5, withChunkAfterHeader(png, "zTXt", 4, "date")), Qt::transparent);
+    EXPECT_EQ(tagged.pixel(10, 10), qRgb(255, 0, 0));
+    // A text chunk claiming about 600 MB in a record of a few hundred bytes: the PNG ends
+    // there, nothing of it is drawn, and playback goes on to the next record.
+    const QByteArray huge = withChunkAfterHeader(png, "tEXt", 0x25744558, "date");
+    const QImage cut = drawnOn(EmfWriter()
+                                   .raw(EmrStretchDiBits, compressedBlitRecord(5, huge))
+                                   .add(EmrRectangle, {40, 10, 60, 30})
+                                   .bytes(),
+                               Qt::transparent);
+    EXPECT_EQ(qAlpha(cut.pixel(10, 10)), 0);
+    EXPECT_EQ(cut.pixel(50, 20), qRgb(255, 255, 255));
+    // Neither chunk reached libpng (both carry a wrong CRC, the second cannot be read whole).
+    EXPECT_TRUE(ImageReaderWarnings::seen().isEmpty())
+        << ImageReaderWarnings::seen().join(QStringLiteral("; ")).toStdString();
+}
+
 TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
-    TMetafile metafile;
-    metafile.LoadFromBytes(
-        std::make_shared<const Bytes>(EmfWriter().add(EmrRectangle, {10, 10, 20, 20}).bytes()));
-    QImage canvas(101, 51, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
-    metafile.Draw(painter, canvas.rect());
-    painter.end();
+    const QImage canvas =
+        drawnOn(EmfWriter().add(EmrRectangle, {10, 10, 20, 20}).bytes(), Qt::black);
     EXPECT_EQ(canvas.pixel(15, 15), qRgb(255, 255, 255));  // the default white brush
     EXPECT_EQ(canvas.pixel(50, 30), qRgb(0, 0, 0));        // beneath shows through
 }
 
 TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
     // A one-pixel pen at x = 10 and y = 40 lights column 10 and row 40 in full, nothing beside.
-    TMetafile metafile;
-    metafile.LoadFromBytes(std::make_shared<const Bytes>(EmfWriter()
-                                                             .add(EmrMoveTo, {10, 0})
-                                                             .add(EmrLineTo, {10, 40})
-                                                             .add(EmrLineTo, {90, 40})
-                                                             .bytes()));
-    QImage canvas(101, 51, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    QPainter painter(&canvas);
-    metafile.Draw(painter, canvas.rect());
-    painter.end();
+    const QImage canvas = drawnOn(EmfWriter()
+                                      .add(EmrMoveTo, {10, 0})
+                                      .add(EmrLineTo, {10, 40})
+                                      .add(EmrLineTo, {90, 40})
+                                      .bytes(),
+                                  Qt::white);
     for (const QPoint lit : {QPoint(10, 20), QPoint(50, 40)})
         EXPECT_EQ(canvas.pixel(lit), qRgb(0, 0, 0)) << lit.x() << "," << lit.y();
     for (const QPoint beside : {QPoint(9, 20), QPoint(11, 20), QPoint(50, 39), QPoint(50, 41)})
@@ -419,13 +477,7 @@ TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
                            .add(0x0209, {0xFF, 0})
                            .add(kWmfRectangle, {8, 8, 0, 0})
                            .bytes();
-    TMetafile metafile;
-    metafile.LoadFromBytes(std::make_shared<const Bytes>(file));
-    QImage canvas(9, 9, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
-    metafile.Draw(painter, canvas.rect());
-    painter.end();
+    const QImage canvas = drawnOn(file, Qt::black, QSize(9, 9));
     EXPECT_EQ(canvas.pixel(0, 3), qRgb(255, 255, 255));
     EXPECT_EQ(canvas.pixel(1, 3), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(6, 5), qRgb(255, 255, 255));
