@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <vector>
 
 #include "platform/Application.h"
@@ -35,6 +36,13 @@ int showRealBox(const MessageBoxRequest& request) {
         box.setEscapeButton(buttons[request.escapeButton]);
     }
     box.adjustSize();
+    // Owned by the window that is active, as a box of the desktop is: the window manager then
+    // keeps it above that window, the full-screen, stay-on-top projector included, where a box
+    // without an owner would open hidden behind the show and take its keys unseen.
+    if (QWidget* owner = QApplication::activeWindow()) {
+        box.winId();
+        box.windowHandle()->setTransientParent(owner->windowHandle());
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         box.move(screen->geometry().center() - box.rect().center());
     }
