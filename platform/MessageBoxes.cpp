@@ -23,6 +23,18 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Another box, else a visible window kept on top (the show asks for the keyboard as it opens, but
+// its activation arrives later than an error of the same step), else the active window.
+QWidget* frontWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return window;
+        }
+    }
+    return QApplication::activeWindow();
+}
+
 int showRealBox(const MessageBoxRequest& request) {
     QMessageBox box(qtIcon(request.icon), request.caption, request.text);
     std::vector<QPushButton*> buttons;
@@ -36,10 +48,10 @@ int showRealBox(const MessageBoxRequest& request) {
         box.setEscapeButton(buttons[request.escapeButton]);
     }
     box.adjustSize();
-    // Owned by the window that is active, as a box of the desktop is: the window manager then
-    // keeps it above that window, the full-screen, stay-on-top projector included, where a box
-    // without an owner would open hidden behind the show and take its keys unseen.
-    if (QWidget* owner = QApplication::activeWindow()) {
+    // Owned by the window in front, as a box of the desktop is, so that the window manager keeps it
+    // above that window: a box without an owner would open hidden behind the full-screen,
+    // stay-on-top show and take its keys unseen.
+    if (QWidget* owner = frontWindow()) {
         box.winId();
         box.windowHandle()->setTransientParent(owner->windowHandle());
     }

@@ -6,19 +6,13 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
+#include <memory>
 
 #include "platform/MessageBoxes.h"
 
-// A box raised while the full-screen, stay-on-top show window is active must be owned by it, or
-// the window manager keeps it below the show, out of sight, while it takes the keys.
-TEST(MessageBoxes, OwnedByTheActiveWindowSoItStaysAboveIt) {
-    QWidget show;
-    show.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    show.resize(300, 200);
-    show.show();
-    show.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&show));
-
+namespace {
+// The window that owns the next real box, read while it is up.
+QWindow* ownerOfNextBox() {
     QWindow* owner = nullptr;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
@@ -30,5 +24,41 @@ TEST(MessageBoxes, OwnedByTheActiveWindowSoItStaysAboveIt) {
     request.caption = "Pixane";
     request.text = "Cannot open file /gone.jpg";
     ShowMessageBox(request);
-    EXPECT_EQ(owner, show.windowHandle());
+    return owner;
+}
+}  // namespace
+
+// A box raised during a show must be owned by the full-screen, stay-on-top show window, or the
+// window manager keeps it below the show, out of sight, while it takes the keys. The show may not
+// be active yet: its activation arrives after the error of the step that opened it.
+TEST(MessageBoxes, OwnedByTheWindowInFront) {
+    const struct {
+        const char* what;
+        bool showVisible;
+        bool mainActive;
+        bool ownedByShow;
+    } rows[] = {
+        {"show window active", true, false, true},
+        {"show window up, main window still active", true, true, true},
+        {"no show window", false, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QWidget main;
+        main.resize(200, 100);
+        main.show();
+        auto show = std::make_unique<QWidget>();
+        show->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        show->resize(300, 200);
+        QWidget* active = &main;
+        if (row.showVisible) {
+            show->show();
+            if (!row.mainActive) active = show.get();
+        }
+        active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(active));
+
+        QWindow* owner = ownerOfNextBox();
+        EXPECT_EQ(owner, row.ownedByShow ? show->windowHandle() : main.windowHandle());
+    }
 }
