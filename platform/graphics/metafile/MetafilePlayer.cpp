@@ -675,7 +675,7 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !inUniverse(origin)) return;
 
     TextRun run;
-    run.text = text;
+    run.text = OutputText(text, dc_.font);
     run.font = OutputFont(dc_.font, yScale, xScale);
     run.color = dc_.textColor;
     // The escapement turns the baseline from the logical x axis towards the logical -y axis
@@ -696,12 +696,12 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
         for (double a : run.advances) width += a;
     } else if (dc_.textCharExtra != 0) {
         // The extra spacing goes after every character, the last one too.
-        for (const QChar c : text) {
+        for (const QChar c : run.text) {
             run.advances.push_back(metrics.horizontalAdvance(c) + dc_.textCharExtra * xScale);
             width += run.advances.back();
         }
     } else {
-        width = metrics.horizontalAdvance(text);
+        width = metrics.horizontalAdvance(run.text);
     }
     double dxAlign = 0, dyAlign = 0;
     switch (dc_.textAlign & DeviceContext::HorizontalMask) {

@@ -45,6 +45,11 @@ bool symbolText(const LogFont& font) {
     return true;
 }
 
+// The Symbol face itself: drawn with a font laid out like it, its glyphs at the Symbol codes.
+bool symbolFace(const LogFont& font) {
+    return symbolText(font) && font.face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+}
+
 // A code of the Symbol font (0x20..0xFF) as Unicode; the code itself where it has none.
 char16_t fromSymbol(char16_t code) {
     const char16_t c = code >= 0x20 && code <= 0xFF ? kSymbol[code - 0x20] : 0;
@@ -65,7 +70,7 @@ QString familyFor(const QString& face) {
     static const std::pair<const char*, const char*> substitutes[] = {
         {"MS Sans Serif", "Liberation Sans"}, {"MS Serif", "Liberation Serif"},
         {"System", "Liberation Sans"},        {"Helv", "Liberation Sans"},
-        {"Tms Rmn", "Liberation Serif"},      {"Symbol", "DejaVu Serif"},
+        {"Tms Rmn", "Liberation Serif"},      {"Symbol", "Standard Symbols PS"},
     };
     for (const auto& [from, to] : substitutes)
         if (face.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)
@@ -137,6 +142,17 @@ QString DecodeText16(std::span<const std::uint8_t> bytes, const LogFont& font) {
         if (symbol && (c & 0xFF00) == 0xF000) c &= 0xFF;
         if (symbol && c <= 0xFF) c = fromSymbol(c);
         out.append(QChar(c));
+    }
+    return out;
+}
+
+QString OutputText(const QString& text, const LogFont& font) {
+    if (!symbolFace(font)) return text;
+    QString out = text;
+    for (QChar& c : out) {
+        const auto* code = std::find(std::begin(kSymbol), std::end(kSymbol), c.unicode());
+        if (c.unicode() >= 0x20 && code != std::end(kSymbol))
+            c = QChar(char16_t(0x20 + (code - std::begin(kSymbol))));
     }
     return out;
 }

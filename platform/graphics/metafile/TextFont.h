@@ -20,3 +20,7 @@ QString DecodeFaceName(std::span<const std::uint8_t> bytes);
 
 // Little-endian UTF-16 text; a symbol font's codes become the characters they draw.
 QString DecodeText16(std::span<const std::uint8_t> bytes, const LogFont& font = {});
+
+// The text as the output font draws it: the Symbol face's stand-in keeps its glyphs at the
+// Symbol code page's codes, as the Windows font does, so its characters go back to those codes.
+QString OutputText(const QString& text, const LogFont& font);

@@ -39,4 +39,14 @@ TEST(MetafileTextDecode, CharacterSetsAndSymbolFonts) {
     }
 }
 
+TEST(MetafileTextDecode, SymbolFaceIsDrawnAtItsOwnCodes) {
+    // The Symbol face's stand-in keeps its glyphs where the Windows font has them; other symbol
+    // fonts are drawn as the characters their codes stand for.
+    const std::vector<std::uint8_t> raw = {'D', 'r', '(', 0xB4, 0x7F};
+    const QString decoded = DecodeText8(raw, font(2, "Symbol"));
+    EXPECT_EQ(OutputText(decoded, font(2, "symbol")), u"Dr(\u00B4\u007F"_qs);
+    EXPECT_EQ(OutputText(decoded, font(2, "MT Extra")), decoded);
+    EXPECT_EQ(OutputText(u"Δr"_qs, font(0, "Arial")), u"Δr"_qs);
+}
+
 }  // namespace
