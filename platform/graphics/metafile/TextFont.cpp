@@ -66,11 +66,13 @@ double averageCharWidth(const QFontMetricsF& metrics) {
 }
 
 QString familyFor(const QString& face) {
-    // Faces that fontconfig would not match to a metric-compatible one on its own.
+    // Faces that fontconfig would not match to a metric-compatible one on its own. Times and
+    // Helvetica are the system's own substitutes for Times New Roman and Arial.
     static const std::pair<const char*, const char*> substitutes[] = {
         {"MS Sans Serif", "Liberation Sans"}, {"MS Serif", "Liberation Serif"},
         {"System", "Liberation Sans"},        {"Helv", "Liberation Sans"},
         {"Tms Rmn", "Liberation Serif"},      {"Symbol", "Standard Symbols PS"},
+        {"Times", "Liberation Serif"},        {"Helvetica", "Liberation Sans"},
     };
     for (const auto& [from, to] : substitutes)
         if (face.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <vector>
 
 #include "platform/graphics/metafile/TextFont.h"
@@ -47,6 +48,27 @@ TEST(MetafileTextDecode, SymbolFaceIsDrawnAtItsOwnCodes) {
     EXPECT_EQ(OutputText(decoded, font(2, "symbol")), u"Dr(\u00B4\u007F"_qs);
     EXPECT_EQ(OutputText(decoded, font(2, "MT Extra")), decoded);
     EXPECT_EQ(OutputText(u"Δr"_qs, font(0, "Arial")), u"Δr"_qs);
+}
+
+TEST(MetafileFonts, WindowsFacesResolveToTheirMetricCompatibleStandIns) {
+    // Each stand-in must be installed: without it, text takes another font's widths and the
+    // lines of a picture no longer fit their boxes.
+    const std::pair<LogFont, const char*> cases[] = {
+        {font(0, "Arial"), "Liberation Sans"},
+        {font(0, "Times New Roman"), "Liberation Serif"},
+        {font(0, "Times"), "Liberation Serif"},
+        {font(0, "Helvetica"), "Liberation Sans"},
+        {font(0, "Courier New"), "Liberation Mono"},
+        {font(0, "MS Sans Serif"), "Liberation Sans"},
+        {font(2, "Symbol"), "Standard Symbols PS"},
+        {font(1, "Calibri"), "Carlito"},
+    };
+    for (const auto& [logFont, family] : cases) {
+        // The family may carry its foundry in brackets after the name.
+        const QString resolved = QFontInfo(OutputFont(logFont, 1, 1)).family();
+        EXPECT_TRUE(resolved.startsWith(QLatin1String(family)))
+            << logFont.face.toStdString() << ": " << resolved.toStdString();
+    }
 }
 
 }  // namespace
