@@ -30,11 +30,13 @@ for file in $(cd "$corpus/metafile" && find . -name '*.emf' -o -name '*.wmf' | s
     continue
   fi
   best=0; cols=""
-  for renderer in libreoffice inkscape wmf2gd source; do
+  for renderer in libreoffice inkscape wmf2gd source windows; do
     ref=$refs/$file.$renderer.png
     # LibreOffice's own drawing, rendered from its document, is the truest reference of the
     # metafiles it wrote from it (the README: its metafile readers misplace parts of them).
     [ $renderer = source ] && ref=$refs/${file%.*}.fodg.libreoffice.png
+    # Pillow's test pictures come with Windows' own rendering of them.
+    [ $renderer = windows ] && ref=$corpus/metafile/${file%.*}_${file##*.}_ref.png
     if [ -f "$ref" ]; then
       keep=()
       [ -n "$out" ] && { mkdir -p "$out/$(dirname "$file")"; keep=(--out "$out/$file.$renderer.png"); }
@@ -48,8 +50,8 @@ for file in $(cd "$corpus/metafile" && find . -name '*.emf' -o -name '*.wmf' | s
   [ "$best" = 0 ] && continue
   printf '%s %s%s\n' "$best" "$file" "$cols" >>"$table"
 done
-printf '%-62s %7s %11s %8s %7s %7s\n' file best libreoffice inkscape wmf2gd source
-sort -k2 "$table" | awk '{ printf "%-62s %7s %11s %8s %7s %7s\n", $2, $1, $3, $4, $5, $6 }'
+printf '%-62s %7s %11s %8s %7s %7s %7s\n' file best libreoffice inkscape wmf2gd source windows
+sort -k2 "$table" | awk '{ printf "%-62s %7s %11s %8s %7s %7s %7s\n", $2, $1, $3, $4, $5, $6, $7 }'
 awk '{ s += $1; n++; if (min == "" || $1 < min) min = $1 } END {
   printf "\nfiles %d, mean SSIM %.4f, lowest %.4f (target: mean >= 0.95, none below 0.85)\n", n, s / n, min }' "$table"
 echo "not scored:"
