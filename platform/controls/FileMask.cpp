@@ -1,12 +1,11 @@
 #include "platform/controls/FileMask.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/controls/FolderEntries.h"
 
 namespace {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -66,23 +65,6 @@ bool NameLessNoCase(const std::string& a, const std::string& b) {
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, const FileMask& mask) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    const int dirFd = dirfd(dir);
-    while (dirent* entry = readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.') continue;
-        const std::string text(name);
-        if (!mask.Matches(text)) continue;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            regular = fstatat(dirFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (regular) names.push_back(text);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end(), NameLessNoCase);
-    return names;
+    return ListEntries(folder, EntryKind::RegularFile,
+                       [&mask](const std::string& name) { return mask.Matches(name); });
 }

@@ -1,8 +1,5 @@
 #include "platform/controls/TDirectoryListBox.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,7 +11,7 @@
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/controls/BrowsePictures.h"
-#include "platform/controls/FileMask.h"
+#include "platform/controls/FolderEntries.h"
 #include "platform/controls/FolderPath.h"
 #include "platform/controls/PictureRowDelegate.h"
 #include "platform/controls/TDriveComboBox.h"
@@ -22,26 +19,6 @@
 #include "platform/controls/VolumeTable.h"
 
 namespace {
-std::vector<std::string> subFolders(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    const int dirFd = dirfd(dir);
-    while (dirent* entry = readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.') continue;  // hidden, and the "." and ".." entries
-        bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isDir = fstatat(dirFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isDir) names.emplace_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end(), NameLessNoCase);
-    return names;
-}
-
 QString display(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
@@ -102,7 +79,7 @@ void TDirectoryListBox::rebuild() {
         addRow(display(name), browsePicture::OpenFolder(), ++level, folder);
     }
     currentRow_ = count() - 1;
-    for (const std::string& name : subFolders(directory_))
+    for (const std::string& name : ListEntries(directory_, EntryKind::Folder))
         addRow(display(name), browsePicture::ClosedFolder(), level + 1,
                folderPath::Child(directory_, name));
     setCurrentRow(currentRow_);
