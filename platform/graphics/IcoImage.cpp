@@ -1,12 +1,9 @@
 #include "platform/graphics/IcoImage.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/graphics/IcoDirectory.h"
-#include "platform/graphics/PngChunks.h"
+#include "platform/graphics/PngImage.h"
 
 namespace {
 
@@ -20,18 +17,17 @@ IcoImage::Result failed(Failure failure, std::string reason) {
 }
 
 IcoImage::Result readPng(ByteSpan bytes, const DibReader::Limits& limits) {
-    QByteArray data = PngChunks::forDecoding(bytes);
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, "png");
-    const QSize size = reader.size();
-    if (!size.isValid()) return failed(Failure::Invalid, "PNG header not readable");
-    const std::int64_t w = size.width(), h = size.height();
-    if (w > limits.maxSide || h > limits.maxSide || w * h > limits.maxPixels ||
-        w * h * 4 > limits.maxAllocation)
-        return failed(Failure::OutOfMemory, "PNG larger than the limits");
+    PngImage png = ReadPng(bytes, limits);
+    switch (png.failure) {
+        case PngImage::Failure::None:
+            break;
+        case PngImage::Failure::Unreadable:
+            return failed(Failure::Invalid, "PNG image not readable");
+        case PngImage::Failure::TooLarge:
+            return failed(Failure::OutOfMemory, "PNG larger than the limits");
+    }
     IcoImage::Result result;
-    result.image = reader.read();
-    if (result.image.isNull()) return failed(Failure::Invalid, "PNG image not readable");
+    result.image = std::move(png.image);
     return result;
 }
 

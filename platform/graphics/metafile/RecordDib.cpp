@@ -1,13 +1,11 @@
 #include "platform/graphics/metafile/RecordDib.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/graphics/DibReader.h"
 #include "platform/graphics/JpegDecoder.h"
-#include "platform/graphics/PngChunks.h"
+#include "platform/graphics/PngImage.h"
 #include "platform/graphics/metafile/LeReader.h"
 
 namespace {
@@ -47,16 +45,7 @@ std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
         width * height > options.limits.maxPixels)
         return QImage();
     if (compression == kJpeg) return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}).image;
-    QByteArray data = PngChunks::forDecoding(bits);
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, "png");
-    reader.setAllocationLimit(int(options.limits.maxAllocation >> 20));
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > options.limits.maxSide ||
-        size.height() > options.limits.maxSide ||
-        std::int64_t(size.width()) * size.height() > options.limits.maxPixels)
-        return QImage();
-    return reader.read();
+    return ReadPng(bits, options.limits).image;
 }
 
 }  // namespace
