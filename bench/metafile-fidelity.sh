@@ -32,9 +32,17 @@ for file in $(cd "$corpus/metafile" && find . -name '*.emf' -o -name '*.wmf' | s
   best=0; cols=""
   for renderer in libreoffice inkscape wmf2gd source windows; do
     ref=$refs/$file.$renderer.png
-    # LibreOffice's own drawing, rendered from its document, is the truest reference of the
-    # metafiles it wrote from it (the README: its metafile readers misplace parts of them).
-    [ $renderer = source ] && ref=$refs/${file%.*}.fodg.libreoffice.png
+    # The drawing a producer wrote the metafile from, rendered from its own document, is the
+    # truest reference of where things go (the README: LibreOffice's metafile readers misplace
+    # parts of its own files). It keeps what the metafile cannot carry (Inkscape's gradients).
+    # Inkscape's EMF frames the drawing with a few more pixels of height, so only its WMF
+    # shares the drawing's size.
+    if [ $renderer = source ]; then
+      case $file in
+        generated-libreoffice/*) ref=$refs/${file%.*}.fodg.libreoffice.png ;;
+        generated-inkscape/*.wmf) ref=$refs/generated-inkscape/pixane-shapes.svg.inkscape.png ;;
+      esac
+    fi
     # Pillow's test pictures come with Windows' own rendering of them.
     [ $renderer = windows ] && ref=$corpus/metafile/${file%.*}_${file##*.}_ref.png
     if [ -f "$ref" ]; then
