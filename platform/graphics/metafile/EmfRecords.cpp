@@ -193,16 +193,34 @@ void createPen(Record& r) {
 
 void extCreatePen(Record& r) {
     const std::uint32_t index = r.in.u32();
-    r.in.skip(16);  // bitmap of a pattern pen: drawn in its brush colour
+    const std::uint32_t offBmi = r.in.u32(), cbBmi = r.in.u32();
+    const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
     GdiObject o;
     o.kind = GdiObject::Pen;
     o.pen.style = r.in.u32();
     o.pen.width = r.in.u32();
     const std::uint32_t brushStyle = r.in.u32();
     o.pen.color = ReadColorRef(r.in);
-    r.in.u32();  // hatch
+    const std::uint32_t hatch = r.in.u32();
     const std::uint32_t entries = r.in.u32();
-    if (brushStyle == 1) o.pen.style = (o.pen.style & ~0xFu) | LogPen::Null;
+    if (brushStyle == LogBrush::Null) o.pen.style = (o.pen.style & ~0xFu) | LogPen::Null;
+    if (brushStyle == LogBrush::Hatched) {
+        LogBrush brush;
+        brush.style = LogBrush::Hatched;
+        brush.color = o.pen.color;
+        brush.hatch = hatch;
+        o.pen.brush = brush;
+    }
+    // A pattern pen carries its bitmap in the record; one that cannot be read draws in the
+    // pen's colour.
+    if (brushStyle == LogBrush::Pattern || brushStyle == LogBrush::DibPattern ||
+        brushStyle == LogBrush::DibPatternPt) {
+        LogBrush brush;
+        brush.style = LogBrush::DibPatternPt;
+        brush.color = o.pen.color;
+        brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits);
+        if (!brush.pattern.isNull()) o.pen.brush = brush;
+    }
     if (entries <= 64 && entries * 4 <= r.in.remaining())
         for (std::uint32_t i = 0; i < entries; ++i) o.pen.dashes.push_back(r.in.u32());
     r.player.createObject(index, std::move(o));

@@ -6,7 +6,17 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QString>
+#include <optional>
 #include <vector>
+
+struct LogBrush {
+    enum Style { Solid = 0, Null = 1, Hatched = 2, Pattern = 3, DibPattern = 5, DibPatternPt = 6 };
+    std::uint32_t style = Solid;
+    QColor color = Qt::white;
+    std::uint32_t hatch = 0;
+    QImage pattern;           // pattern brushes
+    bool monochrome = false;  // a 1-bit pattern takes the text and background colours
+};
 
 struct LogPen {
     enum Style {
@@ -25,16 +35,9 @@ struct LogPen {
     double width = 0;  // logical units; 0 draws one device pixel
     QColor color = Qt::black;
     std::vector<double> dashes;  // user style, logical units
+    // A wide pen may paint its lines with a hatch or a pattern bitmap instead of its colour.
+    std::optional<LogBrush> brush;
     int kind() const { return int(style & 0xF); }
-};
-
-struct LogBrush {
-    enum Style { Solid = 0, Null = 1, Hatched = 2, Pattern = 3, DibPattern = 5, DibPatternPt = 6 };
-    std::uint32_t style = Solid;
-    QColor color = Qt::white;
-    std::uint32_t hatch = 0;
-    QImage pattern;           // pattern brushes
-    bool monochrome = false;  // a 1-bit pattern takes the text and background colours
 };
 
 struct LogFont {

@@ -244,6 +244,7 @@ QPen MetafilePlayer::resolvePen() const {
         default:
             break;
     }
+    if (lp.brush) pen.setBrush(resolveBrush(*lp.brush));
     if (dc_.rop2 == 1) pen.setColor(Qt::black);
     if (dc_.rop2 == 16) pen.setColor(Qt::white);
     return pen;
@@ -346,6 +347,17 @@ void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
     if (fill && dc_.rop2 == 1) brush = QBrush(Qt::black);
     if (fill && dc_.rop2 == 16) brush = QBrush(Qt::white);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) return;
+    const auto& penBrush = dc_.pen.brush;
+    if (pen.style() != Qt::NoPen && penBrush && penBrush->style == LogBrush::Hatched &&
+        penBrush->hatch < 6 && dc_.bkMode == DeviceContext::Opaque) {
+        // An opaque hatched pen lays the background colour under its hatch, after the fill.
+        if (brush.style() != Qt::NoBrush) backend_.drawPath(output, Qt::NoPen, brush, penMode());
+        QPen under = pen;
+        under.setColor(dc_.bkColor);
+        backend_.drawPath(output, under, Qt::NoBrush, QPainter::CompositionMode_SourceOver);
+        backend_.drawPath(output, pen, Qt::NoBrush, penMode());
+        return;
+    }
     backend_.drawPath(output, pen, brush, penMode());
 }
 

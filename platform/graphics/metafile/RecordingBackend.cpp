@@ -42,8 +42,11 @@ void RecordingBackend::setClip(const std::optional<QPainterPath>& clip) {
 void RecordingBackend::drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
                                 QPainter::CompositionMode mode) {
     QString line = QStringLiteral("path %1").arg(points(path));
-    if (pen.style() != Qt::NoPen)
+    if (pen.style() != Qt::NoPen) {
         line += QStringLiteral(" pen %1 w%2").arg(color(pen.color()), num(pen.widthF()));
+        if (pen.brush().style() > Qt::SolidPattern)
+            line += QStringLiteral(" style%1").arg(int(pen.brush().style()));
+    }
     if (brush.style() != Qt::NoBrush) line += QStringLiteral(" fill %1").arg(color(brush.color()));
     if (brush.style() > Qt::SolidPattern)
         line += QStringLiteral(" style%1").arg(int(brush.style()));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "platform/graphics/metafile/MetafileLoader.h"
@@ -462,6 +463,70 @@ TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
         EXPECT_EQ(canvas.pixel(lit), qRgb(0, 0, 0)) << lit.x() << "," << lit.y();
     for (const QPoint beside : {QPoint(9, 20), QPoint(11, 20), QPoint(50, 39), QPoint(50, 41)})
         EXPECT_EQ(canvas.pixel(beside), qRgb(255, 255, 255)) << beside.x() << "," << beside.y();
+}
+
+// The colours a 20-pixel-wide vertical line at x = 50 leaves in its middle two columns (rows
+// 5 to 44) on a black canvas, drawn with the pen that the EXTCREATEPEN parameters make, in
+// transparent or opaque background mode.
+std::set<QRgb> wideLineColours(const Bytes& penRecord, bool opaque) {
+    EmfWriter emf;
+    emf.raw(95, penRecord).add(37, {1});
+    emf.add(EmrSetBkMode, {opaque ? 2 : 1}).add(25, {0x00FF00});  // green background
+    const QImage canvas =
+        drawnOn(emf.add(EmrMoveTo, {50, 0}).add(EmrLineTo, {50, 50}).bytes(), Qt::black);
+    std::set<QRgb> seen;
+    for (int y = 5; y < 45; ++y)
+        for (int x : {50, 51}) seen.insert(canvas.pixel(x, y));
+    return seen;
+}
+
+Bytes penParams(std::int32_t brushStyle, std::int32_t hatch, const Bytes& dib = {}) {
+    Bytes p;
+    const std::int32_t cbBmi = dib.empty() ? 0 : 40;
+    const std::int32_t params[] = {1,
+                                   dib.empty() ? 0 : 52,
+                                   cbBmi,
+                                   dib.empty() ? 0 : 92,
+                                   std::int32_t(dib.size()) - cbBmi,
+                                   0x10200,  // geometric, flat ends
+                                   20,
+                                   brushStyle,
+                                   0x0000FF /* red */,
+                                   hatch,
+                                   0};
+    for (std::int32_t v : params) put32(p, std::uint32_t(v));
+    p.insert(p.end(), dib.begin(), dib.end());
+    return p;
+}
+
+TEST(MetafileDraw, WidePensPaintWithTheirHatchOrPattern) {
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), black = qRgb(0, 0, 0);
+    // A 2 x 2 bitmap of 32-bit pixels, bottom row first: blue, white over yellow, magenta.
+    Bytes dib;
+    for (int v : {40, 2, 2}) put32(dib, std::uint32_t(v));
+    put16(dib, 1);
+    put16(dib, 32);
+    for (int i = 0; i < 6; ++i) put32(dib, 0);
+    for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFFFF00u, 0xFF00FFu}) put32(dib, px);
+    const QRgb blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255), yellow = qRgb(255, 255, 0),
+               magenta = qRgb(255, 0, 255);
+    struct Case {
+        const char* what;
+        Bytes pen;
+        bool opaque;
+        std::set<QRgb> colours;
+    } cases[] = {
+        {"solid", penParams(0, 0), false, {red}},
+        {"horizontal hatch, transparent", penParams(2, 0), false, {red, black}},
+        {"horizontal hatch, opaque", penParams(2, 0), true, {red, green}},
+        {"hatch of the background colour", penParams(2, 10), true, {green}},
+        {"pattern bitmap", penParams(5, 0, dib), false, {blue, white, yellow, magenta}},
+        {"pattern that cannot be read",
+         penParams(5, 0, Bytes(dib.begin(), dib.begin() + 30)),
+         false,
+         {red}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wideLineColours(c.pen, c.opaque), c.colours) << c.what;
 }
 
 TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
