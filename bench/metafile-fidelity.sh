@@ -2,8 +2,10 @@
 # Fidelity of the metafile player: every corpus metafile rendered at the size of each of its
 # reference renderings and scored with SSIM (tools/metafile-compare). Per file the best score
 # over its references counts (the renderers disagree with one another); prints the table, the
-# mean, the lowest and the worst five. PIXANE_BUILD picks the build folder (default build);
-# PIXANE_FIDELITY_OUT keeps our renderings there.
+# mean, the lowest and the worst five. The frame is mapped onto the reference's pixels as the
+# reference renderers map it; PIXANE_FIDELITY_PROGRAM_RECT=1 draws into the rectangle less one
+# pixel at the right and bottom instead, as the show does. PIXANE_BUILD picks the build folder
+# (default build); PIXANE_FIDELITY_OUT keeps our renderings there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PIXANE_BUILD:-build}
@@ -46,9 +48,9 @@ for file in $(cd "$corpus/metafile" && find . -name '*.emf' -o -name '*.wmf' | s
     # Pillow's test pictures come with Windows' own rendering of them.
     [ $renderer = windows ] && ref=$corpus/metafile/${file%.*}_${file##*.}_ref.png
     if [ -f "$ref" ]; then
-      keep=()
-      [ -n "$out" ] && { mkdir -p "$out/$(dirname "$file")"; keep=(--out "$out/$file.$renderer.png"); }
-      score=$("$tool" "$corpus/metafile/$file" "$ref" "${keep[@]}" 2>/dev/null | tail -1)
+      opts=(${PIXANE_FIDELITY_PROGRAM_RECT:+--program-rect})
+      [ -n "$out" ] && { mkdir -p "$out/$(dirname "$file")"; opts+=(--out "$out/$file.$renderer.png"); }
+      score=$("$tool" "$corpus/metafile/$file" "$ref" "${opts[@]}" 2>/dev/null | tail -1)
       cols="$cols $score"
       best=$(awk -v a="$best" -v b="$score" 'BEGIN { print (b > a) ? b : a }')
     else

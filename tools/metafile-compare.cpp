@@ -1,11 +1,15 @@
 // Scores a rendering of a metafile against a reference rendering with SSIM.
 //
-//   metafile-compare METAFILE REFERENCE.png [--out OURS.png] [--size N]
+//   metafile-compare METAFILE REFERENCE.png [--out OURS.png] [--size N] [--program-rect]
 //   metafile-compare --png OURS.png REFERENCE.png [--size N]
 //   metafile-compare --trace METAFILE WIDTHxHEIGHT   (what the player draws, one call a line)
 //
 // The metafile is loaded and drawn through the picture holder at the reference's size onto a
-// transparent image. Both pictures are composited over white (the references have transparent
+// transparent image. The reference renderers map the picture's frame onto all of the image's
+// pixels, while the program hands the player its rectangle with the right and bottom pulled in
+// by one; so that both put the frame on the same pixels, the picture is drawn into a rectangle
+// one pixel wider and taller than the image (--program-rect: into the image's own rectangle,
+// as the show draws it). Both pictures are composited over white (the references have transparent
 // or white backgrounds), scaled to a common size (longest side N, default 512) and compared on
 // their luminance with an 11 x 11 Gaussian window. Prints the mean SSIM.
 
@@ -124,7 +128,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "--trace") return trace(args[1], args[2]);
     int longest = 512;
     std::string out;
-    bool pngs = false;
+    bool pngs = false, programRect = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--size" && i + 1 < args.size())
@@ -133,12 +137,15 @@ int main(int argc, char** argv) {
             out = args[++i];
         else if (args[i] == "--png")
             pngs = true;
+        else if (args[i] == "--program-rect")
+            programRect = true;
         else
             files.push_back(args[i]);
     }
     if (files.size() != 2) {
         std::fprintf(stderr,
-                     "usage: metafile-compare [--png] OURS REFERENCE.png [--out F] [--size N]\n");
+                     "usage: metafile-compare [--png] OURS REFERENCE.png [--out F] [--size N] "
+                     "[--program-rect]\n");
         return 2;
     }
     const QImage reference(QString::fromLocal8Bit(files[1].c_str()));
@@ -156,7 +163,8 @@ int main(int argc, char** argv) {
             TPicture picture;
             picture.LoadFromFile(files[0]);
             QPainter painter(&ours);
-            picture.Draw(painter, QRect(QPoint(0, 0), reference.size()));
+            const QSize drawn = reference.size() + (programRect ? QSize(0, 0) : QSize(1, 1));
+            picture.Draw(painter, QRect(QPoint(0, 0), drawn));
         } catch (const Exception& e) {
             std::fprintf(stderr, "%s: %s\n", e.ClassName(), e.Message().c_str());
         }
