@@ -6,18 +6,21 @@ namespace {
 
 // A bitmap covers whole pixels, as the system's blits do: an unrotated target is stretched to
 // the output pixels its edges round to, so that it leaves no half-covered seam at its edges.
+// Each axis keeps its direction, whichever way the target and the mapping run.
 QTransform toWholePixels(const QRectF& target, const QTransform& toOutput) {
     if (toOutput.type() > QTransform::TxScale || target.width() == 0 || target.height() == 0)
         return toOutput;
-    const QRectF exact = toOutput.mapRect(target);
-    const QRectF whole(QPointF(std::round(exact.left()), std::round(exact.top())),
-                       QPointF(std::round(exact.right()), std::round(exact.bottom())));
-    // Keep each axis's direction: a mirrored target stays mirrored.
-    const double sx = std::copysign(whole.width() / target.width(), toOutput.m11());
-    const double sy = std::copysign(whole.height() / target.height(), toOutput.m22());
-    const double x0 = toOutput.m11() >= 0 ? whole.left() : whole.right();
-    const double y0 = toOutput.m22() >= 0 ? whole.top() : whole.bottom();
-    return QTransform(sx, 0, 0, sy, x0 - sx * target.left(), y0 - sy * target.top());
+    struct Axis {
+        double scale, offset;
+    };
+    const auto whole = [](double from, double to, double scale, double offset) {
+        const double a = std::round(from * scale + offset), b = std::round(to * scale + offset);
+        const double s = (b - a) / (to - from);
+        return Axis{s, a - s * from};
+    };
+    const Axis x = whole(target.left(), target.right(), toOutput.m11(), toOutput.dx());
+    const Axis y = whole(target.top(), target.bottom(), toOutput.m22(), toOutput.dy());
+    return QTransform(x.scale, 0, 0, y.scale, x.offset, y.offset);
 }
 
 }  // namespace
@@ -90,7 +93,14 @@ void PainterBackend::drawImage(const QImage& image, const QRectF& source, const 
                                const QTransform& toOutput, QPainter::CompositionMode mode) {
     painter_.save();
     painter_.setCompositionMode(mode);
-    painter_.setTransform(toWholePixels(target, toOutput) * base_);
-    painter_.drawImage(target, image, source);
+    // QPainter draws into a normalised rectangle only: a target that runs right to left or
+    // bottom to top is drawn normalised and mirrored back onto itself.
+    const QRectF upright = target.normalized();
+    const bool mirrorX = target.width() < 0, mirrorY = target.height() < 0;
+    const QTransform mirror(mirrorX ? -1 : 1, 0, 0, mirrorY ? -1 : 1,
+                            mirrorX ? upright.left() + upright.right() : 0,
+                            mirrorY ? upright.top() + upright.bottom() : 0);
+    painter_.setTransform(mirror * toWholePixels(target, toOutput) * base_);
+    painter_.drawImage(upright, image, source);
     painter_.restore();
 }

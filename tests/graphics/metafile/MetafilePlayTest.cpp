@@ -529,6 +529,43 @@ TEST(MetafileDraw, WidePensPaintWithTheirHatchOrPattern) {
     for (const Case& c : cases) EXPECT_EQ(wideLineColours(c.pen, c.opaque), c.colours) << c.what;
 }
 
+TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
+    // STRETCHDIBITS of a 2 x 2 bitmap, red and green over blue and white, into the 20 x 20
+    // square at 10, 10, given from each of its corners.
+    const auto blit = [](std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
+        Bytes p;
+        for (int v : {0, 0, 0, 0, x, y, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, cx, cy})
+            put32(p, std::uint32_t(v));
+        for (int v : {40, 2, 2}) put32(p, std::uint32_t(v));
+        put16(p, 1);
+        put16(p, 32);
+        for (int i = 0; i < 6; ++i) put32(p, 0);
+        for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFF0000u, 0x00FF00u}) put32(p, px);
+        return drawnOn(EmfWriter().raw(EmrStretchDiBits, p).bytes(), Qt::black);
+    };
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+               white = qRgb(255, 255, 255);
+    struct Case {
+        const char* what;
+        QImage drawn;
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"upright", blit(10, 10, 20, 20), red, green, blue, white},
+        {"bottom to top", blit(10, 30, 20, -20), blue, white, red, green},
+        {"right to left", blit(30, 10, -20, 20), green, red, white, blue},
+        {"both", blit(30, 30, -20, -20), white, blue, green, red},
+    };
+    for (const Case& c : cases) {
+        // Near the corners, where smoothing takes nothing from the neighbouring bitmap pixels.
+        EXPECT_EQ(c.drawn.pixel(11, 11), c.topLeft) << c.what;
+        EXPECT_EQ(c.drawn.pixel(28, 11), c.topRight) << c.what;
+        EXPECT_EQ(c.drawn.pixel(11, 28), c.bottomLeft) << c.what;
+        EXPECT_EQ(c.drawn.pixel(28, 28), c.bottomRight) << c.what;
+        for (const QPoint outside : {QPoint(15, 8), QPoint(15, 32), QPoint(8, 15), QPoint(32, 15)})
+            EXPECT_EQ(c.drawn.pixel(outside), qRgb(0, 0, 0)) << c.what;
+    }
+}
+
 TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
     // An 8 x 8 packed bitmap of alternate columns, set bits first; text colour red.
     std::vector<std::int16_t> brush = {3, 0, 40, 0, 8, 0, 8, 0, 1, 1, 0, 0,  32,
