@@ -281,6 +281,11 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
     }
 }
 
+// A line hatch in opaque mode fills the gaps between its lines with the background colour.
+bool MetafilePlayer::laysBackground(const LogBrush& lb) const {
+    return lb.style == LogBrush::Hatched && lb.hatch < 6 && dc_.bkMode == DeviceContext::Opaque;
+}
+
 QPainter::CompositionMode MetafilePlayer::penMode() const {
     // The binary raster operations by number; black, white and no operation are handled by
     // the callers (they need no source), copy is plain drawing.
@@ -341,15 +346,12 @@ void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
     output.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
     const QPen pen = stroke ? resolvePen() : QPen(Qt::NoPen);
     QBrush brush = fill ? resolveBrush(dc_.brush) : QBrush(Qt::NoBrush);
-    if (fill && dc_.brush.style == LogBrush::Hatched && dc_.brush.hatch < 6 &&
-        dc_.bkMode == DeviceContext::Opaque)
+    if (fill && laysBackground(dc_.brush))
         backend_.drawPath(output, Qt::NoPen, dc_.bkColor, QPainter::CompositionMode_SourceOver);
     if (fill && dc_.rop2 == 1) brush = QBrush(Qt::black);
     if (fill && dc_.rop2 == 16) brush = QBrush(Qt::white);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) return;
-    const auto& penBrush = dc_.pen.brush;
-    if (pen.style() != Qt::NoPen && penBrush && penBrush->style == LogBrush::Hatched &&
-        penBrush->hatch < 6 && dc_.bkMode == DeviceContext::Opaque) {
+    if (pen.style() != Qt::NoPen && dc_.pen.brush && laysBackground(*dc_.pen.brush)) {
         // An opaque hatched pen lays the background colour under its hatch, after the fill.
         if (brush.style() != Qt::NoBrush) backend_.drawPath(output, Qt::NoPen, brush, penMode());
         QPen under = pen;

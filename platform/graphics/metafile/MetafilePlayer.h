@@ -117,6 +117,7 @@ private:
     void clipChanged() { ++clipGeneration_; }
     QPen resolvePen() const;
     QBrush resolveBrush(const LogBrush& brush) const;
+    bool laysBackground(const LogBrush& brush) const;
     QPainter::CompositionMode penMode() const;
     void appendToPath(const QPainterPath& logical);
     std::optional<QPainterPath>& current() { return path_; }
