@@ -1,5 +1,8 @@
 // The show sequencer: starting a show, one step at each tick or key, the preload of the next
 // entry into the hidden Image2, and the end of the list.
+#include <exception>
+
+#include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TImage.h"
@@ -11,6 +14,21 @@
 #include "show/Placement.h"
 #include "show/SlidePath.h"
 #include "show/TfrmProjector.h"
+
+namespace {
+// Places the slide on the screen; the failure, if any, is handed back to be reported.
+std::exception_ptr placeSlide(TfrmSelector& selector, TImage& image) {
+    try {
+        if (selector.cbShrinkToScreen->Checked())
+            placeShrunkToScreen(selector, image);
+        else
+            placeAtNaturalSize(image);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+}  // namespace
 
 void TfrmSelector::btnShowClick() {
     SlideIndex = 0;
@@ -28,11 +46,16 @@ void TfrmSelector::ShowNextSlide() {
         else
             ShowDone = true;
     }
+    if (const std::exception_ptr failure = SlideLoaded ? placeSlide(*this, image) : nullptr) {
+        // A slide that cannot be placed (nothing to shrink) is reported once and then passed
+        // over as an invalid picture, black, so that the show moves on instead of failing again
+        // at every key; Image2 goes too, as after the last entry it would be shown again.
+        SlideLoaded = false;
+        image.Picture()->Clear();
+        frmProjector->Image2->Picture()->Clear();
+        Application->HandleException(failure);
+    }
     if (SlideLoaded) {
-        if (cbShrinkToScreen->Checked())
-            placeShrunkToScreen(*this, image);
-        else
-            placeAtNaturalSize(image);
         if (cbEnableTimer->Checked()) {
             Timer->SetInterval(seRunningTime->Value() * 1000);
             Timer->SetEnabled(true);
@@ -49,14 +72,22 @@ void TfrmSelector::ShowNextSlide() {
 void TfrmSelector::LoadNextSlide() {
     const std::string path = collapseDoubledDelimiters(lbSelectedPics->Item(SlideIndex));
     TPicture& buffer = *frmProjector->Image2->Picture();
+    std::exception_ptr failure;
     try {
         buffer.LoadFromFile(path);
         SlideLoaded = true;
     } catch (const EInvalidGraphic&) {
         SlideLoaded = false;
         buffer.Clear();
+    } catch (...) {
+        // Reported once, then passed over as an invalid picture: tried again at every step, one
+        // unreadable file would hold the show there and put up one more box at every tick.
+        failure = std::current_exception();
+        SlideLoaded = false;
+        buffer.Clear();
     }
     ++SlideIndex;
+    if (failure) Application->HandleException(failure);
 }
 
 void TfrmSelector::TimerTimer() {

@@ -1,6 +1,8 @@
+#include <cstdio>
 #include <fstream>
 
 #include "show/SlidePath.h"
+#include "tests/graphics/BmpFixtures.h"
 #include "tests/show/ShowWindows.h"
 
 namespace {
@@ -161,30 +163,148 @@ INSTANTIATE_TEST_SUITE_P(Sequencer, InvalidPicture,
                                                        "garbage"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ShowWindows, AMissingFileIsReportedAtEveryTickWithThePictureBeforeItKept) {
-    const std::string missing = path("missing.jpg");
-    list({picture(101), missing, picture(103)});
-    show();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text.toStdString(), "Cannot open file " + missing + ".");
-    EXPECT_EQ(boxes.shown[0].caption, "Pixane");
-    for (int i = 0; i < 2; ++i) {
-        tick();
-        EXPECT_EQ(onScreen(), 101);
-        EXPECT_TRUE(timerArmed());
-        EXPECT_EQ(frmSelector->SlideIndex, 1);
-    }
-    EXPECT_EQ(boxes.shown.size(), 3u);
-    EXPECT_EQ(boxes.shown.back().text, boxes.shown[0].text);
+namespace {
+// Every way an entry can fail other than as an invalid picture, each with the text its one box
+// shows.
+struct BrokenCase {
+    const char* name;
+    const char* file;
+    Bytes content;
+    bool deleted;  // written, then removed before the show
+    bool shrink;
+    const char* message;  // "%s": the file's path
+};
+
+Bytes bitmapOverTheLimits() {
+    return fixtures::bmpFile(fixtures::infoHeader({.width = 50000, .height = 50000}), {});
 }
 
-TEST_F(ShowWindows, AMissingFirstEntryIsReportedAndNothingIsShown) {
-    list({path("missing.jpg"), picture(102)});
-    show();
-    EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_FALSE(projectorUp());
-    EXPECT_EQ(frmSelector->SlideIndex, 0);
+// An enhanced metafile header that declares 4096 bytes in a file of 108.
+Bytes shortEnhancedMetafile() {
+    Bytes b;
+    fixtures::put32(b, 1);                              // type: header
+    fixtures::put32(b, 108);                            // header size
+    for (int i = 0; i < 8; ++i) fixtures::put32(b, 0);  // bounds, frame
+    fixtures::put32(b, 0x464D4520);                     // " EMF"
+    fixtures::put32(b, 0x10000);                        // version
+    fixtures::put32(b, 4096);                           // total size
+    while (b.size() < 108) fixtures::put32(b, 0);
+    return b;
 }
+
+struct BrokenParam {
+    BrokenCase broken;
+    bool timer;
+};
+void PrintTo(const BrokenParam& p, std::ostream* os) {
+    *os << p.broken.name << (p.timer ? ", timer on" : ", timer off");
+}
+
+class BrokenEntry : public ShowWindows, public ::testing::WithParamInterface<BrokenParam> {
+protected:
+    const BrokenCase& c() const { return GetParam().broken; }
+    void SetUp() override {
+        ShowWindows::SetUp();
+        options(false, c().shrink, GetParam().timer, 5);
+    }
+    std::string broken() {
+        const std::string p = path(c().file);
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c().content.data()),
+                   std::streamsize(c().content.size()));
+        if (c().deleted) std::remove(p.c_str());
+        return p;
+    }
+    std::string message(const std::string& p) const {
+        std::string text = c().message;
+        if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, p);
+        return text;
+    }
+    // A tick with the timer on, Space with it off.
+    void next() {
+        if (GetParam().timer)
+            tick();
+        else
+            key(Qt::Key_Space);
+    }
+    bool timerAsOption() const {
+        return GetParam().timer ? timerArmed() : !frmSelector->Timer->Enabled();
+    }
+};
+}  // namespace
+
+TEST_P(BrokenEntry, InTheMiddleIsReportedOnceThenPassedOverAsBlack) {
+    const std::string p = broken();
+    list({picture(101), p, picture(103)});
+    show();
+    next();
+    EXPECT_EQ(onScreen(), 0);
+    EXPECT_TRUE(projectorUp());
+    EXPECT_FALSE(frmSelector->Timer->Enabled());  // as after an invalid picture: wait for a key
+    EXPECT_EQ(frmSelector->SlideIndex, 3);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(), message(p));
+    EXPECT_EQ(boxes.shown[0].caption, "Pixane");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
+
+    key(Qt::Key_Space);
+    EXPECT_EQ(onScreen(), 103);
+    EXPECT_TRUE(timerAsOption());
+    EXPECT_TRUE(frmSelector->ShowDone);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_P(BrokenEntry, FirstIsReportedOnceAndTheShowStartsBlack) {
+    const std::string p = broken();
+    list({p, picture(102)});
+    show();
+    EXPECT_TRUE(projectorUp());
+    EXPECT_EQ(onScreen(), 0);
+    EXPECT_EQ(frmSelector->SlideIndex, 2);
+    key(Qt::Key_Space);
+    EXPECT_EQ(onScreen(), 102);
+    EXPECT_TRUE(timerAsOption());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_P(BrokenEntry, LastIsReportedOnceAndKeysChangeNothingUntilEsc) {
+    const std::string p = broken();
+    list({picture(101), p});
+    show();
+    next();
+    for (int i = 0; i < 3; ++i) key(Qt::Key_Space);
+    EXPECT_EQ(onScreen(), 0);
+    EXPECT_TRUE(frmSelector->ShowDone);
+    EXPECT_TRUE(projectorUp());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(projectorUp());
+}
+
+namespace {
+const BrokenCase kBroken[] = {
+    {"DeletedFile", "gone.jpg", {}, true, false, "Cannot open file %s."},
+    {"TwoByteBitmap", "two.bmp", {'B', 'M'}, false, false, "Stream read error."},
+    {"ShortIcon", "short.ico", {0, 0, 1}, false, false, "Stream read error."},
+    {"ShortEnhancedMetafile", "short.emf", shortEnhancedMetafile(), false, false,
+     "Stream read error."},
+    {"BitmapOverTheLimits", "huge.bmp", bitmapOverTheLimits(), false, false, "Out of memory."},
+    {"EmptyPictureShrunk", "empty.bmp", {}, false, true, "Invalid floating point operation."},
+};
+
+std::vector<BrokenParam> brokenParams() {
+    std::vector<BrokenParam> params;
+    for (const BrokenCase& c : kBroken)
+        for (bool timer : {true, false}) params.push_back({c, timer});
+    return params;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Sequencer, BrokenEntry, ::testing::ValuesIn(brokenParams()),
+                         [](const auto& info) {
+                             return std::string(info.param.broken.name) +
+                                    (info.param.timer ? "TimerOn" : "TimerOff");
+                         });
 
 TEST_F(ShowWindows, ARefusedTimerStopsTheStepBeforeTheProjectorAndThePreload) {
     list({picture(101), picture(102)});
