@@ -1,6 +1,7 @@
 #include "platform/controls/TBitBtn.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -36,6 +37,15 @@ void TBitBtn::SetGlyph(const QImage& twoImages) {
     enabledGlyph_ = QPixmap::fromImage(image.copy(0, 0, half, image.height()));
     disabledGlyph_ = QPixmap::fromImage(image.copy(half, 0, half, image.height()));
     update();
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 QColor TBitBtn::FontColor() const { return palette().color(QPalette::ButtonText); }

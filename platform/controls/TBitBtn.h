@@ -1,7 +1,8 @@
 #pragma once
 // A push button with a small picture left of its caption, both centred together, 4 px apart. The
 // glyph bitmap holds the enabled and the disabled image side by side; its bottom-left pixel is
-// the transparent colour.
+// the transparent colour. Enter clicks the focused button, as Space does: the windows it sits on
+// have no default button.
 
 #include <QPixmap>
 #include <QPushButton>
@@ -31,6 +32,7 @@ public:
     std::function<void()> OnClick;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

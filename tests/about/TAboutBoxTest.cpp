@@ -212,6 +212,9 @@ TEST_F(AboutBoxTest, ShowModalEndsOnOkEnterAndTheCloseBoxButNotOnEscOrALink) {
     } rows[] = {
         {"OK button", [](TAboutBox& b) { click(b.OKButton); }, mrOk},
         {"Enter", [](TAboutBox& b) { QTest::keyClick(&b, Qt::Key_Return); }, mrOk},
+        {"keypad Enter on the OK button",
+         [](TAboutBox& b) { QTest::keyClick(b.OKButton, Qt::Key_Enter, Qt::KeypadModifier); },
+         mrOk},
         {"close box", [](TAboutBox& b) { b.close(); }, mrCancel},
         {"Esc, a link, then OK",
          [](TAboutBox& b) {

@@ -476,6 +476,34 @@ TEST_F(SelectorWindow, AcceleratorsActOnTheRealWindow) {
     EXPECT_TRUE(Application->Terminated());
 }
 
+TEST_F(SelectorWindow, EnterClicksTheFocusedButtonAsSpaceDoes) {
+    files({"b.jpg", "a.jpg"});
+    open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(eventually([&] { return QApplication::activeWindow() == form; }));
+    form->seRunningTime->SetValue(1);  // Add and Add All wait for a word from the spin edit
+
+    const struct {
+        TBitBtn* button;
+        Qt::Key key;
+        int entriesAfter;
+    } rows[] = {
+        {form->btnAddAll, Qt::Key_Return, 2},
+        {form->btnAddAll, Qt::Key_Enter, 4},  // the keypad's
+        {form->btnClearSelection, Qt::Key_Return, 0},
+        {form->btnAddAll, Qt::Key_Space, 2},
+    };
+    for (const auto& row : rows) {
+        row.button->setFocus();
+        ASSERT_TRUE(eventually([&] { return row.button->hasFocus(); }));
+        QTest::keyClick(QApplication::focusWidget(), row.key,
+                        row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(form->lbSelectedPics->Count(), row.entriesAfter)
+            << row.button->text().toStdString();
+    }
+}
+
 TEST_F(SelectorWindow, EachAboutClickLeavesOneMoreHiddenBox) {
     open();
     TAboutBox* first = nullptr;
