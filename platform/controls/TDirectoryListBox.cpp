@@ -39,7 +39,11 @@ void TDirectoryListBox::SetDirectory(const std::string& directory) {
     if (directory.empty() || directory == directory_) return;
     const std::string target = folderPath::Normalize(directory, directory_);
     if (target == directory_) return;
-    if (chdir(target.c_str()) != 0) throw EInOutError(errno);
+    if (chdir(target.c_str()) != 0) {
+        const int error = errno;
+        setCurrentRow(currentRow_);  // the highlight goes back to the folder still shown
+        throw EInOutError(error);
+    }
     directory_ = target;
     rebuild();
     if (FileList) FileList->SetDirectory(directory_);

@@ -349,6 +349,21 @@ TEST_F(SelectorWindow, AFolderThatCannotBeEnteredIsReportedAndBothListsStay) {
     EXPECT_EQ(boxes.shown[0].text, "Path not found.");
 }
 
+TEST_F(SelectorWindow, EnterOnAFolderRemovedMeanwhileLeavesTheHighlightOnTheFolderShown) {
+    std::filesystem::create_directory(folder / "gone");
+    open();
+    TDirectoryListBox* folders = form->DirectoryListBox1;
+    const int shown = folders->CurrentFolderRow();
+    ASSERT_EQ(folders->RowFolder(shown + 1), folderPath + "/gone");
+    std::filesystem::remove(folder / "gone");
+    folders->setCurrentRow(shown + 1);
+    QTest::keyClick(folders, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(folders->Directory(), folderPath);
+    EXPECT_EQ(folders->currentRow(), shown);
+    EXPECT_TRUE(folders->item(shown)->isSelected());
+}
+
 TEST_F(SelectorWindow, TheTimerOptionShowsOrHidesTheRunningTime) {
     open();
     form->cbEnableTimer->SetChecked(true);
