@@ -21,6 +21,7 @@ void TApplication::SetTitle(const QString& title) {
     title_ = title;
     // Window captions are ours alone: no application name appended by the platform.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+    if (mainWidget_) mainWidget_->setWindowIconText(title_);
 }
 
 void TApplication::SetIcon(const QIcon& icon) {
@@ -33,6 +34,8 @@ void TApplication::adoptForm(TForm* form, QWidget* widget) {
     if (mainForm_) return;
     mainForm_ = form;
     mainWidget_ = widget;
+    // The title names the program's task-bar entry, whatever the main window's caption says.
+    widget->setWindowIconText(title_);
     widget->winId();  // the main window's handle exists before the next window is built
 }
 

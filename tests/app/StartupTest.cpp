@@ -65,6 +65,7 @@ TEST(Startup, ProgramWindowsExistAndOnlyTheSelectionWindowIsShown) {
     ASSERT_NE(AboutBox, nullptr);
     EXPECT_EQ(fresh.app.MainForm(), frmSelector);
     EXPECT_EQ(frmSelector->windowTitle(), "Pixane 2.1 Win9x/NT");
+    EXPECT_EQ(frmSelector->windowIconText(), "Pixane");  // the task-bar entry's name
 
     QStringList visible;
     QTimer::singleShot(0, [&] {
