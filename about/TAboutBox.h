@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "about/AboutLinks.h"
 #include "platform/Form.h"
 #include "platform/ModalResult.h"
 
@@ -24,9 +25,9 @@ public:
     explicit TAboutBox(QWidget* owner);
     ~TAboutBox() override;
 
-    // The two links' ends.
-    static constexpr const char* FeedbackAddress = "feedback@example.com";
-    static constexpr const char* VersionPageUrl = "https://www.example.com/pixane/versions/";
+    // The two links' ends, set when the program is built.
+    static constexpr const char* FeedbackAddress = PIXANE_FEEDBACK_ADDRESS;
+    static constexpr const char* VersionPageUrl = PIXANE_VERSION_PAGE_URL;
 
     // Controls.
     QFrame* Panel1 = nullptr;
