@@ -17,8 +17,8 @@ struct MessageBoxRequest {
     int escapeButton = 0;       // answered by Esc and by the close box; -1: Esc does nothing
 };
 
-// Shows the box modally, centred on the screen; returns the index of the button that closed it,
-// or the escape button's index when it was closed otherwise.
+// Shows the box modally, centred on the screen and as wide as its caption needs; returns the
+// index of the button that closed it, or the escape button's index when it was closed otherwise.
 int ShowMessageBox(const MessageBoxRequest& request);
 
 // The plain message: captioned with the application title, no icon, one OK button.

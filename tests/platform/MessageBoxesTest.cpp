@@ -9,8 +9,25 @@
 #include <memory>
 
 #include "platform/MessageBoxes.h"
+#include "platform/controls/ClassicLook.h"
 
 namespace {
+// The width of the next real box with this caption, read while it is up.
+int widthOfNextBox(const QString& caption) {
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        box->close();
+    });
+    MessageBoxRequest request;
+    request.caption = caption;
+    request.text = "Select files first...";
+    ShowMessageBox(request);
+    return width;
+}
+
 // The window that owns the next real box, read while it is up.
 QWindow* ownerOfNextBox() {
     QWindow* owner = nullptr;
@@ -61,4 +78,21 @@ TEST(MessageBoxes, OwnedByTheWindowInFront) {
         QWindow* owner = ownerOfNextBox();
         EXPECT_EQ(owner, row.ownedByShow ? show->windowHandle() : main.windowHandle());
     }
+}
+
+// A box as narrow as its text cuts its caption in the window manager's title bar ("Pi...ne"): it
+// is made wide enough for the caption in a title bar's bold face, beside the window icon and the
+// three buttons that a manager may put there, each about a bar high.
+TEST(MessageBoxes, WideEnoughForTheCaptionBesideTheTitleBarButtons) {
+    ApplyClassicLook();
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int button = metrics.height();
+    for (const QString caption : {"Pixane", "Confirm", "Error", "A caption longer than the text"}) {
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_GE(widthOfNextBox(caption), metrics.horizontalAdvance(caption) + 4 * button);
+    }
+    // Openbox's title bar, under its default theme, needs 152 to show "Pixane" whole.
+    EXPECT_GE(widthOfNextBox("Pixane"), 160);
 }
