@@ -58,15 +58,21 @@ struct ZeroWidthCase {
 class ZeroWidth : public ShowWindows, public ::testing::WithParamInterface<ZeroWidthCase> {};
 }  // namespace
 
-TEST_P(ZeroWidth, InShrinkModeRaisesAndStopsTheStepBeforeTheTimerProjectorAndPreload) {
+// The fitting's division error is reported once; the slide then goes black as an invalid one
+// does, and the show moves on to the next entry.
+TEST_P(ZeroWidth, InShrinkModeIsReportedOnceAndTheSlidePassedOverAsBlack) {
     options(false, true, true, 5);
     list({writeSolid(dir.path().toStdString(), "p.solid", 0, GetParam().height), picture(102)});
     show();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, GetParam().message);
-    EXPECT_FALSE(projectorUp());
+    EXPECT_TRUE(projectorUp());
+    EXPECT_EQ(onScreen(), 0);
     EXPECT_FALSE(frmSelector->Timer->Enabled());
-    EXPECT_EQ(frmSelector->SlideIndex, 1);
+    EXPECT_EQ(frmSelector->SlideIndex, 2);
+    key(Qt::Key_Space);
+    EXPECT_EQ(onScreen(), 102);
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequencer, ZeroWidth,
