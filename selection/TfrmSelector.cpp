@@ -7,6 +7,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
 #include "platform/controls/ClassicLook.h"
+#include "platform/controls/FittingFont.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TDirectoryListBox.h"
@@ -121,6 +122,13 @@ TfrmSelector::TfrmSelector() {
     lblNumSelected = makeLabel(GroupBox3, 5, 29, "", true);
     lblRunningTime = makeLabel(GroupBox3, 25, 56, "", true);
     Label2 = makeLabel(GroupBox3, 5, 43, "Total Show Running Time :-");
+    // The counts hold the numbers a user will have, six digits at least, inside the group box.
+    const int countsRoom = GroupBox3->width() - TGroupBox::FrameWidth - lblNumSelected->x();
+    const QFont countsFont = FontThatFits(
+        font(), {msg::NumberOfFiles + QString("999999"), msg::NumberAdded + QString("999999")},
+        countsRoom);
+    for (TLabel* count : {lblNumberOfFiles, lblNumSelected, lblRunningTime})
+        count->SetFont(countsFont);
 
     BitBtn2->setEnabled(false);
 

@@ -15,6 +15,7 @@
 
 #include "about/TAboutBox.h"
 #include "platform/Exceptions.h"
+#include "platform/Messages.h"
 #include "platform/controls/ClassicLook.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TCheckBox.h"
@@ -142,6 +143,31 @@ TEST_F(SelectorWindow, LabelsSizeThemselvesKeepingTheirLeftEdge) {
     EXPECT_LT(form->lblRunningTime->width(), wide);
     EXPECT_EQ(form->lblRunningTime->width(),
               form->lblRunningTime->fontMetrics().horizontalAdvance("0 seconds"));
+}
+
+// The counts hold six digits, the running time of as many entries at the longest time, and every
+// label stays inside its group box's border.
+TEST_F(SelectorWindow, LabelsStayInsideTheirGroupBoxesWithSixDigitCounts) {
+    open();
+    form->lblNumberOfFiles->SetCaption(msg::NumberOfFiles + std::string("999999"));
+    form->lblNumSelected->SetCaption(msg::NumberAdded + std::string("999999"));
+    form->lblRunningTime->SetCaption("5999994" + std::string(msg::Minutes) + "0" + msg::Seconds);
+    int measured = 0;
+    for (TGroupBox* box : {form->GroupBox1, form->GroupBox2, form->GroupBox3}) {
+        const QRect inside = box->rect().adjusted(TGroupBox::FrameWidth, TGroupBox::FrameWidth,
+                                                  -TGroupBox::FrameWidth, -TGroupBox::FrameWidth);
+        for (TLabel* label : box->findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_LE(label->geometry().right(), inside.right());
+            EXPECT_LE(label->y() + label->fontMetrics().ascent() + label->fontMetrics().descent(),
+                      inside.bottom() + 1);
+            ++measured;
+        }
+    }
+    EXPECT_EQ(measured, 6);
+    // The counts keep the window's size of face, narrower only.
+    EXPECT_EQ(form->lblNumSelected->font().pixelSize(), form->font().pixelSize());
 }
 
 TEST_F(SelectorWindow, TabOrderFollowsTheGroupsThenTheWindowButtons) {
