@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A show under a window manager (openbox) whose second picture was deleted after it was added,
+# with the slide timer on at 2 s: one box reports it, with the whole caption "Pixane" in its
+# title bar, however many ticks pass while it is up; then the slide goes black, Space shows the
+# third picture and the next tick ends the show. The selection window's icon name is the
+# application title. PIXANE_E2E_SHOTS, when set, keeps the screenshots in that folder.
+source "$(dirname "$0")/lib.sh"
+e2e_start_display 1024x768
+openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true; e2e_cleanup' EXIT
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+pics="$E2E_TMP/pictures"
+mkdir -p "$pics"
+convert -size 200x150 xc:'#ff0000' -type TrueColor "BMP3:$pics/a-red.bmp"
+convert -size 200x150 xc:'#00ff00' -type TrueColor "BMP3:$pics/b-gone.bmp"
+convert -size 200x150 xc:'#0000ff' -type TrueColor "BMP3:$pics/c-blue.bmp"
+shots=${PIXANE_E2E_SHOTS:-$E2E_TMP}
+mkdir -p "$shots"
+
+shoot() { import -window root "$shots/$1.png"; }
+pixel() {
+  convert "$shots/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
+    sed -nE '2s/.*#([0-9A-Fa-f]{6}).*/\1/p' | tr a-f A-F
+}
+wait_centre() {
+  for _ in $(seq 50); do
+    shoot "$1"
+    [ "$(pixel "$1" 512 384)" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: the centre of the screen is $(pixel "$1" 512 384), expected $2"
+}
+projector_up() { xdotool search --onlyvisible --name '^frmProjector$' 2>/dev/null | head -1; }
+boxes() { xdotool search --onlyvisible --name '^Pixane$' 2>/dev/null || true; }
+
+# Timer on at 2 s, no repeat, natural size.
+mkdir -p "$XDG_CONFIG_HOME/pixane"
+printf '%s\n' 'Windows Registry Editor Version 5.00' '' \
+  '[HKEY_CURRENT_USER\Software\Pixane\Settings]' "\"Dir\"=\"$pics\"" \
+  '"cbAR"=dword:00000000' '"cbSTS"=dword:00000000' '"cbET"=dword:00000001' \
+  '"seRT"=dword:00000002' >"$XDG_CONFIG_HOME/pixane/user.reg"
+
+e2e_start_pixane "$pics"
+selector=$(e2e_wait_window "Pixane 2.1 Win9x/NT")
+icon_name=$(xprop -id "$selector" _NET_WM_ICON_NAME)
+[ "$icon_name" = '_NET_WM_ICON_NAME(UTF8_STRING) = "Pixane"' ] || fail "icon name: $icon_name"
+xdotool windowactivate --sync "$selector" 2>/dev/null || xdotool windowfocus --sync "$selector"
+xdotool key alt+l
+sleep 0.5
+rm "$pics/b-gone.bmp"
+xdotool key alt+s
+
+# The box comes up over the show, once the first slide's preload of the deleted file fails.
+box=""
+for _ in $(seq 50); do
+  box=$(boxes | head -1)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || { cat "$E2E_TMP/pixane.log" >&2; fail "no box for the deleted file"; }
+[ -n "$(projector_up || true)" ] || fail "the show did not start"
+# Three intervals: still the one box.
+sleep 6
+shoot box
+[ "$(boxes | wc -l)" = 1 ] || fail "$(boxes | wc -l) boxes after three intervals"
+# Openbox's title bar needs 152 px beside its buttons to show "Pixane" whole.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+[ "$WIDTH" -ge 152 ] || fail "box ${WIDTH} px wide: its caption is cut"
+
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+for _ in $(seq 50); do
+  [ -z "$(boxes)" ] && break
+  sleep 0.1
+done
+[ -z "$(boxes)" ] || fail "the box did not close"
+# The deleted picture's turn came while the box was up: black, waiting for a key.
+wait_centre black 000000
+projector=$(projector_up)
+[ -n "$projector" ] || fail "the show ended with the box"
+xdotool windowactivate --sync "$projector" 2>/dev/null || xdotool windowfocus --sync "$projector"
+xdotool key space
+wait_centre third 0000FF
+# The last slide has its time; the next tick ends the show.
+for _ in $(seq 50); do
+  [ -z "$(projector_up || true)" ] && break
+  sleep 0.1
+done
+[ -z "$(projector_up || true)" ] || fail "the show did not end after the last slide"
+[ -z "$(boxes)" ] || fail "another box came up"
+
+e2e_close_window "$selector"
+e2e_wait_exit
+[ "$E2E_CODE" = 0 ] || fail "exit code $E2E_CODE"
+echo "show-broken-file: ok"
