@@ -64,3 +64,20 @@ e2e_close_window() {
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Screenshots of the whole screen, into E2E_SHOTS (set it first): NAME.png.
+e2e_shoot() { import -window root "$E2E_SHOTS/$1.png"; }
+# The colour of one pixel of a screenshot, as RRGGBB.
+e2e_pixel() {
+  convert "$E2E_SHOTS/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
+    sed -nE '2s/.*#([0-9A-Fa-f]{6}).*/\1/p' | tr a-f A-F
+}
+# Screenshots until the centre of a 1024 x 768 screen has the colour; NAME.png is the last one.
+e2e_wait_centre() {
+  for _ in $(seq 50); do
+    e2e_shoot "$1"
+    [ "$(e2e_pixel "$1" 512 384)" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: the centre of the screen is $(e2e_pixel "$1" 512 384), expected $2"
+}

@@ -19,22 +19,8 @@ mkdir -p "$pics"
 convert -size 200x150 xc:'#ff0000' -type TrueColor "BMP3:$pics/a-red.bmp"
 convert -size 200x150 xc:'#00ff00' -type TrueColor "BMP3:$pics/b-gone.bmp"
 convert -size 200x150 xc:'#0000ff' -type TrueColor "BMP3:$pics/c-blue.bmp"
-shots=${PIXANE_E2E_SHOTS:-$E2E_TMP}
-mkdir -p "$shots"
-
-shoot() { import -window root "$shots/$1.png"; }
-pixel() {
-  convert "$shots/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
-    sed -nE '2s/.*#([0-9A-Fa-f]{6}).*/\1/p' | tr a-f A-F
-}
-wait_centre() {
-  for _ in $(seq 50); do
-    shoot "$1"
-    [ "$(pixel "$1" 512 384)" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$1: the centre of the screen is $(pixel "$1" 512 384), expected $2"
-}
+E2E_SHOTS=${PIXANE_E2E_SHOTS:-$E2E_TMP}
+mkdir -p "$E2E_SHOTS"
 projector_up() { xdotool search --onlyvisible --name '^frmProjector$' 2>/dev/null | head -1; }
 boxes() { xdotool search --onlyvisible --name '^Pixane$' 2>/dev/null || true; }
 
@@ -66,7 +52,7 @@ done
 [ -n "$(projector_up || true)" ] || fail "the show did not start"
 # Three intervals: still the one box.
 sleep 6
-shoot box
+e2e_shoot box
 [ "$(boxes | wc -l)" = 1 ] || fail "$(boxes | wc -l) boxes after three intervals"
 # Openbox's title bar needs 152 px beside its buttons to show "Pixane" whole.
 eval "$(xdotool getwindowgeometry --shell "$box")"
@@ -80,12 +66,12 @@ for _ in $(seq 50); do
 done
 [ -z "$(boxes)" ] || fail "the box did not close"
 # The deleted picture's turn came while the box was up: black, waiting for a key.
-wait_centre black 000000
+e2e_wait_centre black 000000
 projector=$(projector_up)
 [ -n "$projector" ] || fail "the show ended with the box"
 xdotool windowactivate --sync "$projector" 2>/dev/null || xdotool windowfocus --sync "$projector"
 xdotool key space
-wait_centre third 0000FF
+e2e_wait_centre third 0000FF
 # The last slide has its time; the next tick ends the show.
 for _ in $(seq 50); do
   [ -z "$(projector_up || true)" ] && break
