@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <random>
+#include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/TemporaryFile.h"
 
 namespace {
 std::string folderOf(const std::string& path) {
@@ -18,61 +17,30 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A link is replaced through: its target is the file that changes.
-std::string resolvedTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
+// The file that a save lands in: links are followed one by one, so that a dangling link names
+// the file to create. Empty when the links go round in a loop.
+std::string resolvedTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::vector<char> buffer(4096);
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || std::size_t(length) == buffer.size()) return {};
+        const std::string link(buffer.data(), std::size_t(length));
+        path = link.front() == '/' ? link : folderOf(path) + '/' + link;
+    }
+    return {};
 }
 
-// The temporary file beside the target, removed again unless it took the target's place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& folder) {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/.pixane-%08x.tmp", unsigned(random()));
-            path_ = folder + name;
-            // 0666 less the umask, as any new file gets.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool kept_ = false;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         bytes.remove_prefix(std::size_t(written));
+        offset += written;
     }
     return true;
 }
@@ -84,10 +52,35 @@ void syncFolder(const std::string& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// Where no new file may be made beside it, a file that may be written is rewritten where it
+// stands. The room is claimed first, so that a full disk fails before an old byte is touched;
+// from there on, a crash leaves the start of the new bytes over the rest of the old ones.
+void rewriteInPlace(const std::string& target, const std::string& path, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) RaiseFCreate(path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        RaiseFCreate(path);
+    }
+    const auto size = off_t(bytes.size());
+    if (size > info.st_size) {
+        const int refused = ::posix_fallocate(fd, 0, size);
+        if (refused != 0) {
+            (void)!::ftruncate(fd, info.st_size);
+            ::close(fd);
+            RaiseWriteError();
+        }
+    }
+    const bool written = writeAll(fd, bytes, 0) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) RaiseWriteError();
+}
 }  // namespace
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
+    if (target.empty()) RaiseFCreate(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     // Renaming over a folder fails anyway; over a device or a pipe it would put a plain file in
@@ -98,17 +91,19 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) RaiseFCreate(path);
 
     const std::string folder = folderOf(target);
+    RemoveStaleTemporaries(folder);
     TemporaryFile temporary(folder);
-    if (temporary.fd() < 0) RaiseFCreate(path);
+    if (!temporary.isOpen()) {
+        if (exists && (temporary.error() == EACCES || temporary.error() == EPERM))
+            return rewriteInPlace(target, path, bytes);
+        RaiseFCreate(path);
+    }
     if (exists) {
         // The owner first: changing it clears the set-id bits that the mode then restores.
         (void)::fchown(temporary.fd(), existing.st_uid, existing.st_gid);
         if (::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) RaiseFCreate(path);
     }
-    if (!writeAll(temporary.fd(), bytes) || ::fsync(temporary.fd()) != 0 || !temporary.close()) {
-        RaiseWriteError();
-    }
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) RaiseFCreate(path);
-    temporary.keep();
+    if (!writeAll(temporary.fd(), bytes, 0) || ::fsync(temporary.fd()) != 0) RaiseWriteError();
+    if (!temporary.placeAt(target)) RaiseFCreate(path);
     syncFolder(folder);
 }

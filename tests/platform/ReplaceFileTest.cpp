@@ -1,18 +1,25 @@
 // Replacing a file: the new bytes arrive whole, or the old file stays as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
+#include <thread>
 
 #include "platform/Exceptions.h"
 #include "platform/ReplaceFile.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/FileFixtures.h"
 
 namespace {
@@ -20,38 +27,6 @@ mode_t modeOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info.st_mode;
-}
-
-// Runs body in a child process after setup, and returns the class name of the error it raised
-// ("none" when it raised nothing). Limits and lost privileges stay in the child.
-std::string errorClassInChild(const std::function<void()>& setup,
-                              const std::function<void()>& body) {
-    int channel[2];
-    if (::pipe(channel) != 0) return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string raised = "none";
-        setup();
-        try {
-            body();
-        } catch (const Exception& error) {
-            raised = error.ClassName();
-        } catch (...) {
-            raised = "other";
-        }
-        (void)!::write(channel[1], raised.data(), raised.size());
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    std::string raised;
-    char buffer[64];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        raised.append(buffer, got);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return raised.empty() ? "child died" : raised;
 }
 
 TEST(ReplaceFile, ReplacesContentsAndKeepsPermissions) {
@@ -76,15 +51,26 @@ TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
     EXPECT_EQ(ReadFile(folder / "new.txt"), "x");
 }
 
-TEST(ReplaceFile, ALinkIsFollowedAndStaysALink) {
+TEST(ReplaceFile, LinksAreFollowedAndStayLinks) {
     TemporaryFolder folder;
+    ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
     WriteFile(folder / "real.txt", "old");
     ASSERT_EQ(::symlink("real.txt", (folder / "link.txt").c_str()), 0);
+    // A dangling chain: link to a link, relative to each link's own folder, to a missing file.
+    ASSERT_EQ(::symlink("sub/hop.txt", (folder / "dangling.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("../new.txt", (folder / "sub/hop.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.txt", (folder / "loop.txt").c_str()), 0);
 
     ReplaceFileContents(folder / "link.txt", "new");
+    ReplaceFileContents(folder / "dangling.txt", "created");
 
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "link.txt")));
     EXPECT_EQ(ReadFile(folder / "real.txt"), "new");
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "dangling.txt")));
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "sub/hop.txt")));
+    EXPECT_EQ(ReadFile(folder / "new.txt"), "created");
+    EXPECT_THROW(ReplaceFileContents(folder / "loop.txt", "x"), EFCreateError);
+    EXPECT_TRUE(S_ISLNK(modeOf(folder / "loop.txt")));
 }
 
 TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
@@ -107,32 +93,43 @@ TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
     EXPECT_TRUE(S_ISFIFO(modeOf(folder / "pipe")));
 }
 
-TEST(ReplaceFile, WithoutTheRightToWriteNothingIsReplaced) {
+// Root writes anywhere: an attempt that needs rights runs in a child that has given them up.
+void dropPrivileges() {
+    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
+}
+
+TEST(ReplaceFile, TheRightsToTheFolderAndTheFileDecideHowItIsWritten) {
     struct RightsCase {
         const char* name;
         mode_t folderMode;
-        mode_t fileMode;
+        std::optional<mode_t> fileMode;  // none: no file yet
+        const char* raised;
+        const char* after;  // the file's contents afterwards ("": none)
     };
     const RightsCase cases[] = {
-        {"folder not writable", 0555, 0666},
-        {"file not writable in a writable folder", 0777, 0444},
-    };
-    // Root writes anywhere: the attempt runs in a child that has given up its privileges.
-    const auto dropPrivileges = [] {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
+        // No temporary may be made beside it: the file is rewritten where it stands.
+        {"file writable in a folder that is not", 0555, 0666, "none", "new"},
+        {"file and folder not writable", 0555, 0444, "EFCreateError", "old contents"},
+        {"no file in a folder that is not writable", 0555, std::nullopt, "EFCreateError", ""},
+        {"file not writable in a writable folder", 0777, 0444, "EFCreateError", "old contents"},
     };
     for (const RightsCase& c : cases) {
         TemporaryFolder folder;
         const std::string target = folder / "list.txt";
-        WriteFile(target, "old");
-        ASSERT_EQ(::chmod(target.c_str(), c.fileMode), 0);
+        if (c.fileMode) {
+            WriteFile(target, "old contents");
+            ASSERT_EQ(::chmod(target.c_str(), *c.fileMode), 0);
+        }
         ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
-        EXPECT_EQ(errorClassInChild(dropPrivileges, [&] { ReplaceFileContents(target, "new"); }),
-                  "EFCreateError")
+        EXPECT_EQ(ErrorClassInChild(dropPrivileges, [&] { ReplaceFileContents(target, "new"); }),
+                  c.raised)
             << c.name;
         ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
-        EXPECT_EQ(ReadFile(target), "old") << c.name;
-        EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"}) << c.name;
+        EXPECT_EQ(ReadFile(target), c.after) << c.name;
+        EXPECT_EQ(NamesIn(folder.path()).size(), c.fileMode ? 1u : 0u) << c.name;
+        if (c.fileMode) {
+            EXPECT_EQ(modeOf(target) & 07777, *c.fileMode) << c.name;
+        }
     }
 }
 
@@ -145,7 +142,7 @@ TEST(ReplaceFile, AFileSizeLimitRaisesWriteErrorAndKeepsTheOldFile) {
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
-    EXPECT_EQ(errorClassInChild(limitFileSize,
+    EXPECT_EQ(ErrorClassInChild(limitFileSize,
                                 [&] { ReplaceFileContents(target, std::string(100000, 'x')); }),
               "EWriteError");
     EXPECT_EQ(ReadFile(target), "old");
@@ -164,8 +161,63 @@ TEST(ReplaceFile, AFullFileSystemRaisesWriteErrorAndKeepsTheOldFile) {
         &mountPoint, [](const std::string* point) { ::umount(point->c_str()); });
     const std::string target = mountPoint + "/list.txt";
     WriteFile(target, "old");
-    EXPECT_THROW(ReplaceFileContents(target, std::string(1 << 20, 'x')), EWriteError);
-    EXPECT_EQ(ReadFile(target), "old");
-    EXPECT_EQ(NamesIn(mountPoint), std::set<std::string>{"list.txt"});
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);  // the way to it open to the child
+    // Through a temporary file, and rewritten in place where the folder may not be written.
+    for (const mode_t folderMode : {0777, 0555}) {
+        ASSERT_EQ(::chmod(mountPoint.c_str(), folderMode), 0);
+        EXPECT_EQ(
+            ErrorClassInChild(dropPrivileges,
+                              [&] { ReplaceFileContents(target, std::string(1 << 20, 'x')); }),
+            "EWriteError")
+            << std::oct << folderMode;
+        EXPECT_EQ(ReadFile(target), "old") << std::oct << folderMode;
+        EXPECT_EQ(NamesIn(mountPoint), std::set<std::string>{"list.txt"});
+    }
+}
+
+TEST(ReplaceFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) {
+    TemporaryFolder folder;
+    const std::string target = folder / "list.txt";
+    // Large enough that most kills land while a file is being written or flushed.
+    const auto contents = [](int n) { return std::string(4 << 20, char('a' + n % 26)); };
+    WriteFile(target, contents(0));
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 100; ++round) {
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            for (int n = 1;; ++n) ReplaceFileContents(target, contents(n));
+        }
+        ASSERT_GT(writer, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "round " << round << ": the writer failed";
+        const std::string now = ReadFile(target);
+        ASSERT_EQ(now.size(), std::size_t(4 << 20)) << "round " << round;
+        EXPECT_EQ(now.find_first_not_of(now[0]), std::string::npos)
+            << "round " << round << ": torn";
+        ASSERT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"}) << "round " << round;
+    }
+}
+
+TEST(ReplaceFile, OnlyTemporariesThatNoWriterHoldsAreCleanedUp) {
+    TemporaryFolder folder;
+    const std::set<std::string> kept{"list.txt", ".pixane-00000002.tmp", ".pixane-00000003.tmp",
+                                     ".pixane-xyz.tmp", "notes.tmp"};
+    for (const std::string& name : kept) WriteFile(folder / name, "someone's bytes");
+    WriteFile(folder / ".pixane-00000003.tmp", "");  // just made: its writer locks it next
+    WriteFile(folder / ".pixane-00000001.tmp", "half a list from a writer that died");
+    // A writer at work holds its temporary locked.
+    const int held = ::open((folder / ".pixane-00000002.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ReplaceFileContents(folder / "list.txt", "new");
+
+    ::close(held);
+    EXPECT_EQ(NamesIn(folder.path()), kept);
+    EXPECT_EQ(ReadFile(folder / ".pixane-00000002.tmp"), "someone's bytes");
 }
 }  // namespace
