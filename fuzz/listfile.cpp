@@ -1,5 +1,6 @@
-// Slide list files as read: the lines never hold a line end or a NUL, and writing them out and
-// reading them again gives the same lines.
+// Slide list files as read: the lines never hold a line end or a NUL, text read in two pieces
+// (cut where the first byte says) gives the same lines as read whole, and writing the lines out
+// and reading them again gives the same lines.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes += line.size();
     }
     if (bytes > size) std::abort();
+
+    const std::size_t cut = size ? data[0] % (size + 1) : 0;
+    std::vector<std::string> pieces;
+    const TextLineSplitter::Sink add = [&](std::string&& line) { pieces.push_back(line); };
+    TextLineSplitter splitter;
+    splitter.feed(text.substr(0, cut), add);
+    splitter.feed(text.substr(cut), add);
+    splitter.finish(add);
+    if (pieces != lines) std::abort();
+
     if (SplitTextLines(JoinTextLines(lines)) != lines) std::abort();
     return 0;
 }

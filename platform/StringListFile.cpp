@@ -1,21 +1,54 @@
 #include "platform/StringListFile.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/Exceptions.h"
+#include "platform/InputFile.h"
+#include "platform/Messages.h"
 #include "platform/ReplaceFile.h"
-#include "platform/graphics/FileBytes.h"
+
+void TextLineSplitter::feed(std::string_view text, const Sink& sink) {
+    constexpr std::string_view stops("\r\n\0", 3);
+    while (!ended_ && !text.empty()) {
+        if (afterCr_) {
+            afterCr_ = false;
+            if (text.front() == '\n') {
+                text.remove_prefix(1);
+                continue;
+            }
+        }
+        const std::size_t stop = std::min(text.find_first_of(stops), text.size());
+        line_.append(text.substr(0, stop));
+        if (stop == text.size()) return;
+        const char end = text[stop];
+        text.remove_prefix(stop + 1);
+        if (end == '\0') {
+            ended_ = true;
+            finish(sink);
+            return;
+        }
+        sink(std::move(line_));
+        line_.clear();
+        afterCr_ = end == '\r';
+    }
+}
+
+void TextLineSplitter::finish(const Sink& sink) {
+    if (line_.empty()) return;
+    sink(std::move(line_));
+    line_.clear();
+}
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
-    const std::size_t end = std::min(text.find('\0'), text.size());
     std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < end) {
-        const std::size_t stop = std::min(text.find_first_of("\r\n", at), end);
-        lines.emplace_back(text.substr(at, stop - at));
-        at = stop;
-        if (at < end && text[at] == '\r') ++at;
-        if (at < end && text[at] == '\n') ++at;
-    }
+    const TextLineSplitter::Sink add = [&](std::string&& line) {
+        lines.push_back(std::move(line));
+    };
+    TextLineSplitter splitter;
+    splitter.feed(text, add);
+    splitter.finish(add);
     return lines;
 }
 
@@ -31,10 +64,34 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::vector<std::string> LoadStringListFile(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
-    return SplitTextLines(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+StringListRead LoadStringListFile(const std::string& path,
+                                  const std::function<bool(const std::string&)>& keep) {
+    const InputFile file(path);
+    if (!file.isOpen()) RaiseFOpen(path);
+    if (file.size() > kStringListLimits.maxBytes) throw EOutOfMemory(msg::OutOfMemory);
+
+    StringListRead read;
+    const TextLineSplitter::Sink take = [&](std::string&& line) {
+        if (++read.lines > kStringListLimits.maxLines) throw EOutOfMemory(msg::OutOfMemory);
+        if (keep(line)) read.kept.push_back(std::move(line));
+    };
+    TextLineSplitter splitter;
+    std::int64_t total = 0;
+    char buffer[65536];
+    while (!splitter.ended()) {
+        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            RaiseReadError();
+        }
+        if (got == 0) break;
+        // The file may have grown since it was opened.
+        total += got;
+        if (total > kStringListLimits.maxBytes) throw EOutOfMemory(msg::OutOfMemory);
+        splitter.feed(std::string_view(buffer, std::size_t(got)), take);
+    }
+    splitter.finish(take);
+    return read;
 }
 
 void SaveStringListFile(const std::string& path, const std::vector<std::string>& lines) {

@@ -20,10 +20,10 @@ void TfrmSelector::BitBtn1Click() {
     try {
         chosen = OpenDialog1->Execute();
         if (chosen) {
-            entries = LoadStringListFile(OpenDialog1->FileName());
-            failed = entries.empty();
-            // Pictures moved or deleted since the list was saved are left out.
-            std::erase_if(entries, [](const std::string& entry) { return !FileExists(entry); });
+            // Pictures moved or deleted since the list was saved are left out as it is read.
+            StringListRead read = LoadStringListFile(OpenDialog1->FileName(), FileExists);
+            failed = read.lines == 0;
+            entries = std::move(read.kept);
         }
     } catch (...) {
         failed = true;

@@ -1,46 +1,26 @@
 #include "platform/graphics/FileBytes.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/Exceptions.h"
+#include "platform/InputFile.h"
 #include "platform/Messages.h"
 #include "platform/graphics/ImageLimits.h"
 
-namespace {
-// Closes the descriptor on every path.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-}  // namespace
-
 std::shared_ptr<const Bytes> ReadFileBytes(const std::string& path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.fd() < 0) RaiseFOpen(path);
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode)) RaiseFOpen(path);
+    const InputFile file(path);
+    if (!file.isOpen()) RaiseFOpen(path);
     // Others may read the file while we do; a cooperating writer waits (advisory only on Linux).
     ::flock(file.fd(), LOCK_SH | LOCK_NB);
 
-    if (info.st_size > kImageLimits.maxFileBytes) throw EOutOfMemory(msg::OutOfMemory);
+    if (file.size() > kImageLimits.maxFileBytes) throw EOutOfMemory(msg::OutOfMemory);
     // Read straight into the buffer, to the end rather than trusting the size: the file may
     // grow or shrink meanwhile.
-    auto bytes = std::make_shared<Bytes>(std::size_t(info.st_size) + 1);
+    auto bytes = std::make_shared<Bytes>(std::size_t(file.size()) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes->size()) {

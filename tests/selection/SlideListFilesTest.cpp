@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 
+#include "platform/StringListFile.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TSlideListBox.h"
 #include "platform/dialogs/TOpenDialog.h"
@@ -150,9 +152,13 @@ TEST_F(SlideListFiles, AFileThatCannotBeReadLeavesTheListAsItWas) {
     // Larger than the program will hold in memory; sparse, so it costs no disk.
     WriteFile(folder / "huge.txt", "");
     ASSERT_EQ(::truncate((folder / "huge.txt").c_str(), (off_t(1) << 30) + 1), 0);
+    // More lines than any list has: every one of them would cost memory and a look at the disk.
+    WriteFile(folder / "lines.txt", std::string(kStringListLimits.maxLines + 1, '\n'));
+    ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
     const Entries before{picture("a.jpg"), picture("b.jpg")};
-    for (const std::string& path : {folder / "empty.txt", folder / "nul.txt",
-                                    folder / "missing.txt", folder.path(), folder / "huge.txt"}) {
+    for (const std::string& path :
+         {folder / "empty.txt", folder / "nul.txt", folder / "missing.txt", folder.path(),
+          folder / "huge.txt", folder / "lines.txt", folder / "pipe.txt"}) {
         setList(before);
         open(path);
         EXPECT_EQ(list(), before) << path;

@@ -1,0 +1,32 @@
+#include "platform/InputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+InputFile::InputFile(const std::string& path) {
+    // Opening a device may act on it (a tape rewinds), so the kind is looked at first.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        missing_ = errno == ENOENT;
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        missing_ = errno == ENOENT;
+        return;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = info.st_size;
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
