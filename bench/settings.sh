@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The settings store: time of a close's save and a start's load through the selection window, and
-# writes per second of the store with one writer and with two running copies at once (each write a
-# flushed replace under the lock). The store lives in a fresh folder on the disk of $TMPDIR.
+# The settings store: time of a close's save and a start's load through the selection window, on
+# a store of the program's own five values and on one that also holds 60,000 keys of others
+# (15 MB, near the size limit), and writes per second of the store with one writer and with two
+# running copies at once (each write a flushed replace under the lock). The store lives in a fresh
+# folder on the disk of $TMPDIR.
 # PIXANE_BUILD picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,14 @@ export QT_QPA_PLATFORM=offscreen
 count=300
 
 XDG_CONFIG_HOME="$work/save" "$build/bench/settingsSave" 51
+mkdir -p "$work/large/pixane"
+awk 'BEGIN {
+  printf "Windows Registry Editor Version 5.00\n\n"
+  v = sprintf("%200s", ""); gsub(/ /, "v", v)
+  for (i = 0; i < 60000; i++) printf "[HKEY_CURRENT_USER\\Software\\Other\\Key%d]\n\"Value\"=\"%s\"\n\n", i, v
+}' >"$work/large/pixane/user.reg"
+echo "with 60,000 other keys ($(stat -c %s "$work/large/pixane/user.reg") bytes):"
+XDG_CONFIG_HOME="$work/large" "$build/bench/settingsSave" 5
 
 ms() { echo $((($(date +%s%N) - $1) / 1000000)); }
 start=$(date +%s%N)

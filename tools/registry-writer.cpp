@@ -1,16 +1,21 @@
 // Writes values into the per-user store over and over, for the store's reliability tests (a
-// writer killed at any moment, two writers at once). Uses XDG_CONFIG_HOME like the program.
+// writer killed at any moment, two writers at once, a lock that another process holds). Uses
+// XDG_CONFIG_HOME like the program.
 //
 //   registry-writer loop           seq := last seq + 1, then payload := Payload(seq), forever
 //   registry-writer names PREFIX N   PREFIX0..PREFIX<N-1> := 0..N-1, one write each
+//   registry-writer hold SECONDS     takes the store's lock, prints "held", keeps it that long
 //
-// Both write into the key HKEY_CURRENT_USER\Software\Pixane\Settings.
+// The first two write into the key HKEY_CURRENT_USER\Software\Pixane\Settings.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/Exceptions.h"
+#include "platform/registry/StoreFile.h"
 #include "platform/registry/TRegistry.h"
 
 namespace {
@@ -39,10 +44,22 @@ int Names(TRegistry& reg, const std::string& prefix, int count) {
     return 0;
 }
 
+// Holds the lock from inside a change that makes none.
+int Hold(int seconds) {
+    const bool held = StoreFile().Update([&](RegistryDocument&) {
+        std::puts("held");
+        std::fflush(stdout);
+        ::sleep(static_cast<unsigned>(seconds));
+        return false;
+    });
+    return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "hold" && argc == 3) return Hold(std::atoi(argv[2]));
     TRegistry reg;
     if (!reg.OpenKey("\\Software\\Pixane\\Settings", true)) {
         std::fputs("registry-writer: cannot open the key\n", stderr);
@@ -55,6 +72,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "registry-writer: %s\n", e.Message().c_str());
         return 1;
     }
-    std::fputs("usage: registry-writer loop | names PREFIX N\n", stderr);
+    std::fputs("usage: registry-writer loop | names PREFIX N | hold SECONDS\n", stderr);
     return 2;
 }

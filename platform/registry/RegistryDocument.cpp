@@ -3,36 +3,48 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+unsigned char Lower(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+}  // namespace
+
 bool SameRegistryName(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::size_t RegistryNameHash::operator()(std::string_view name) const {
+    // FNV-1a over the lower-cased bytes.
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) hash = (hash ^ Lower(c)) * 1099511628211ull;
+    return hash;
 }
 
 const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
-    for (const RegistryValue& value : values)
-        if (SameRegistryName(value.name, name)) return &value;
-    return nullptr;
+    const auto found = index_.find(name);
+    return found == index_.end() ? nullptr : &values_[found->second];
 }
 
 bool RegistryKey::SetValue(std::string_view name, std::uint32_t type, std::string data) {
-    for (RegistryValue& value : values) {
-        if (!SameRegistryName(value.name, name)) continue;
-        // The stored spelling of the name stays, as the registry keeps it.
-        if (value.type == type && value.data == data) return false;
-        value.type = type;
-        value.data = std::move(data);
+    const auto found = index_.find(name);
+    if (found == index_.end()) {
+        index_.emplace(std::string(name), values_.size());
+        values_.push_back({std::string(name), type, std::move(data)});
         return true;
     }
-    values.push_back({std::string(name), type, std::move(data)});
+    // The stored spelling of the name stays, as the registry keeps it.
+    RegistryValue& value = values_[found->second];
+    if (value.type == type && value.data == data) return false;
+    value.type = type;
+    value.data = std::move(data);
     return true;
 }
 
 const RegistryKey* RegistryDocument::FindKey(std::string_view path) const {
-    for (const RegistryKey& key : keys)
-        if (SameRegistryName(key.path, path)) return &key;
-    return nullptr;
+    const auto found = index_.find(path);
+    return found == index_.end() ? nullptr : &keys_[found->second];
 }
 
 RegistryKey* RegistryDocument::FindKey(std::string_view path) {
@@ -41,6 +53,6 @@ RegistryKey* RegistryDocument::FindKey(std::string_view path) {
 
 RegistryKey& RegistryDocument::AddKey(std::string_view path) {
     if (RegistryKey* key = FindKey(path)) return *key;
-    keys.push_back({std::string(path), {}});
-    return keys.back();
+    index_.emplace(std::string(path), keys_.size());
+    return keys_.emplace_back(std::string(path));
 }

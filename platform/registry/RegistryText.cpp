@@ -262,9 +262,9 @@ RegistryParse ParseRegistryText(std::string_view text) { return Parser(text).Run
 std::string FormatRegistryText(const RegistryDocument& document) {
     std::string out(RegistryTextHeader);
     out += "\n\n";
-    for (const RegistryKey& key : document.keys) {
-        out += '[' + key.path + "]\n";
-        for (const RegistryValue& value : key.values) {
+    for (const RegistryKey& key : document.Keys()) {
+        out += '[' + key.Path() + "]\n";
+        for (const RegistryValue& value : key.Values()) {
             if (value.name.empty()) {
                 out += '@';
             } else {

@@ -1,9 +1,7 @@
 #include "platform/registry/StoreFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <string_view>
+#include <mutex>
 
 #include "platform/Exceptions.h"
+#include "platform/InputFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/registry/RegistryText.h"
+#include "platform/registry/StoreLock.h"
 
 namespace {
 
@@ -24,22 +24,6 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-// Closes a descriptor on every path out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 bool MakeFolders(const std::string& folder) {
     struct stat st;
@@ -52,16 +36,28 @@ bool MakeFolders(const std::string& folder) {
 
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
-ReadStatus ReadWhole(const std::string& path, std::string& out) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadStatus::Failed;
-    if (st.st_size > StoreFile::MaxBytes) return ReadStatus::TooLarge;
+// Which file was read: a writer's rename gives the store a new one, any other change a new time.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+
+    bool operator==(const FileIdentity& o) const {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+ReadStatus ReadWhole(const InputFile& file, std::string& out) {
+    if (!file.isOpen()) return file.missing() ? ReadStatus::Missing : ReadStatus::Failed;
+    if (file.size() > StoreFile::MaxBytes) return ReadStatus::TooLarge;
     out.clear();
+    out.reserve(std::size_t(file.size()));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ReadStatus::Failed;
         if (n == 0) return ReadStatus::Ok;
@@ -71,17 +67,18 @@ ReadStatus ReadWhole(const std::string& path, std::string& out) {
     }
 }
 
-// A temporary left in our folder by a writer that died cannot belong to anyone else while we
-// hold the lock.
-void RemoveStaleTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.starts_with(".pixane-") && name.ends_with(".tmp"))
-            ::unlink((folder + '/' + std::string(name)).c_str());
-    }
-    ::closedir(dir);
+// The last store read and what it held. A start reads the store once per value, so an unchanged
+// file is parsed only once.
+struct LastRead {
+    std::mutex mutex;
+    std::string path;
+    FileIdentity identity;
+    std::shared_ptr<const RegistryDocument> document;
+};
+
+LastRead& lastRead() {
+    static LastRead last;
+    return last;
 }
 
 // A name beside the store that no file has yet.
@@ -119,24 +116,38 @@ std::string StoreFile::DefaultPath() {
 
 StoreFile::StoreFile(std::string path) : path_(std::move(path)) {}
 
-RegistryDocument StoreFile::Read() const {
+std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
+    static const auto empty = std::make_shared<const RegistryDocument>();
+    const InputFile file(path_);
+    struct stat st {};
+    if (!file.isOpen() || ::fstat(file.fd(), &st) != 0) return empty;
+    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    LastRead& last = lastRead();
+    {
+        const std::lock_guard guard(last.mutex);
+        if (last.document && last.path == path_ && last.identity == identity) return last.document;
+    }
     std::string text;
-    if (ReadWhole(path_, text) != ReadStatus::Ok) return {};
+    if (ReadWhole(file, text) != ReadStatus::Ok) return empty;
     RegistryParse parse = ParseRegistryText(text);
-    if (!parse.Ok()) return {};
-    return std::move(parse.document);
+    auto document =
+        parse.Ok() ? std::make_shared<const RegistryDocument>(std::move(parse.document)) : empty;
+    const std::lock_guard guard(last.mutex);
+    last.path = path_;
+    last.identity = identity;
+    last.document = document;
+    return document;
 }
 
-bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit) {
+bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
+                       std::chrono::milliseconds lockWait) {
     const std::string folder = FolderOf(path_);
     if (!MakeFolders(folder)) return false;
-    Fd lock(::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!lock.ok()) return false;
-    while (::flock(lock.get(), LOCK_EX) != 0)
-        if (errno != EINTR) return false;
+    const StoreLock lock(path_ + ".lock", lockWait);
+    if (!lock.held()) return false;
 
     std::string text;
-    const ReadStatus status = ReadWhole(path_, text);
+    const ReadStatus status = ReadWhole(InputFile(path_), text);
     if (status == ReadStatus::Failed) return false;  // rewriting what we cannot read would lose it
     if (status != ReadStatus::Missing && ::access(path_.c_str(), W_OK) != 0) return false;
     RegistryParse parse;
@@ -145,11 +156,20 @@ bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit) {
     RegistryDocument document = unparseable ? RegistryDocument{} : std::move(parse.document);
     if (!edit(document)) return true;
 
-    RemoveStaleTemporaries(folder);
-    if (unparseable && ::rename(path_.c_str(), AsideName(path_).c_str()) != 0) return false;
+    // The bad file gets a second name before the store's is given to the new one, so that the
+    // store is there at every moment. Without hard links it is renamed instead.
+    std::string aside;
+    if (unparseable) {
+        aside = AsideName(path_);
+        const bool linked =
+            ::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (!linked && ::rename(path_.c_str(), aside.c_str()) != 0) return false;
+        if (!linked) aside.clear();
+    }
     try {
         ReplaceFileContents(path_, FormatRegistryText(document));
     } catch (const Exception&) {
+        if (!aside.empty()) ::unlink(aside.c_str());  // the store still holds the bad bytes
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds CreateLockWait{250};
+
 const char* RootName(TRootKey root) {
     switch (root) {
         case TRootKey::CurrentUser:
@@ -43,13 +45,17 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     const std::string path = JoinKeyPath(base, relative);
     if (path.empty()) return false;
 
-    bool exists = StoreFile().Read().FindKey(path) != nullptr;
+    bool exists = StoreFile().Read()->FindKey(path) != nullptr;
     if (!exists && canCreate) {
-        exists = StoreFile().Update([&](RegistryDocument& document) {
-            if (document.FindKey(path)) return false;
-            document.AddKey(path);
-            return true;
-        });
+        // Start-up creates the key before the window shows; a store locked by another process
+        // must not hold that up for long. Reading a missing key gives what an empty one does.
+        exists = StoreFile().Update(
+            [&](RegistryDocument& document) {
+                if (document.FindKey(path)) return false;
+                document.AddKey(path);
+                return true;
+            },
+            CreateLockWait);
     }
     if (!exists) return false;
     current_ = path;
@@ -60,8 +66,8 @@ void TRegistry::CloseKey() { current_.reset(); }
 
 std::optional<RegistryValue> TRegistry::value(const std::string& name) const {
     if (!current_) return std::nullopt;
-    const RegistryDocument document = StoreFile().Read();
-    const RegistryKey* key = document.FindKey(*current_);
+    const std::shared_ptr<const RegistryDocument> document = StoreFile().Read();
+    const RegistryKey* key = document->FindKey(*current_);
     if (!key) return std::nullopt;
     const RegistryValue* found = key->FindValue(name);
     if (!found) return std::nullopt;

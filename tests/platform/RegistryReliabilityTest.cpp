@@ -1,13 +1,13 @@
 // The store under real processes: a writer killed at random moments never leaves a torn or
-// half-merged file, and two writers at once never lose each other's values.
+// half-merged file, or none at all; two writers at once never lose each other's values; a
+// process that holds the lock makes changes fail after a while instead of hanging them.
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -15,32 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "platform/registry/RegistryText.h"
+#include "platform/registry/TRegistry.h"
 #include "tests/platform/RegistryFixture.h"
-
-extern char** environ;
+#include "tests/platform/RegistryWriter.h"
 
 namespace {
 
 const char* const SettingsPath = "HKEY_CURRENT_USER\\Software\\Pixane\\Settings";
-
-pid_t StartWriter(std::vector<std::string> args) {
-    const std::string tool =
-        QCoreApplication::applicationDirPath().toStdString() + "/../tools/registry-writer";
-    args.insert(args.begin(), tool);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(::posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv.data(), environ), 0) << tool;
-    return pid;
-}
-
-int WaitFor(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
-}
 
 std::string Dword(std::uint32_t n) {
     std::string s;
@@ -102,7 +85,7 @@ TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
                                 << parse.line;
         const RegistryKey* settings = parse.document.FindKey(SettingsPath);
         ASSERT_NE(settings, nullptr);
-        EXPECT_EQ(*settings->FindValue("keep"), initial.FindKey(SettingsPath)->values[0]);
+        EXPECT_EQ(*settings->FindValue("keep"), initial.FindKey(SettingsPath)->Values()[0]);
         EXPECT_EQ(*parse.document.FindKey("HKEY_CURRENT_USER\\Software\\Other"),
                   *initial.FindKey("HKEY_CURRENT_USER\\Software\\Other"));
         const std::uint32_t seq = DwordOf(settings->FindValue("seq"));
@@ -142,12 +125,75 @@ TEST(RegistryReliability, TwoWritersAtOnceBothEndUpInTheFile) {
     ASSERT_TRUE(parse.Ok()) << parse.error;
     const RegistryKey* settings = parse.document.FindKey(SettingsPath);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->values.size(), 2u * count);
+    EXPECT_EQ(settings->Values().size(), 2u * count);
     for (int i = 0; i < count; ++i) {
         for (const char* prefix : {"A", "B"}) {
             const RegistryValue* v = settings->FindValue(prefix + std::to_string(i));
             ASSERT_NE(v, nullptr) << prefix << i << " was lost";
             EXPECT_EQ(v->data, Dword(i));
         }
+    }
+}
+
+TEST(RegistryReliability, AProcessHoldingTheLockMakesChangesFailWhileReadsGoOn) {
+    StoreFolder store;
+    store.WriteStore(std::string(StoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n");
+    {
+        LockHolder holder;
+        ASSERT_TRUE(holder.held());
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true)) << "reading takes no lock";
+        EXPECT_EQ(reg.ReadInteger("seRT"), 5);
+        try {
+            reg.WriteInteger("seRT", 6);
+            ADD_FAILURE() << "written under another process's lock";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message(), "Failed to set data for 'seRT'");
+        }
+        TRegistry other;
+        EXPECT_FALSE(other.OpenKey("\\Software\\Pixane\\Other", true));
+        EXPECT_TRUE(holder.stillHolding()) << "the change waited for the holder to end";
+    }
+    // The waits given up leave no lock behind.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
+    reg.WriteInteger("seRT", 7);
+    EXPECT_EQ(reg.ReadInteger("seRT"), 7);
+}
+
+TEST(RegistryReliability, AWriterKilledWhileSettingABadStoreAsideLeavesAStoreInPlace) {
+    StoreFolder store;
+    const std::string garbage = "not a registry file\n";
+    // How long a writer takes to start and rewrite the bad store; kills land within that.
+    store.WriteStore(garbage);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t first = StartWriter({"loop"});
+    while (ParseRegistryText(store.ReadStore()).document.Keys().empty())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count() *
+                        3 / 2;
+    ::kill(first, SIGKILL);
+    WaitFor(first);
+
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 100; ++round) {
+        for (const std::string& name : NamesIn(store.Folder()))
+            if (name.starts_with("user.reg.bad-")) ::unlink((store.Folder() + "/" + name).c_str());
+        store.WriteStore(garbage);
+        const pid_t writer = StartWriter({"loop"});
+        ASSERT_GT(writer, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (window + 1)));
+        ::kill(writer, SIGKILL);
+        WaitFor(writer);
+
+        struct stat info {};
+        ASSERT_EQ(::stat(store.Store().c_str(), &info), 0) << "round " << round << ": no store";
+        int copies = 0;
+        for (const std::string& name : NamesIn(store.Folder()))
+            copies += (name == "user.reg" || name.starts_with("user.reg.bad-")) &&
+                      ReadFile(store.Folder() + "/" + name) == garbage;
+        EXPECT_GE(copies, 1) << "round " << round << ": the bad store was lost";
     }
 }

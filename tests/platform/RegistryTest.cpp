@@ -2,7 +2,10 @@
 // rewrite does to everything else in the file.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/StoreFile.h"
 #include "platform/registry/TRegistry.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/RegistryFixture.h"
 
 namespace {
@@ -202,5 +206,70 @@ TEST(Registry, TemporariesLeftByAWriterThatDiedAreCleanedUp) {
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
     reg.WriteInteger("seRT", 1);
+    EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+}
+
+TEST(Registry, AStoreThatIsNotARegularFileReadsAsEmptyAtOnceAndCannotBeWritten) {
+    StoreFolder store;
+    ::mkdir(store.Folder().c_str(), 0700);
+    ASSERT_EQ(::mkfifo(store.Store().c_str(), 0600), 0);
+    // A FIFO would keep an open for reading waiting for a writer that never comes.
+    const std::string outcome = RunInChild({}, [] {
+        TRegistry reg;
+        std::string seen = reg.OpenKey("\\Software\\Pixane\\Settings", true) ? "opened" : "closed";
+        seen += " [" + reg.ReadString("Dir") + "] ";
+        return seen + Outcome([&] { return reg.WriteBool("cbAR", true), std::string(); });
+    });
+    EXPECT_EQ(outcome, "closed [] raised: Failed to set data for 'cbAR'");
+    struct stat info {};
+    ASSERT_EQ(::stat(store.Store().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST(Registry, AStoreOfManyForeignKeysIsReadAndRewrittenInTimeInProportionToIt) {
+    StoreFolder store;
+    // 60,000 keys of another program, about 15 MB: a lookup by scanning made every parse take
+    // minutes. The child's alarm only guards against that; the time is measured in bench/.
+    std::string text = std::string(StoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n\n";
+    for (int i = 0; i < 60000; ++i) {
+        text += "[HKEY_CURRENT_USER\\Software\\Other\\Key" + std::to_string(i) + "]\n\"Value\"=\"" +
+                std::string(200, 'v') + "\"\n\n";
+    }
+    store.WriteStore(text);
+    const std::string outcome = RunInChild(
+        {},
+        [] {
+            TRegistry reg;
+            if (!reg.OpenKey("\\Software\\Pixane\\Settings", false)) return std::string("missing");
+            const int before = reg.ReadInteger("seRT");
+            reg.WriteInteger("seRT", 6);
+            return std::to_string(before) + " " + std::to_string(reg.ReadInteger("seRT"));
+        },
+        60);
+    EXPECT_EQ(outcome, "5 6");
+    const RegistryParse after = ParseRegistryText(store.ReadStore());
+    ASSERT_TRUE(after.Ok());
+    EXPECT_EQ(after.document.Keys().size(), 60001u);
+}
+
+TEST(Registry, ABadStoreStaysInPlaceWhenItsRewriteFails) {
+    StoreFolder store;
+    const std::string garbage = "not a registry file\n";
+    store.WriteStore(garbage);
+    // Any write of more than a few bytes fails, as on a full disk.
+    const auto limitFileSize = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    EXPECT_EQ(RunInChild(limitFileSize,
+                         [] {
+                             TRegistry reg;
+                             return std::string(reg.OpenKey("\\Software\\Pixane\\Settings", true)
+                                                    ? "created"
+                                                    : "failed");
+                         }),
+              "failed");
+    EXPECT_EQ(store.ReadStore(), garbage);
     EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 }

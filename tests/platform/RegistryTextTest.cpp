@@ -92,12 +92,12 @@ TEST(RegistryText, AcceptsWhatTheExportToolAndPeopleWrite) {
         ASSERT_TRUE(parse.Ok()) << c.what << ": " << parse.error;
         const RegistryKey* k = parse.document.FindKey("hkey_current_user\\a");
         ASSERT_NE(k, nullptr) << c.what;
-        ASSERT_EQ(k->values.size(), 1u) << c.what;
-        EXPECT_EQ(k->values[0].type, c.type) << c.what;
-        EXPECT_EQ(k->values[0].data, c.data) << c.what;
+        ASSERT_EQ(k->Values().size(), 1u) << c.what;
+        EXPECT_EQ(k->Values()[0].type, c.type) << c.what;
+        EXPECT_EQ(k->Values()[0].data, c.data) << c.what;
     }
     EXPECT_TRUE(ParseRegistryText("").Ok());
-    EXPECT_TRUE(ParseRegistryText("\n\r\n").document.keys.empty());
+    EXPECT_TRUE(ParseRegistryText("\n\r\n").document.Keys().empty());
 }
 
 TEST(RegistryText, RefusesTextItDoesNotUnderstand) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Exceptions.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TDirectoryListBox.h"
 #include "platform/controls/TFileListBox.h"
@@ -18,6 +19,7 @@
 #include "platform/registry/TRegistry.h"
 #include "selection/TfrmSelector.h"
 #include "tests/platform/RegistryFixture.h"
+#include "tests/platform/RegistryWriter.h"
 #include "tests/support/FakeMessageBoxes.h"
 
 namespace {
@@ -182,4 +184,54 @@ TEST(SettingsStore, AFirstCloseWritesTheFiveValuesInTheirOrder) {
                                      "\"seRT\"=dword:0000000a\n"
                                      "\"Dir\"=\"" +
                                      start.Path() + "\"\n\n");
+}
+
+TEST(SettingsStore, AStoreThatCannotBeReadOrLockedStillStartsAndTheCloseIsAnswered) {
+    struct Case {
+        const char* what;
+        bool fifo;         // a FIFO in place of the store
+        bool lockHeld;     // by another process, for as long as the case runs
+        const char* kept;  // the key's lines, if any
+        bool ar, et;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a FIFO as the store", true, false, nullptr, true, true, "10"},
+        {"the lock held, no key yet", false, true, nullptr, true, true, "10"},
+        {"the lock held, options stored", false, true,
+         "\"cbAR\"=dword:00000000\n"
+         "\"cbSTS\"=dword:00000001\n"
+         "\"cbET\"=dword:00000000\n"
+         "\"seRT\"=dword:00000005\n",
+         false, false, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFolder store;
+        StartFolder start;
+        if (c.kept) store.WriteStore(StoreHeader + std::string(SettingsSection) + c.kept);
+        if (c.fifo) {
+            ::mkdir(store.Folder().c_str(), 0700);
+            ASSERT_EQ(::mkfifo(store.Store().c_str(), 0600), 0);
+        }
+        std::optional<LockHolder> holder;
+        if (c.lockHeld) {
+            ASSERT_TRUE(holder.emplace().held());
+        }
+
+        TfrmSelector form;
+        form.LoadSettings();
+        EXPECT_EQ(form.cbAutoRepeat->Checked(), c.ar);
+        EXPECT_EQ(form.cbEnableTimer->Checked(), c.et);
+        EXPECT_EQ(form.seRunningTime->Text().toStdString(), c.shown);
+        try {
+            form.SaveSettings();
+            ADD_FAILURE() << "saved";
+        } catch (const ERegistryException& e) {
+            EXPECT_EQ(e.Message(), "Failed to set data for 'cbAR'");
+        }
+        if (holder) {
+            EXPECT_TRUE(holder->stillHolding()) << "waited for the holder to end";
+        }
+    }
 }
