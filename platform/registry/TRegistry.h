@@ -1,8 +1,9 @@
 #pragma once
 // Access to one key of the per-user registry store, the way the program uses it: open a key
 // (creating it when missing), read and write text, integers and booleans, close. Each object is
-// made for one task and released at its end. Reads look at the store afresh each time; each write
-// replaces the store file at once (see StoreFile).
+// made for one task and released at its end. Reads look at the store afresh each time (an
+// unchanged file is not parsed again); each write replaces the store file at once, and fails
+// when another process holds the store's lock for longer than a few seconds (see StoreFile).
 
 #include <cstdint>
 #include <optional>
