@@ -80,18 +80,20 @@ bool TemporaryFile::linkBeside() {
 
 bool TemporaryFile::placeAt(const std::string& target) {
     if (fd_ < 0 || placed_) return false;
-    if (path_.empty()) {
-        // A target that does not exist yet gets the file's name straight away.
-        if (::linkat(AT_FDCWD, procPath(fd_).c_str(), AT_FDCWD, target.c_str(),
-                     AT_SYMLINK_FOLLOW) == 0) {
-            placed_ = true;
-            return true;
-        }
-        if (errno != EEXIST || !linkBeside()) return false;
+    // A target that does not exist yet gets an unnamed file's name straight away.
+    if (path_.empty() && ::linkat(AT_FDCWD, procPath(fd_).c_str(), AT_FDCWD, target.c_str(),
+                                  AT_SYMLINK_FOLLOW) == 0) {
+        placed_ = true;
+        return true;
     }
-    if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-    placed_ = true;
-    return true;
+    if (path_.empty() && errno != EEXIST) return false;
+    // The old file is held open over the rename, so that freeing its blocks comes after it: an
+    // unnamed file then has a name of its own only between two system calls.
+    const int old =
+        ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    placed_ = (!path_.empty() || linkBeside()) && ::rename(path_.c_str(), target.c_str()) == 0;
+    if (old >= 0) ::close(old);
+    return placed_;
 }
 
 void RemoveStaleTemporaries(const std::string& folder) {

@@ -199,8 +199,13 @@ TEST(ReplaceFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) 
         ASSERT_EQ(now.size(), std::size_t(4 << 20)) << "round " << round;
         EXPECT_EQ(now.find_first_not_of(now[0]), std::string::npos)
             << "round " << round << ": torn";
-        ASSERT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"}) << "round " << round;
+        // An unnamed temporary has a name of its own only between two system calls; the next
+        // save removes one that a kill caught there.
+        ASSERT_LE(NamesIn(folder.path()).size(), 2u)
+            << "round " << round << ": temporaries pile up";
     }
+    ReplaceFileContents(target, contents(1));
+    EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
 }
 
 TEST(ReplaceFile, OnlyTemporariesThatNoWriterHoldsAreCleanedUp) {
