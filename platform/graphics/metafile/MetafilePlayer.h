@@ -9,6 +9,7 @@
 
 #include "platform/graphics/metafile/DeviceContext.h"
 #include "platform/graphics/metafile/DrawBackend.h"
+#include "platform/graphics/metafile/TextLayout.h"
 
 class MetafilePlayer {
 public:
@@ -94,12 +95,8 @@ public:
     void frameRegion(const QPainterPath& region, const LogBrush& brush, QSizeF logicalSize);
     void invertRegion(const QPainterPath& region);
 
-    // Text. dx: logical advances per character (pairs with dy when pairs is set).
-    struct TextOptions {
-        std::uint32_t flags = 0;  // 2 opaque, 4 clipped, 0x2000 dx/dy pairs
-        std::optional<QRectF> box;
-        std::vector<double> dx;
-    };
+    // Text, laid out as the system lays it out.
+    using TextOptions = ::TextOptions;
     void textOut(QPointF reference, const QString& text, const TextOptions& options);
 
     // Bitmaps: source pixels of image into the logical target rectangle with a raster op.
