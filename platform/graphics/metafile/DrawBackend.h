@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,9 @@ struct TextRun {
     double angle = 0;  // degrees, counter-clockwise on screen
     QColor color;
     std::vector<double> advances;  // per character, output pixels along the baseline; empty: font's
+    // The glyphs placed at those advances, positions from the origin with the baseline at y 0;
+    // empty: the text is drawn with the font's own advances. Glyph-index runs have no text.
+    std::vector<QGlyphRun> glyphs;
     std::optional<QPolygonF> background;  // opaque text background, output coordinates
     QColor backgroundColor;
 };

@@ -367,6 +367,18 @@ void regionRecord(Record& r) {
 
 // --- text ----------------------------------------------------------------------------------
 
+// The record's string: glyph indices of the selected font, or text in the font's character set.
+QString recordText(std::span<const std::uint8_t> raw, bool wide, const LogFont& font,
+                   MetafilePlayer::TextOptions& options) {
+    if (options.flags & MetafilePlayer::TextOptions::GlyphIndices) {
+        LeReader in(raw);
+        while (in.remaining() >= (wide ? 2u : 1u))
+            options.glyphs.push_back(wide ? in.u16() : in.u8());
+        return {};
+    }
+    return wide ? DecodeText16(raw, font) : DecodeText8(raw, font, &options.dxPerUnit);
+}
+
 void extTextOut(Record& r) {
     r.in.skip(16);  // bounds
     r.in.u32();     // graphics mode
@@ -384,9 +396,8 @@ void extTextOut(Record& r) {
     const std::uint64_t textBytes = std::uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString)
         return r.in.skip(r.in.remaining() + 1);
-    const auto raw = r.bytes.subspan(offString, textBytes);
     const QString text =
-        wide ? DecodeText16(raw, r.player.dc().font) : DecodeText8(raw, r.player.dc().font);
+        recordText(r.bytes.subspan(offString, textBytes), wide, r.player.dc().font, options);
     const std::uint64_t dxCount = std::uint64_t(chars) * ((options.flags & 0x2000) ? 2 : 1);
     if (offDx != 0 && offDx <= r.bytes.size() && dxCount * 4 <= r.bytes.size() - offDx) {
         LeReader dx(r.bytes.subspan(offDx, dxCount * 4));
@@ -405,11 +416,8 @@ void smallTextOut(Record& r) {
     const bool narrow = options.flags & 0x200;
     const auto raw = r.in.bytes(std::size_t(chars) * (narrow ? 1 : 2));
     if (r.in.failed()) return;
-    options.flags &= 6;
-    r.player.textOut(
-        reference,
-        narrow ? DecodeText8(raw, r.player.dc().font) : DecodeText16(raw, r.player.dc().font),
-        options);
+    options.flags &= 6 | MetafilePlayer::TextOptions::GlyphIndices;
+    r.player.textOut(reference, recordText(raw, !narrow, r.player.dc().font, options), options);
 }
 
 // --- bitmaps -------------------------------------------------------------------------------

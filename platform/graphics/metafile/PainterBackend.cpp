@@ -77,13 +77,13 @@ void PainterBackend::drawText(const TextRun& run) {
     painter_.rotate(-run.angle);
     painter_.setFont(run.font);
     painter_.setPen(run.color);
-    if (run.advances.empty()) {
+    if (run.glyphs.empty()) {
         painter_.drawText(QPointF(0, 0), run.text);
     } else {
-        double x = 0;
-        for (qsizetype i = 0; i < run.text.size(); ++i) {
-            painter_.drawText(QPointF(x, 0), QString(run.text[i]));
-            if (std::size_t(i) < run.advances.size()) x += run.advances[std::size_t(i)];
+        for (QGlyphRun glyphs : run.glyphs) {
+            glyphs.setUnderline(run.font.underline());
+            glyphs.setStrikeOut(run.font.strikeOut());
+            painter_.drawGlyphRun(QPointF(0, 0), glyphs);
         }
     }
     painter_.restore();

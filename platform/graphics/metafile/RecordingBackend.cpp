@@ -61,6 +61,12 @@ void RecordingBackend::drawText(const TextRun& run) {
                        .arg(run.text, num(run.origin.x()), num(run.origin.y()),
                             QString::number(run.font.pixelSize()), color(run.color));
     if (run.angle != 0) line += QStringLiteral(" angle %1").arg(num(run.angle));
+    if (run.text.isEmpty() && !run.glyphs.empty()) {
+        QStringList glyphs;
+        for (const QGlyphRun& g : run.glyphs)
+            for (quint32 index : g.glyphIndexes()) glyphs << QString::number(index);
+        line += QStringLiteral(" glyphs %1").arg(glyphs.join(','));
+    }
     if (!run.advances.empty()) {
         QStringList adv;
         for (double a : run.advances) adv << num(a);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/metafile/CodePage.h"
+
 namespace {
 
 constexpr int kSymbolCharSet = 2;
@@ -113,16 +115,20 @@ QFont OutputFont(const LogFont& lf, double yScale, double xScale) {
     return font;
 }
 
-QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font) {
+QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
+                    std::vector<std::uint8_t>* bytesPerUnit) {
     const bool symbol = symbolText(font);
-    const bool ansi = font.charSet == 0 || font.charSet == 1;
+    const int codePage = symbol ? 0 : CodePageOfCharSet(font.charSet);
+    if (!symbol && codePage != 1252) return DecodeCodePage(bytes, codePage, bytesPerUnit);
+    // The symbol set and Windows-1252, by far the most common, take one byte a character.
+    if (bytesPerUnit) bytesPerUnit->assign(bytes.size(), 1);
     QString out;
     out.reserve(qsizetype(bytes.size()));
     for (std::uint8_t b : bytes) {
         char16_t c = b;
         if (symbol)
             c = fromSymbol(b);
-        else if (ansi && b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80])
+        else if (b >= 0x80 && b < 0xA0 && kCp1252High[b - 0x80])
             c = kCp1252High[b - 0x80];
         out.append(QChar(c));
     }

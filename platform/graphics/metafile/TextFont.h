@@ -5,15 +5,18 @@
 #include <QFont>
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "platform/graphics/metafile/GdiObject.h"
 
 // yScale, xScale: output pixels per logical unit along each axis.
 QFont OutputFont(const LogFont& font, double yScale, double xScale);
 
-// 8-bit text in the font's character set: Windows-1252 for the ANSI and default sets, the Symbol
-// font's code page for the symbol set, Latin-1 otherwise.
-QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font);
+// 8-bit text in the font's character set: through the set's Windows code page (Windows-1252 for
+// the ANSI and default sets), the Symbol font's code page for the symbol set, Latin-1 for sets
+// without a code page. bytesPerUnit as for DecodeCodePage.
+QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
+                    std::vector<std::uint8_t>* bytesPerUnit = nullptr);
 
 // An 8-bit face name (Windows-1252).
 QString DecodeFaceName(std::span<const std::uint8_t> bytes);

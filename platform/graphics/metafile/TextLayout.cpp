@@ -1,7 +1,12 @@
 #include "platform/graphics/metafile/TextLayout.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/graphics/metafile/TextFont.h"
 
@@ -12,6 +17,155 @@ double axisScale(const QTransform& t, QPointF axis) {
     return std::hypot(v.x(), v.y());
 }
 
+// Output advances from the spacing array, one per UTF-16 unit (glyph of a glyph-index run):
+// the entries of the unit's bytes summed. A short array leaves the rest without advance.
+std::vector<double> recordAdvances(const TextOptions& options, std::size_t units, double scale) {
+    const std::size_t step = (options.flags & TextOptions::Pairs) ? 2 : 1;
+    std::vector<double> out;
+    out.reserve(units);
+    std::size_t entry = 0;
+    for (std::size_t u = 0; u < units; ++u) {
+        const std::size_t entries = u < options.dxPerUnit.size() ? options.dxPerUnit[u] : 1;
+        double advance = 0;
+        for (std::size_t k = 0; k < entries && entry * step < options.dx.size(); ++k, ++entry)
+            advance += options.dx[entry * step];
+        out.push_back(advance * scale);
+    }
+    return out;
+}
+
+void appendGlyphs(std::vector<QGlyphRun>& runs, const QGlyphRun& glyphs, QPointF shift) {
+    QList<QPointF> positions = glyphs.positions();
+    for (QPointF& p : positions) p += shift;
+    if (!runs.empty() && runs.back().rawFont() == glyphs.rawFont()) {
+        runs.back().setGlyphIndexes(runs.back().glyphIndexes() + glyphs.glyphIndexes());
+        runs.back().setPositions(runs.back().positions() + positions);
+        return;
+    }
+    QGlyphRun placed = glyphs;
+    placed.setPositions(positions);
+    runs.push_back(placed);
+}
+
+bool simpleAlphabets(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isMark() || c.isSurrogate()) return false;
+        switch (c.script()) {
+            case QChar::Script_Common:
+            case QChar::Script_Latin:
+            case QChar::Script_Greek:
+            case QChar::Script_Cyrillic:
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+struct Placed {
+    std::vector<QGlyphRun> glyphs;
+    double width = 0;
+};
+
+// The text shaped as one line, each grapheme cluster then moved to its place in a row of cells:
+// a cluster's cell is the sum of its units' advances. Cells follow the visual order the shaping
+// gives, so right-to-left text fills them from the right end.
+Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
+                     const std::vector<double>& advances) {
+    // The system lays out a spaced run without kerning, and text of the simple alphabets without
+    // their ligatures; other scripts and combining marks take the font's shaping.
+    QFont shaping = font;
+    shaping.setKerning(false);
+    if (simpleAlphabets(text))
+        shaping.setStyleStrategy(
+            QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    QTextLayout layout(text, shaping);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    Placed placed;
+    if (!line.isValid()) return placed;
+
+    struct Cluster {
+        int from = 0, to = 0;
+        QList<QGlyphRun> glyphs;
+        double left = 0, cell = 0;
+    };
+    std::vector<Cluster> clusters;
+    std::set<std::tuple<quint32, double, double>> taken;  // a ligature spans clusters
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (int from = 0; from < text.size();) {
+        graphemes.setPosition(from);
+        int to = int(graphemes.toNextBoundary());
+        if (to <= from) to = int(text.size());
+        Cluster c{from, to, {}, line.cursorToX(from), 0};
+        double left = INFINITY, anyLeft = INFINITY;
+        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            const QList<quint32> all = run.glyphIndexes();
+            const QList<QPointF> allPositions = run.positions();
+            const QList<QPointF> advances_ = run.rawFont().advancesForGlyphIndexes(all);
+            for (qsizetype g = 0; g < all.size(); ++g) {
+                const QPointF p = allPositions[g];
+                if (!taken.emplace(all[g], p.x(), p.y()).second) continue;
+                indexes << all[g];
+                positions << p;
+                // The cluster starts where its first advancing glyph does; marks alone start
+                // where they are.
+                if (advances_[g].x() != 0) left = std::min(left, p.x());
+                anyLeft = std::min(anyLeft, p.x());
+            }
+            if (indexes.isEmpty()) continue;
+            QGlyphRun own = run;
+            own.setGlyphIndexes(indexes);
+            own.setPositions(positions);
+            c.glyphs << own;
+        }
+        if (std::isfinite(left))
+            c.left = left;
+        else if (std::isfinite(anyLeft))
+            c.left = anyLeft;
+        for (int u = from; u < to && std::size_t(u) < advances.size(); ++u)
+            c.cell += advances[std::size_t(u)];
+        clusters.push_back(std::move(c));
+        from = to;
+    }
+    std::stable_sort(clusters.begin(), clusters.end(),
+                     [](const Cluster& a, const Cluster& b) { return a.left < b.left; });
+    for (const Cluster& c : clusters) {
+        for (const QGlyphRun& run : c.glyphs)
+            appendGlyphs(placed.glyphs, run, QPointF(placed.width - c.left, -line.ascent()));
+        placed.width += c.cell;
+    }
+    return placed;
+}
+
+// Glyph indices of the selected font, each at its cell.
+Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& font,
+                         const std::vector<double>& advances, double extra) {
+    Placed placed;
+    const QRawFont raw = QRawFont::fromFont(font);
+    QList<quint32> indexes(glyphs.begin(), glyphs.end());
+    const QList<QPointF> natural = raw.advancesForGlyphIndexes(indexes);
+    QList<QPointF> positions;
+    for (qsizetype g = 0; g < indexes.size(); ++g) {
+        positions << QPointF(placed.width, 0);
+        placed.width += advances.empty() ? natural.value(g).x() + extra : advances[std::size_t(g)];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    placed.glyphs.push_back(run);
+    return placed;
+}
+
 }  // namespace
 
 LaidOutText LayOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
@@ -19,7 +173,8 @@ LaidOutText LayOutText(const QString& text, const TextOptions& options, const De
     LaidOutText out;
     TextRun& run = out.run;
     const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
-    run.text = OutputText(text, dc.font);
+    const bool byGlyphIndex = options.flags & TextOptions::GlyphIndices;
+    if (!byGlyphIndex) run.text = OutputText(text, dc.font);
     run.font = OutputFont(dc.font, yScale, xScale);
     run.color = dc.textColor;
     // The escapement turns the baseline from the logical x axis towards the logical -y axis
@@ -31,19 +186,22 @@ LaidOutText LayOutText(const QString& text, const TextOptions& options, const De
     if (run.angle < 0) run.angle += 360;
 
     const QFontMetricsF metrics(run.font);
-    double width = 0;
+    const std::size_t units = byGlyphIndex ? options.glyphs.size() : std::size_t(text.size());
+    const double extra = dc.textCharExtra * xScale;
     if (!options.dx.empty()) {
-        const std::size_t step = (options.flags & 0x2000) ? 2 : 1;
-        for (std::size_t i = 0;
-             i < options.dx.size() && run.advances.size() < std::size_t(text.size()); i += step)
-            run.advances.push_back(options.dx[i] * xScale);
-        for (double a : run.advances) width += a;
-    } else if (dc.textCharExtra != 0) {
+        run.advances = recordAdvances(options, units, xScale);
+    } else if (extra != 0 && !byGlyphIndex) {
         // The extra spacing goes after every character, the last one too.
-        for (const QChar c : run.text) {
-            run.advances.push_back(metrics.horizontalAdvance(c) + dc.textCharExtra * xScale);
-            width += run.advances.back();
-        }
+        for (const QChar c : run.text) run.advances.push_back(metrics.horizontalAdvance(c) + extra);
+    }
+    double width = 0;
+    if (byGlyphIndex || !run.advances.empty()) {
+        const Placed placed =
+            byGlyphIndex ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
+                         : placeClusters(run.text, run.font,
+                                         options.flags & TextOptions::RightToLeft, run.advances);
+        run.glyphs = placed.glyphs;
+        width = placed.width;
     } else {
         width = metrics.horizontalAdvance(run.text);
     }
@@ -76,11 +234,12 @@ LaidOutText LayOutText(const QString& text, const TextOptions& options, const De
         out.nextPosition = t.inverted().map(end - down * dyAlign);
     }
 
-    const bool opaqueBox = (options.flags & 2) && options.box;
+    const bool opaqueBox = (options.flags & TextOptions::Opaque) && options.box;
+    const bool drawsSomething = byGlyphIndex ? !options.glyphs.empty() : !text.isEmpty();
     if (opaqueBox) {
         run.background = t.map(QPolygonF(options.box->normalized()));
         run.backgroundColor = dc.bkColor;
-    } else if (dc.bkMode == DeviceContext::Opaque && !text.isEmpty()) {
+    } else if (dc.bkMode == DeviceContext::Opaque && drawsSomething) {
         const QPointF top = run.origin - down * metrics.ascent();
         run.background =
             QPolygonF({top, top + along * width, top + along * width + down * metrics.height(),

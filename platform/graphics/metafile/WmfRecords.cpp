@@ -256,7 +256,7 @@ void extTextOut(Record& r) {
     if (r.in.remaining() >= std::size_t(count) * 2)
         for (std::uint16_t i = 0; i < count; ++i) options.dx.push_back(r.in.s16());
     options.flags &= ~0x2000u;
-    r.player.textOut(at, DecodeText8(raw, r.player.dc().font), options);
+    r.player.textOut(at, DecodeText8(raw, r.player.dc().font, &options.dxPerUnit), options);
 }
 
 // --- bitmaps -------------------------------------------------------------------------------

@@ -30,7 +30,8 @@ TEST(MetafileTextDecode, CharacterSetsAndSymbolFonts) {
         {{0x44, 0xF0, 0x72, 0xF0, 0x2B, 0x00}, font(2, "Symbol"), true, u"Δρ+"_qs},
         {{'J', 0xE8}, font(2, "Wingdings"), false, u"J\u00E8"_qs},
         {{0x80, 0x93, 'a', 0x94}, font(0, "Arial"), false, u"€“a”"_qs},
-        {{0x80, 'a'}, font(204, "Arial"), false, u"\u0080a"_qs},
+        {{0x80, 'a'}, font(204, "Arial"), false, u"\u0402a"_qs},
+        {{0x80, 'a'}, font(99, "Arial"), false, u"\u0080a"_qs},
         {{0x44, 0x00, 0xAC, 0x20}, font(0, "Arial"), true, u"D€"_qs},
     };
     for (const Case& c : cases) {
