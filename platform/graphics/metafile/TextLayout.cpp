@@ -68,11 +68,37 @@ struct Placed {
     double width = 0;
 };
 
+// Glyphs of one font side by side, each on a cell of the given widths (none past their end).
+Placed onCells(const QRawFont& raw, const QList<quint32>& indexes,
+               const std::vector<double>& cells) {
+    Placed placed;
+    QList<QPointF> positions;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        positions << QPointF(placed.width, 0);
+        if (std::size_t(i) < cells.size()) placed.width += cells[std::size_t(i)];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    placed.glyphs.push_back(run);
+    return placed;
+}
+
 // The text shaped as one line, each grapheme cluster then moved to its place in a row of cells:
 // a cluster's cell is the sum of its units' advances. Cells follow the visual order the shaping
 // gives, so right-to-left text fills them from the right end.
 Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
                      const std::vector<double>& advances) {
+    Placed placed;
+    // Left-to-right text of the simple alphabets that the font covers is one glyph a character:
+    // no shaping to ask for.
+    if (!rightToLeft && simpleAlphabets(text)) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QList<quint32> indexes = raw.glyphIndexesForString(text);
+        if (indexes.size() == text.size() && !indexes.contains(0))
+            return onCells(raw, indexes, advances);
+    }
     // The system lays out a spaced run without kerning, and text of the simple alphabets without
     // their ligatures; other scripts and combining marks take the font's shaping.
     QFont shaping = font;
@@ -88,7 +114,6 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    Placed placed;
     if (!line.isValid()) return placed;
 
     struct Cluster {
@@ -146,24 +171,16 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
     return placed;
 }
 
-// Glyph indices of the selected font, each at its cell.
+// Glyph indices of the selected font, each at its cell or its own advance plus the extra.
 Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& font,
                          const std::vector<double>& advances, double extra) {
-    Placed placed;
     const QRawFont raw = QRawFont::fromFont(font);
-    QList<quint32> indexes(glyphs.begin(), glyphs.end());
-    const QList<QPointF> natural = raw.advancesForGlyphIndexes(indexes);
-    QList<QPointF> positions;
-    for (qsizetype g = 0; g < indexes.size(); ++g) {
-        positions << QPointF(placed.width, 0);
-        placed.width += advances.empty() ? natural.value(g).x() + extra : advances[std::size_t(g)];
-    }
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    placed.glyphs.push_back(run);
-    return placed;
+    const QList<quint32> indexes(glyphs.begin(), glyphs.end());
+    if (!advances.empty()) return onCells(raw, indexes, advances);
+    std::vector<double> cells;
+    for (const QPointF& natural : raw.advancesForGlyphIndexes(indexes))
+        cells.push_back(natural.x() + extra);
+    return onCells(raw, indexes, cells);
 }
 
 }  // namespace
