@@ -1,6 +1,8 @@
 #include "platform/graphics/metafile/PainterBackend.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,28 @@ QTransform toWholePixels(const QRectF& target, const QTransform& toOutput) {
     return QTransform(x.scale, 0, 0, y.scale, x.offset, y.offset);
 }
 
+// Two outlines share an edge when a straight segment of one is a segment of the other, either
+// way round: how bands of a gradient, tiles and neighbouring shapes of a drawing meet.
+bool shareAnEdge(const QPainterPath& a, const QPainterPath& b) {
+    if (!a.controlPointRect().intersects(b.controlPointRect().adjusted(-1, -1, 1, 1))) return false;
+    using Point = std::pair<double, double>;
+    const auto segments = [](const QPainterPath& path) {
+        std::vector<std::pair<Point, Point>> out;
+        for (int i = 1; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i), from = path.elementAt(i - 1);
+            if (e.type != QPainterPath::LineToElement) continue;
+            const Point p{from.x, from.y}, q{e.x, e.y};
+            if (p != q) out.emplace_back(std::min(p, q), std::max(p, q));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto first = segments(a);
+    for (const auto& segment : segments(b))
+        if (std::binary_search(first.begin(), first.end(), segment)) return true;
+    return false;
+}
+
 }  // namespace
 
 PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
@@ -35,15 +59,42 @@ PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
 PainterBackend::~PainterBackend() { painter_.restore(); }
 
 void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
+    lastFill_.reset();
     if (clip)
         painter_.setClipPath(*clip);
     else
         painter_.setClipping(false);
 }
 
+void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
+                          QPainter::CompositionMode mode) {
+    // Antialiased edges that meet leave a line of partial coverage from both sides, through
+    // which what lies below shows (the system draws whole pixels and leaves no such seam).
+    // Drawn again without antialiasing, the last fill covers its edge pixels in full.
+    bool aliased = false;
+    if (lastFill_ && lastFill_->mode == mode && shareAnEdge(lastFill_->path, path)) {
+        aliased = true;
+        if (!lastFill_->aliased) {
+            painter_.setRenderHint(QPainter::Antialiasing, false);
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(lastFill_->brush);
+            painter_.drawPath(lastFill_->path);
+        }
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, !aliased);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+    painter_.drawPath(path);
+    lastFill_ = Fill{path, brush, mode, aliased};
+}
+
 void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
                               QPainter::CompositionMode mode) {
     painter_.setCompositionMode(mode);
+    if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
+        mode < QPainter::RasterOp_SourceOrDestination)
+        return fill(path, brush, mode);
+    lastFill_.reset();
     // Raster operations combine whole pixels: partial coverage at the edges would leave seams
     // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
     painter_.setRenderHint(QPainter::Antialiasing, mode < QPainter::RasterOp_SourceOrDestination);
@@ -66,6 +117,7 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const Q
 }
 
 void PainterBackend::drawText(const TextRun& run) {
+    lastFill_.reset();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (run.background) {
         painter_.setPen(Qt::NoPen);
@@ -91,6 +143,7 @@ void PainterBackend::drawText(const TextRun& run) {
 
 void PainterBackend::drawImage(const QImage& image, const QRectF& source, const QRectF& target,
                                const QTransform& toOutput, QPainter::CompositionMode mode) {
+    lastFill_.reset();
     painter_.save();
     painter_.setCompositionMode(mode);
     // QPainter draws into a normalised rectangle only: a target that runs right to left or

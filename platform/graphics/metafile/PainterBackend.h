@@ -1,5 +1,6 @@
 #pragma once
-// Draws the player's calls on a QPainter, antialiased.
+// Draws the player's calls on a QPainter, antialiased, except where whole pixels matter: raster
+// operations, and fills that abut one another along an edge.
 
 #include "platform/graphics/metafile/DrawBackend.h"
 
@@ -16,6 +17,17 @@ public:
                    const QTransform& toOutput, QPainter::CompositionMode mode) override;
 
 private:
+    // The last call, when it was a plain fill: a fill that follows it along a shared edge is
+    // drawn without antialiasing, and so is it once more, so that no seam shows between them.
+    struct Fill {
+        QPainterPath path;
+        QBrush brush;
+        QPainter::CompositionMode mode;
+        bool aliased = false;
+    };
+    void fill(const QPainterPath& path, const QBrush& brush, QPainter::CompositionMode mode);
+
     QPainter& painter_;
     QTransform base_;
+    std::optional<Fill> lastFill_;
 };
