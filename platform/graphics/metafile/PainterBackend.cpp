@@ -25,6 +25,15 @@ QTransform toWholePixels(const QRectF& target, const QTransform& toOutput) {
     return QTransform(x.scale, 0, 0, y.scale, x.offset, y.offset);
 }
 
+// The line through the centres of the pixels that the path's points round to.
+QPainterPath onPixelCentres(QPainterPath path) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        path.setElementPositionAt(i, std::floor(e.x + 0.5) + 0.5, std::floor(e.y + 0.5) + 0.5);
+    }
+    return path;
+}
+
 // Two outlines share an edge when a straight segment of one is a segment of the other, either
 // way round: how bands of a gradient, tiles and neighbouring shapes of a drawing meet.
 bool shareAnEdge(const QPainterPath& a, const QPainterPath& b) {
@@ -98,8 +107,9 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const Q
     // Raster operations combine whole pixels: partial coverage at the edges would leave seams
     // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
     painter_.setRenderHint(QPainter::Antialiasing, mode < QPainter::RasterOp_SourceOrDestination);
-    // A thin pen covers the pixels to the right of and below its line, as on the system's own
-    // displays; centred on the line, antialiasing would smear it over two half-lit rows.
+    // A thin pen covers the pixels to the right of and below its line, on the whole pixels its
+    // points round to, as on the system's own displays; centred on the line, antialiasing would
+    // smear it over two half-lit rows.
     if (pen.style() != Qt::NoPen && pen.widthF() <= 1) {
         if (brush.style() != Qt::NoBrush) {
             painter_.setPen(Qt::NoPen);
@@ -108,7 +118,7 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const Q
         }
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
-        painter_.drawPath(path.translated(0.5, 0.5));
+        painter_.drawPath(onPixelCentres(path));
         return;
     }
     painter_.setPen(pen);

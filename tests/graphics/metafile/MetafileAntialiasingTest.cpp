@@ -1,0 +1,61 @@
+// Where the painter gives up antialiasing for whole pixels, as the system draws them: fills that
+// meet along an edge, as bands of a gradient do, leave no light seam between them (edges that
+// meet nothing stay antialiased), and a thin pen covers one whole row of pixels.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/graphics/metafile/PainterBackend.h"
+
+namespace {
+
+QPainterPath box(double left, double right) {
+    QPainterPath p;
+    p.addRect(QRectF(QPointF(left, 0), QPointF(right, 20)));
+    return p;
+}
+
+TEST(MetafileAntialiasing, AbuttingFillsCoverTheirSharedEdge) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        const auto mode = QPainter::CompositionMode_SourceOver;
+        backend.drawPath(box(0, 10.5), Qt::NoPen, QColor(0, 0, 200), mode);
+        backend.drawPath(box(10.5, 20.5), Qt::NoPen, QColor(0, 0, 100), mode);
+        backend.drawPath(box(30, 35.5), Qt::NoPen, QColor(0, 0, 100), mode);
+    }
+    for (int x = 0; x < 20; ++x) {
+        const QRgb pixel = image.pixel(x, 10);
+        EXPECT_EQ(qRed(pixel), 0) << "x " << x;
+        EXPECT_TRUE(qBlue(pixel) == 200 || qBlue(pixel) == 100) << "x " << x;
+    }
+    // A fill that meets nothing keeps its antialiased edge: half covered at 35.5.
+    EXPECT_GT(qRed(image.pixel(35, 10)), 60);
+    EXPECT_LT(qRed(image.pixel(35, 10)), 200);
+}
+
+TEST(MetafileAntialiasing, ThinPensCoverTheWholePixelsTheirPointsRoundTo) {
+    for (const double y : {5.3, 4.6}) {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PainterBackend backend(painter);
+            QPainterPath line(QPointF(2.2, y));
+            line.lineTo(15.7, y);
+            backend.drawPath(line, QPen(Qt::black, 1), Qt::NoBrush,
+                             QPainter::CompositionMode_SourceOver);
+        }
+        for (int x = 2; x < 16; ++x) {
+            EXPECT_EQ(qRed(image.pixel(x, 5)), 0) << "y " << y << " x " << x;
+            EXPECT_EQ(qRed(image.pixel(x, 4)), 255) << "y " << y << " x " << x;
+            EXPECT_EQ(qRed(image.pixel(x, 6)), 255) << "y " << y << " x " << x;
+        }
+    }
+}
+
+}  // namespace
