@@ -97,8 +97,11 @@ void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
     lastFill_ = Fill{path, brush, mode, aliased};
 }
 
-void PainterBackend::drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
+void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, const QBrush& brush,
                               QPainter::CompositionMode mode) {
+    // The system's pens are a whole number of pixels wide.
+    QPen pen = givenPen;
+    if (pen.widthF() > 1) pen.setWidthF(std::round(pen.widthF()));
     painter_.setCompositionMode(mode);
     if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
         mode < QPainter::RasterOp_SourceOrDestination)

@@ -1,6 +1,7 @@
 // Where the painter gives up antialiasing for whole pixels, as the system draws them: fills that
 // meet along an edge, as bands of a gradient do, leave no light seam between them (edges that
-// meet nothing stay antialiased), and a thin pen covers one whole row of pixels.
+// meet nothing stay antialiased), a thin pen covers one whole row of pixels, and a wide pen is a
+// whole number of pixels wide.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,21 @@ TEST(MetafileAntialiasing, ThinPensCoverTheWholePixelsTheirPointsRoundTo) {
             EXPECT_EQ(qRed(image.pixel(x, 6)), 255) << "y " << y << " x " << x;
         }
     }
+}
+
+TEST(MetafileAntialiasing, WidePensAreAWholeNumberOfPixelsWide) {
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        QPainterPath line(QPointF(2, 5));
+        line.lineTo(15, 5);
+        backend.drawPath(line, QPen(Qt::black, 2.4), Qt::NoBrush,
+                         QPainter::CompositionMode_SourceOver);
+    }
+    for (int row = 3; row < 7; ++row)
+        EXPECT_EQ(qRed(image.pixel(8, row)), row == 4 || row == 5 ? 0 : 255) << "row " << row;
 }
 
 }  // namespace
