@@ -138,7 +138,8 @@ void PainterBackend::drawText(const TextRun& run) {
         painter_.drawPolygon(*run.background);
     }
     painter_.save();
-    painter_.translate(run.origin);
+    // Text starts on a whole pixel, as the system's reference points are whole pixels.
+    painter_.translate(std::round(run.origin.x()), std::round(run.origin.y()));
     painter_.rotate(-run.angle);
     painter_.setFont(run.font);
     painter_.setPen(run.color);

@@ -1,7 +1,7 @@
 // Where the painter gives up antialiasing for whole pixels, as the system draws them: fills that
 // meet along an edge, as bands of a gradient do, leave no light seam between them (edges that
 // meet nothing stay antialiased), a thin pen covers one whole row of pixels, and a wide pen is a
-// whole number of pixels wide.
+// whole number of pixels wide. Text starts on a whole pixel.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,25 @@ TEST(MetafileAntialiasing, WidePensAreAWholeNumberOfPixelsWide) {
     }
     for (int row = 3; row < 7; ++row)
         EXPECT_EQ(qRed(image.pixel(8, row)), row == 4 || row == 5 ? 0 : 255) << "row " << row;
+}
+
+TEST(MetafileAntialiasing, TextStartsOnAWholePixel) {
+    const auto draw = [](QPointF origin) {
+        QImage image(60, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        TextRun run;
+        run.text = QStringLiteral("Wave");
+        run.font = QFont(QStringLiteral("Liberation Sans"));
+        run.font.setPixelSize(16);
+        run.origin = origin;
+        run.color = Qt::black;
+        backend.drawText(run);
+        return image;
+    };
+    EXPECT_EQ(draw(QPointF(5.3, 20.4)), draw(QPointF(5, 20)));
+    EXPECT_NE(draw(QPointF(5.6, 20)), draw(QPointF(5, 20)));
 }
 
 }  // namespace
