@@ -38,8 +38,16 @@ void appendGlyphs(std::vector<QGlyphRun>& runs, const QGlyphRun& glyphs, QPointF
     QList<QPointF> positions = glyphs.positions();
     for (QPointF& p : positions) p += shift;
     if (!runs.empty() && runs.back().rawFont() == glyphs.rawFont()) {
-        runs.back().setGlyphIndexes(runs.back().glyphIndexes() + glyphs.glyphIndexes());
-        runs.back().setPositions(runs.back().positions() + positions);
+        // Taken out of the run first, so that the lists grow in place instead of being copied.
+        QGlyphRun& last = runs.back();
+        QList<quint32> indexes = last.glyphIndexes();
+        QList<QPointF> lastPositions = last.positions();
+        last.setGlyphIndexes({});
+        last.setPositions({});
+        indexes += glyphs.glyphIndexes();
+        lastPositions += positions;
+        last.setGlyphIndexes(indexes);
+        last.setPositions(lastPositions);
         return;
     }
     QGlyphRun placed = glyphs;
@@ -171,6 +179,41 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
     return placed;
 }
 
+// Long runs are shaped a piece at a time, each piece ending at a space where one is near (the
+// cost of placing clusters grows with the length of the line they are looked up in).
+constexpr qsizetype kMaxShapedUnits = 512;
+
+Placed placeRun(const QString& text, const QFont& font, bool rightToLeft,
+                const std::vector<double>& advances) {
+    if (text.size() <= kMaxShapedUnits) return placeClusters(text, font, rightToLeft, advances);
+    Placed placed;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = text.size();
+        if (to - from > kMaxShapedUnits) {
+            graphemes.setPosition(from + kMaxShapedUnits);
+            if (!graphemes.isAtBoundary()) graphemes.toPreviousBoundary();
+            to = std::max(from + 1, graphemes.position());
+            for (qsizetype space = to - 1; space > from + kMaxShapedUnits / 2; --space)
+                if (text[space].isSpace()) {
+                    to = space + 1;
+                    break;
+                }
+        }
+        const auto first =
+            advances.begin() + std::min<std::size_t>(std::size_t(from), advances.size());
+        const auto last =
+            advances.begin() + std::min<std::size_t>(std::size_t(to), advances.size());
+        const Placed piece = placeClusters(text.mid(from, to - from), font, rightToLeft,
+                                           std::vector<double>(first, last));
+        for (const QGlyphRun& run : piece.glyphs)
+            appendGlyphs(placed.glyphs, run, {placed.width, 0});
+        placed.width += piece.width;
+        from = to;
+    }
+    return placed;
+}
+
 // Glyph indices of the selected font, each at its cell or its own advance plus the extra.
 Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& font,
                          const std::vector<double>& advances, double extra) {
@@ -215,8 +258,8 @@ LaidOutText LayOutText(const QString& text, const TextOptions& options, const De
     if (byGlyphIndex || !run.advances.empty()) {
         const Placed placed =
             byGlyphIndex ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
-                         : placeClusters(run.text, run.font,
-                                         options.flags & TextOptions::RightToLeft, run.advances);
+                         : placeRun(run.text, run.font, options.flags & TextOptions::RightToLeft,
+                                    run.advances);
         run.glyphs = placed.glyphs;
         width = placed.width;
     } else {

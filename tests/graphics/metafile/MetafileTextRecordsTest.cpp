@@ -129,6 +129,18 @@ TEST(MetafileTextRecords, ShapedRunsGlyphIndicesAndCodePages) {
         EXPECT_NEAR(glyphs.front().x, 0, 0.5);
     }
     {
+        SCOPED_TRACE("a long run is shaped a piece at a time, every word whole");
+        const QString word = arabic + QLatin1Char(' ');
+        const QString text = word.repeated(300);
+        const TextRun run = play({"long arabic", 0, utf16(text.toStdU16String()), true,
+                                  std::vector<std::int32_t>(std::size_t(text.size()), 2)});
+        const auto glyphs = glyphsLeftToRight(run);
+        EXPECT_EQ(glyphs.size(), shapedGlyphs(word, run.font).size() * 300);
+        ASSERT_FALSE(glyphs.empty());
+        EXPECT_GE(glyphs.front().x, -0.5);
+        EXPECT_LT(glyphs.back().x, run.advances[0] * double(text.size()));
+    }
+    {
         SCOPED_TRACE("a combining mark stays on its base; the next letter on its own cell");
         const TextRun run = play({"marks", 0, utf16(marked.toStdU16String()), true, {12, 7, 12}});
         const auto glyphs = glyphsLeftToRight(run);
