@@ -255,7 +255,8 @@ void extTextOut(Record& r) {
     r.in.skip(std::min<std::size_t>(count & 1, r.in.remaining()));
     if (r.in.remaining() >= std::size_t(count) * 2)
         for (std::uint16_t i = 0; i < count; ++i) options.dx.push_back(r.in.s16());
-    options.flags &= ~0x2000u;
+    // No dx/dy pairs here, and the string is read as 8-bit text even under a glyph-index flag.
+    options.flags &= ~(0x2000u | MetafilePlayer::TextOptions::GlyphIndices);
     r.player.textOut(at, DecodeText8(raw, r.player.dc().font, &options.dxPerUnit), options);
 }
 
