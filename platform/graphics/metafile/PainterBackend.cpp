@@ -147,6 +147,8 @@ void PainterBackend::drawText(const TextRun& run) {
         painter_.drawText(QPointF(0, 0), run.text);
     } else {
         for (QGlyphRun glyphs : run.glyphs) {
+            // QPainter reads before the start of an empty run.
+            if (glyphs.glyphIndexes().isEmpty()) continue;
             glyphs.setUnderline(run.font.underline());
             glyphs.setStrikeOut(run.font.strikeOut());
             painter_.drawGlyphRun(QPointF(0, 0), glyphs);

@@ -80,6 +80,7 @@ struct Placed {
 Placed onCells(const QRawFont& raw, const QList<quint32>& indexes,
                const std::vector<double>& cells) {
     Placed placed;
+    if (indexes.isEmpty()) return placed;
     QList<QPointF> positions;
     for (qsizetype i = 0; i < indexes.size(); ++i) {
         positions << QPointF(placed.width, 0);

@@ -12,6 +12,7 @@
 
 #include "platform/graphics/metafile/MetafileLoader.h"
 #include "platform/graphics/metafile/MetafilePlayback.h"
+#include "platform/graphics/metafile/PainterBackend.h"
 #include "tests/graphics/metafile/MetafileFixtures.h"
 
 using namespace fixture;
@@ -48,7 +49,7 @@ Bytes utf16(const std::u16string& s) {
 }
 
 // One font record (DejaVu Sans, 20 pixels high, of the given set) and one EXTTEXTOUT record.
-TextRun play(const Record& r) {
+Bytes file(const Record& r) {
     Bytes font;
     put32(font, 1);  // object index
     for (std::int32_t v : {-20, 0, 0, 0, 400}) put32(font, std::uint32_t(v));
@@ -70,13 +71,17 @@ TextRun play(const Record& r) {
     while ((text.size() + 8) % 4) text.push_back(0);
     for (std::int32_t d : r.dx) put32(text, std::uint32_t(d));
 
-    const Bytes file = EmfWriter()
-                           .raw(kEmrCreateFont, font)
-                           .add(kEmrSelectObject, {1})
-                           .raw(r.wide ? EmrExtTextOutW : kEmrExtTextOutA, text)
-                           .bytes();
+    return EmfWriter()
+        .raw(kEmrCreateFont, font)
+        .add(kEmrSelectObject, {1})
+        .raw(r.wide ? EmrExtTextOutW : kEmrExtTextOutA, text)
+        .bytes();
+}
+
+TextRun play(const Record& r) {
     Capture capture;
-    PlayMetafile(*ReadMetafile(std::make_shared<const Bytes>(file)), capture, QRect(0, 0, 101, 51));
+    PlayMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), capture,
+                 QRect(0, 0, 101, 51));
     EXPECT_EQ(capture.runs.size(), 1u) << r.what;
     return capture.runs.empty() ? TextRun{} : capture.runs.front();
 }
@@ -203,6 +208,19 @@ TEST(MetafileTextRecords, ShapedRunsGlyphIndicesAndCodePages) {
             EXPECT_NEAR(run.advances[0], 2 * run.advances[2] * 9 / 5, 0.01);
             EXPECT_NEAR(run.advances[1], run.advances[0], 0.01);
         }
+    }
+}
+
+TEST(MetafileTextRecords, GlyphIndicesOutsideTheFontOrNoneAtAllDrawSafely) {
+    for (const Bytes& indices : {Bytes{0xFF, 0xFF, 0xFE, 0xFF, 36, 0}, Bytes{}}) {
+        QImage image(100, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        const Record r{"glyphs", 0, indices, true, {}, kGlyphIndices};
+        EXPECT_EQ(PlayMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), backend,
+                               QRect(0, 0, 101, 51)),
+                  PlayResult::Finished);
     }
 }
 
