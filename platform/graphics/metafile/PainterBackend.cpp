@@ -99,9 +99,9 @@ void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
 
 void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, const QBrush& brush,
                               QPainter::CompositionMode mode) {
-    // The system's pens are a whole number of pixels wide.
+    // The system's pens are a whole number of pixels wide (QPen refuses widths from 2^23 on).
     QPen pen = givenPen;
-    if (pen.widthF() > 1) pen.setWidthF(std::round(pen.widthF()));
+    if (pen.widthF() > 1 && pen.widthF() < double(1 << 23)) pen.setWidthF(std::round(pen.widthF()));
     painter_.setCompositionMode(mode);
     if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
         mode < QPainter::RasterOp_SourceOrDestination)
