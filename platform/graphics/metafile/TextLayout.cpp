@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "platform/graphics/metafile/TextFont.h"
 
@@ -144,7 +145,7 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
             QList<QPointF> positions;
             const QList<quint32> all = run.glyphIndexes();
             const QList<QPointF> allPositions = run.positions();
-            const QList<QPointF> advances_ = run.rawFont().advancesForGlyphIndexes(all);
+            const QList<QPointF> glyphAdvances = run.rawFont().advancesForGlyphIndexes(all);
             for (qsizetype g = 0; g < all.size(); ++g) {
                 const QPointF p = allPositions[g];
                 if (!taken.emplace(all[g], p.x(), p.y()).second) continue;
@@ -152,7 +153,7 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
                 positions << p;
                 // The cluster starts where its first advancing glyph does; marks alone start
                 // where they are.
-                if (advances_[g].x() != 0) left = std::min(left, p.x());
+                if (glyphAdvances[g].x() != 0) left = std::min(left, p.x());
                 anyLeft = std::min(anyLeft, p.x());
             }
             if (indexes.isEmpty()) continue;
