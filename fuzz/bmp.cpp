@@ -13,13 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BmpFileReader::decode(bytes, limits);
 
     if (size > 14) {
-        DibOptions options;
-        options.limits = limits;
         const ByteSpan dib = bytes.subspan(14);
         const std::size_t split = data[2] % (dib.size() + 1);
-        DibReader::decodeSplit(dib.first(split), dib.subspan(split), options);
-        options.iconImage = true;
-        DibReader::decodePacked(dib, options);
+        DibReader::decodeSplit(dib.first(split), dib.subspan(split), limits);
+        DibOptions icon;
+        icon.iconImage = true;
+        DibReader::decodePacked(dib, limits, icon);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/DibByteReader.h"
 
-DibReader::Result BmpFileReader::decode(ByteSpan file, const DibReader::Limits& limits) {
+DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits) {
     DibReader::Result result;
     if (file.empty()) return result;
     if (file.size() < kFileHeaderSize) {
@@ -20,10 +20,8 @@ DibReader::Result BmpFileReader::decode(ByteSpan file, const DibReader::Limits& 
     r.skip(8);  // file size and two reserved words: often wrong, never needed
     const std::uint32_t pixelOffset = r.u32();
 
-    DibReader::Options options;
-    options.limits = limits;
     const ByteSpan dib = file.subspan(kFileHeaderSize);
     // An offset that cannot be right (zero, or inside the file header) is ignored by decodeAt.
     const std::uint64_t offset = pixelOffset >= kFileHeaderSize ? pixelOffset - kFileHeaderSize : 0;
-    return DibReader::decodeAt(dib, offset, options);
+    return DibReader::decodeAt(dib, offset, limits);
 }

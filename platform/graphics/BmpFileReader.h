@@ -9,5 +9,5 @@ public:
     static constexpr std::uint64_t kFileHeaderSize = 14;
 
     // An empty file gives a successful result with a null image (an empty picture).
-    static DibReader::Result decode(ByteSpan file, const DibReader::Limits& limits = kImageLimits);
+    static DibReader::Result decode(ByteSpan file, const ImageLimits& limits);
 };

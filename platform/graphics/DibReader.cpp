@@ -20,11 +20,12 @@ Result failed(Failure failure, std::string reason) {
     return result;
 }
 
-const char* exceedsLimits(const DibReader::Header& h, const DibReader::Limits& limits) {
-    if (h.width > limits.maxSide || h.height > limits.maxSide) return "too wide or too high";
-    const std::int64_t pixels = h.width * h.height;  // both below 2^32: no overflow
-    if (pixels > limits.maxPixels || pixels > limits.maxAllocation / 4) return "too many pixels";
-    return nullptr;
+// An icon frame is no larger than its directory says, whatever its own header claims.
+DibReader::Header frameOf(DibReader::Header h, const DibReader::Options& options) {
+    if (options.iconImage && options.frameWidth > 0) h.width = std::min<std::int64_t>(h.width, options.frameWidth);
+    if (options.iconImage && options.frameHeight > 0)
+        h.height = std::min<std::int64_t>(h.height, options.frameHeight);
+    return h;
 }
 
 QList<QRgb> fullPalette(const DibParse& parse) {
@@ -71,10 +72,11 @@ QImage newImage(int width, int height, QImage::Format format) {
 
 // Decodes the pixels of a parsed header; pixels are the bytes from the start of the pixel data
 // to the end of what is present.
-Result build(const DibParse& parse, ByteSpan pixels, const DibReader::Options& options) {
-    const auto& h = parse.header;
-    if (const char* why = exceedsLimits(h, options.limits))
-        return failed(Failure::OutOfMemory, why);
+Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
+             const DibReader::Options& options) {
+    const DibReader::Header h = frameOf(parse.header, options);
+    // Every output pixel takes at most four bytes.
+    if (!limits.fits(h.width, h.height, 4)) return failed(Failure::OutOfMemory, "too many pixels");
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
     const bool indexed = h.bitCount <= 8;
     // 24-bit pictures stay 24-bit, as decoded JPEGs are; icons need room for alpha.
@@ -119,14 +121,15 @@ ByteSpan from(ByteSpan bytes, std::uint64_t off) {
 
 }  // namespace
 
-DibReader::Result DibReader::decodePacked(ByteSpan dib, const Options& options) {
+DibReader::Result DibReader::decodePacked(ByteSpan dib, const ImageLimits& limits,
+                                          const Options& options) {
     const DibParse parse = DibParseHeader(dib, kNoTableLimit, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
-    return build(parse, from(dib, parse.header.tableEnd), options);
+    return build(parse, from(dib, parse.header.tableEnd), limits, options);
 }
 
 DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
-                                      const Options& options) {
+                                      const ImageLimits& limits, const Options& options) {
     DibParse parse = DibParseHeader(dib, pixelOffset, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
     // A palette picture's offset inside a colour table whose size the header states and the file
@@ -137,15 +140,16 @@ DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
     const bool insideTable = pixelOffset < h.tableEnd;
     if (pixelOffset >= parse.masksEnd && pixelOffset <= dib.size() &&
         !(insideTable && statedTableFits))
-        return build(parse, from(dib, pixelOffset), options);
+        return build(parse, from(dib, pixelOffset), limits, options);
     // An offset into the header or past the end: the pixels follow the colour table.
-    return decodePacked(dib, options);
+    return decodePacked(dib, limits, options);
 }
 
-DibReader::Result DibReader::decodeSplit(ByteSpan info, ByteSpan bits, const Options& options) {
+DibReader::Result DibReader::decodeSplit(ByteSpan info, ByteSpan bits, const ImageLimits& limits,
+                                         const Options& options) {
     const DibParse parse = DibParseHeader(info, kNoTableLimit, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
-    return build(parse, bits, options);
+    return build(parse, bits, limits, options);
 }
 
 std::optional<DibReader::Header> DibReader::readHeader(ByteSpan info, Failure* failure,
@@ -168,16 +172,4 @@ void DibReader::raise(const Result& result) {
         case Failure::OutOfMemory:
             throw EOutOfMemory(msg::OutOfMemory);
     }
-}
-
-QImage DibReader::decodePackedOrRaise(ByteSpan dib, const Options& options) {
-    Result result = decodePacked(dib, options);
-    raise(result);
-    return result.image;
-}
-
-QImage DibReader::decodeSplitOrRaise(ByteSpan info, ByteSpan bits, const Options& options) {
-    Result result = decodeSplit(info, bits, options);
-    raise(result);
-    return result.image;
 }

@@ -4,7 +4,7 @@
 // images (double height with an AND mask) and bitmap records inside metafiles.
 //
 // Every read is bounded by the spans passed in; sizes are computed in 64 bits and checked
-// against one limits record before anything is allocated.
+// against the caller's limits before anything is allocated.
 
 #include <QImage>
 #include <cstdint>
@@ -21,8 +21,10 @@ struct DibOptions {
     // Icon image: the header's height counts the colour rows and the AND mask together; the
     // mask follows the colour pixels and makes its set bits transparent (ARGB result).
     bool iconImage = false;
-    // The one limits record of all decoders, checked before any pixel buffer is allocated.
-    ImageLimits limits = kImageLimits;
+    // Icon image: the size its directory gives (0: none). The frame is the smaller of that and
+    // the header's own in each direction, its rows laid out for that width.
+    int frameWidth = 0;
+    int frameHeight = 0;
 };
 
 class DibReader {
@@ -35,7 +37,6 @@ public:
         OutOfMemory,  // larger than the limits or the allocation failed: EOutOfMemory
     };
 
-    using Limits = ImageLimits;
     using Options = DibOptions;
 
     // The fields of the header that describe the picture (read without decoding pixels).
@@ -66,16 +67,19 @@ public:
     };
 
     // Pixels follow the colour table in the same span (packed DIB: icons, metafile DIB records).
-    static Result decodePacked(ByteSpan dib, const Options& options = {});
+    static Result decodePacked(ByteSpan dib, const ImageLimits& limits,
+                               const Options& options = {});
 
     // Pixels at pixelOffset within the same span (a bitmap file after its 14-byte header:
     // pixelOffset = bfOffBits - 14). An offset that points inside the colour table or past the
     // end falls back to the pixels following the table.
-    static Result decodeAt(ByteSpan dib, std::uint64_t pixelOffset, const Options& options = {});
+    static Result decodeAt(ByteSpan dib, std::uint64_t pixelOffset, const ImageLimits& limits,
+                           const Options& options = {});
 
     // Header, masks and colour table in one span, the pixel bits in another (StretchDIBits and
     // the like, which carry the two separately).
-    static Result decodeSplit(ByteSpan info, ByteSpan bits, const Options& options = {});
+    static Result decodeSplit(ByteSpan info, ByteSpan bits, const ImageLimits& limits,
+                              const Options& options = {});
 
     // Reads only the header fields, masks and table extent. Failure reported as in Result.
     static std::optional<Header> readHeader(ByteSpan info, Failure* failure = nullptr,
@@ -85,8 +89,4 @@ public:
     // a successful one. StreamRead -> EReadError "Stream read error", Invalid -> EInvalidGraphic
     // "Bitmap image is not valid", OutOfMemory -> EOutOfMemory "Out of memory".
     static void raise(const Result& result);
-
-    // decode*() followed by raise(): returns the image or throws.
-    static QImage decodePackedOrRaise(ByteSpan dib, const Options& options = {});
-    static QImage decodeSplitOrRaise(ByteSpan info, ByteSpan bits, const Options& options = {});
 };

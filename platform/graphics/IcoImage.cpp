@@ -16,8 +16,8 @@ IcoImage::Result failed(Failure failure, std::string reason) {
     return result;
 }
 
-IcoImage::Result readPng(ByteSpan bytes, const DibReader::Limits& limits) {
-    PngImage png = ReadPng(bytes, limits);
+IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry) {
+    PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height));
     switch (png.failure) {
         case PngImage::Failure::None:
             break;
@@ -31,11 +31,12 @@ IcoImage::Result readPng(ByteSpan bytes, const DibReader::Limits& limits) {
     return result;
 }
 
-IcoImage::Result readBitmap(ByteSpan bytes, const DibReader::Limits& limits) {
+IcoImage::Result readBitmap(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry) {
     DibReader::Options options;
     options.iconImage = true;
-    options.limits = limits;
-    DibReader::Result dib = DibReader::decodePacked(bytes, options);
+    options.frameWidth = entry.width;
+    options.frameHeight = entry.height;
+    DibReader::Result dib = DibReader::decodePacked(bytes, limits, options);
     if (dib.failure == DibReader::Failure::OutOfMemory)
         return failed(Failure::OutOfMemory, dib.reason);
     if (!dib.ok()) return failed(Failure::Invalid, dib.reason);
@@ -46,7 +47,7 @@ IcoImage::Result readBitmap(ByteSpan bytes, const DibReader::Limits& limits) {
 
 }  // namespace
 
-IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const DibReader::Limits& limits) {
+IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits& limits) {
     const std::vector<IcoEntry> entries = IcoDirectory::read(file);
     const int chosen = IcoDirectory::choose(entries, wanted);
     if (chosen < 0) return failed(Failure::Invalid, "no image in the directory");
@@ -56,9 +57,11 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const DibReader::L
     const ByteSpan bytes =
         file.subspan(e.offset).first(std::min<std::size_t>(e.bytes, file.size() - e.offset));
 
-    Result result = IcoDirectory::isPng(bytes) ? readPng(bytes, limits) : readBitmap(bytes, limits);
+    // The frame is no larger than the directory says, whatever its own header claims.
+    Result result = IcoDirectory::isPng(bytes) ? readPng(bytes, limits, e) : readBitmap(bytes, limits, e);
     if (!result.ok()) return result;
-    result.image = result.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place where the depth allows: no second copy of the frame.
+    result.image = std::move(result.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (result.image.size() != wanted)
         result.image = result.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.image.isNull()) return failed(Failure::OutOfMemory, "the icon cannot be allocated");

@@ -19,8 +19,7 @@ public:
         bool ok() const { return failure == Failure::None; }
     };
 
-    static Result build(ByteSpan file, QSize wanted,
-                        const DibReader::Limits& limits = kImageLimits);
+    static Result build(ByteSpan file, QSize wanted, const ImageLimits& limits);
 
     // Invalid -> EInvalidGraphic "Icon image is not valid"; OutOfMemory -> EOutOfMemory.
     static void raise(const Result& result);

@@ -1,6 +1,7 @@
 #pragma once
-// One record of the limits every picture decoder checks before it allocates, so that a crafted
-// header can never ask for more memory than a real picture would need.
+// The limits every picture decoder is given and checks before it allocates or loops, so that a
+// crafted header can never ask for more memory or work than a real picture would need. Picture
+// files use kImageLimits; pictures held inside other pictures pass tighter ones of their own.
 
 #include <cstdint>
 
@@ -8,7 +9,19 @@ struct ImageLimits {
     std::int64_t maxFileBytes;   // a picture file read whole into memory
     std::int64_t maxSide;        // width or height in pixels
     std::int64_t maxPixels;      // width x height
-    std::int64_t maxAllocation;  // one buffer of decoded pixels, in bytes
+    std::int64_t maxAllocation;  // one buffer of decoded pixels, or a decoder's working memory
+    // Scans of a progressive JPEG: each one is a pass over the whole picture. Real files have
+    // about ten; the most finely split encoder scripts stay well below a hundred.
+    int maxScans = 200;
+
+    // True when a width x height picture of bytesPerPixel fits (sizes in 64 bits).
+    constexpr bool fits(std::int64_t width, std::int64_t height,
+                        std::int64_t bytesPerPixel) const {
+        if (width < 0 || height < 0 || bytesPerPixel < 0) return false;
+        if (width > maxSide || height > maxSide) return false;
+        const std::int64_t pixels = width * height;  // both at most maxSide: no overflow
+        return pixels <= maxPixels && pixels * bytesPerPixel <= maxAllocation;
+    }
 };
 
 inline constexpr ImageLimits kImageLimits{
@@ -17,11 +30,3 @@ inline constexpr ImageLimits kImageLimits{
     std::int64_t(1) << 28,  // 268 megapixels
     std::int64_t(1) << 30,
 };
-
-// True when a width x height picture of bytesPerPixel fits the limits (sizes in 64 bits).
-inline bool FitsImageLimits(std::int64_t width, std::int64_t height, std::int64_t bytesPerPixel) {
-    if (width < 0 || height < 0 || bytesPerPixel < 0) return false;
-    if (width > kImageLimits.maxSide || height > kImageLimits.maxSide) return false;
-    const std::int64_t pixels = width * height;
-    return pixels <= kImageLimits.maxPixels && pixels * bytesPerPixel <= kImageLimits.maxAllocation;
-}

@@ -8,7 +8,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "platform/graphics/DisplayDepth.h"
-#include "platform/graphics/ImageLimits.h"
 #include "platform/graphics/JpegSession.h"
 #include "platform/graphics/PixelBuffer.h"
 
@@ -19,8 +18,8 @@ namespace {
 // Owns one C session; destroyed on every path.
 class Session {
 public:
-    Session(const std::uint8_t* data, std::size_t size)
-        : session_(pixaneJpegCreate(data, size, long(kImageLimits.maxAllocation))) {}
+    Session(const std::uint8_t* data, std::size_t size, const ImageLimits& limits)
+        : session_(pixaneJpegCreate(data, size, long(limits.maxAllocation), limits.maxScans)) {}
     ~Session() { pixaneJpegDestroy(session_); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -80,8 +79,8 @@ const JpegSettings& JpegDefaults() {
     return defaults;
 }
 
-JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
-    Session session(data, size);
+JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits) {
+    Session session(data, size, limits);
     if (!session.get()) throw EOutOfMemory(msg::OutOfMemory);
     PixaneJpegHeader header{};
     if (const int code = pixaneJpegReadHeader(session.get(), &header)) throw jpegError(code);
@@ -89,9 +88,9 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
 }
 
 JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
-                            const JpegSettings& settings) {
+                            const JpegSettings& settings, const ImageLimits& limits) {
     JpegDecodeResult result;
-    Session session(data, size);
+    Session session(data, size, limits);
     if (!session.get()) {
         result.failure = outOfMemory();
         return result;
@@ -104,7 +103,7 @@ JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
     const bool grey = header.grayscale || settings.grayscale;
     // libjpeg quantises three-component output only; CMYK stays 24-bit.
     const bool quantise = (grey || settings.pixelFormat == JpegPixelFormat::Bits8) && !header.cmyk;
-    if (!FitsImageLimits(header.width, header.height, quantise ? 1 : 3)) {
+    if (!limits.fits(header.width, header.height, quantise ? 1 : 3)) {
         result.failure = outOfMemory();
         return result;
     }

@@ -11,6 +11,8 @@
 struct PixaneJpeg {
     struct jpeg_decompress_struct cinfo;
     struct jpeg_error_mgr errors;
+    struct jpeg_progress_mgr progress;
+    int maxScans;
     jmp_buf jump;
     const unsigned char* data;
     size_t size;
@@ -30,6 +32,14 @@ static void dropMessage(j_common_ptr cinfo, int level) {
 
 static void dropOutput(j_common_ptr cinfo) { (void)cinfo; }
 
+/* Called by the library as it reads the file: every scan of a progressive file is one more pass
+   over the whole picture, so their number is what bounds the work of a file of a given size. */
+static void checkProgress(j_common_ptr cinfo) {
+    j_decompress_ptr decompress = (j_decompress_ptr)cinfo;
+    PixaneJpeg* session = (PixaneJpeg*)cinfo->client_data;
+    if (decompress->input_scan_number > session->maxScans) ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+}
+
 /* The message code of the error that jumped back; 0 means success to the caller, and libjpeg
    never raises code 0, but keep the two apart regardless. */
 static int failureCode(PixaneJpeg* session) {
@@ -44,10 +54,14 @@ static int createDecompress(PixaneJpeg* session, long maxMemory) {
     session->created = 1;
     /* Bounds libjpeg's own buffers (the whole-image coefficients of a progressive file). */
     session->cinfo.mem->max_memory_to_use = maxMemory;
+    /* After the creation, which clears the structure. */
+    session->progress.progress_monitor = checkProgress;
+    session->cinfo.progress = &session->progress;
     return 1;
 }
 
-PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory) {
+PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory,
+                             int maxScans) {
     PixaneJpeg* session = (PixaneJpeg*)calloc(1, sizeof(PixaneJpeg));
     if (!session) return NULL;
     session->data = data;
@@ -57,6 +71,7 @@ PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMem
     session->errors.emit_message = dropMessage;
     session->errors.output_message = dropOutput;
     session->cinfo.client_data = session;
+    session->maxScans = maxScans;
     if (!createDecompress(session, maxMemory)) {
         pixaneJpegDestroy(session);
         return NULL;

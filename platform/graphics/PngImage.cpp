@@ -6,7 +6,7 @@
 
 #include "platform/graphics/PngChunks.h"
 
-PngImage ReadPng(ByteSpan png, const ImageLimits& limits) {
+PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest) {
     PngImage result;
     QByteArray data = PngChunks::forDecoding(png);
     QBuffer buffer(&data);
@@ -19,12 +19,12 @@ PngImage ReadPng(ByteSpan png, const ImageLimits& limits) {
         result.failure = PngImage::Failure::Unreadable;
         return result;
     }
-    const std::int64_t w = size.width(), h = size.height();
-    if (w > limits.maxSide || h > limits.maxSide || w * h > limits.maxPixels ||
-        w * h * 4 > limits.maxAllocation) {
+    if (!limits.fits(size.width(), size.height(), 4)) {
         result.failure = PngImage::Failure::TooLarge;
         return result;
     }
+    if (largest.isValid() && (size.width() > largest.width() || size.height() > largest.height()))
+        reader.setScaledSize(size.boundedTo(largest));
     result.image = reader.read();
     if (result.image.isNull()) result.failure = PngImage::Failure::Unreadable;
     return result;

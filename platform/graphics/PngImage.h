@@ -14,4 +14,6 @@ struct PngImage {
     Failure failure = Failure::None;
 };
 
-PngImage ReadPng(ByteSpan png, const ImageLimits& limits);
+// largest (when valid): a PNG whose own size exceeds it in either direction is read scaled down
+// to at most that size, row by row, so that it never takes more memory than that size needs.
+PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest = QSize());

@@ -6,7 +6,7 @@
 
 void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
-    DibReader::Result result = BmpFileReader::decode(file);
+    DibReader::Result result = BmpFileReader::decode(file, kImageLimits);
     DibReader::raise(result);
     if (result.image.isNull()) {
         image_.reset();

@@ -31,7 +31,7 @@ void TIcon::build() {
         image_ = std::make_shared<const QImage>(StandardApplicationIcon());
         return;
     }
-    IcoImage::Result result = IcoImage::build(*bytes_, StandardIconSize());
+    IcoImage::Result result = IcoImage::build(*bytes_, StandardIconSize(), kImageLimits);
     if (result.ok()) image_ = std::make_shared<const QImage>(std::move(result.image));
     IcoImage::raise(result);
 }

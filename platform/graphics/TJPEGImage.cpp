@@ -13,7 +13,7 @@ TJPEGImage::TJPEGImage() : settings_(JpegDefaults()) {}
 void TJPEGImage::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     // Header first: a rejected one leaves this picture as it was.
     JpegHeader header;
-    if (bytes && !bytes->empty()) header = ReadJpegHeader(bytes->data(), bytes->size());
+    if (bytes && !bytes->empty()) header = ReadJpegHeader(bytes->data(), bytes->size(), kImageLimits);
     bytes_ = std::move(bytes);
     header_ = header;
     decoded_.reset();
@@ -27,7 +27,7 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
     if (!decoded_) {
         static const Bytes none;
         const Bytes& bytes = bytes_ ? *bytes_ : none;
-        JpegDecodeResult result = DecodeJpeg(bytes.data(), bytes.size(), settings_);
+        JpegDecodeResult result = DecodeJpeg(bytes.data(), bytes.size(), settings_, kImageLimits);
         // Kept even after a failure: what was decoded is drawn from now on, without decoding
         // (or reporting) again.
         decoded_ = std::make_shared<const QImage>(std::move(result.image));

@@ -94,7 +94,7 @@ const char* failureText(DibReader::Failure f) {
 // "loads, matches x.png", "loads, matches x.png where opaque", "loads, differs", "loads" (no
 // reference), or the error's text.
 std::string outcome(const fs::path& file, const std::vector<std::string>& refs) {
-    const DibReader::Result result = BmpFileReader::decode(readAll(file));
+    const DibReader::Result result = BmpFileReader::decode(readAll(file), kImageLimits);
     if (!result.ok()) return failureText(result.failure);
     if (result.image.isNull()) return "loads as an empty picture";
     if (refs.empty()) return "loads";
@@ -234,7 +234,7 @@ TEST(BmpSuite, BadFilesAreRejectedWithOurErrorsOrLoadSafely) {
 
 TEST(BmpSuite, ElevenBitChannelsAreWithinOneLevelOfTheReference) {
     SKIP_WITHOUT_CORPUS();
-    const QImage ours = BmpFileReader::decode(readAll(suite() / "q/rgb32-111110.bmp"))
+    const QImage ours = BmpFileReader::decode(readAll(suite() / "q/rgb32-111110.bmp"), kImageLimits)
                             .image.convertToFormat(QImage::Format_RGB32);
     const QImage ref = QImage(QString::fromStdString((suite() / "html/rgb24.png").string()))
                            .convertToFormat(QImage::Format_RGB32);

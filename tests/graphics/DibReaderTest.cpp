@@ -31,7 +31,7 @@ std::vector<std::vector<QRgb>> pixels(const QImage& image) {
 
 using Rows = std::vector<std::vector<QRgb>>;
 
-DibReader::Result decode(const Bytes& dib) { return DibReader::decodePacked(dib); }
+DibReader::Result decode(const Bytes& dib) { return DibReader::decodePacked(dib, kImageLimits); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ TEST(DibReader, RejectsBadHeadersWithTheRightFailure) {
 TEST(DibReader, RaisesOurErrorClassesWithTheExactTexts) {
     auto raised = [](const Bytes& dib) -> std::pair<std::string, std::string> {
         try {
-            DibReader::decodePackedOrRaise(dib);
+            DibReader::raise(decode(dib));
         } catch (const Exception& e) {
             return {e.ClassName(), e.Message()};
         }
@@ -277,29 +277,29 @@ TEST(DibReader, PixelsAtAnOffsetOrInASeparateSpan) {
     const Bytes bits = {1, 0, 0, 0};
     const Rows expected = {{kBlue, kRed}};
 
-    EXPECT_EQ(pixels(DibReader::decodeSplit(concat({header, table}), bits).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeSplit(concat({header, table}), bits, kImageLimits).image), expected);
 
     // Two unused bytes between table and pixels, skipped by the offset.
     const Bytes gap = concat({header, table, {9, 9}, bits});
-    EXPECT_EQ(pixels(DibReader::decodeAt(gap, 40 + 8 + 2).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeAt(gap, 40 + 8 + 2, kImageLimits).image), expected);
     // An offset inside the header cannot be right: the pixels follow the table.
     const Bytes packed = concat({header, table, bits});
-    EXPECT_EQ(pixels(DibReader::decodeAt(packed, 6).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeAt(packed, 6, kImageLimits).image), expected);
     // An offset inside the colour table cuts the table short instead of failing.
     const Bytes shortTable = concat(
         {infoHeader({.width = 2, .height = 1, .bitCount = 8}), palette({kRed, kBlue}), bits});
-    EXPECT_EQ(pixels(DibReader::decodeAt(shortTable, 48).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeAt(shortTable, 48, kImageLimits).image), expected);
     // Inside a table whose size the header states and the file holds, the offset is wrong.
-    EXPECT_EQ(pixels(DibReader::decodeAt(packed, 40).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeAt(packed, 40, kImageLimits).image), expected);
     // A stated table that the file cannot hold is cut at the offset instead.
     const Bytes hugeTable = concat(
         {infoHeader({.width = 2, .height = 1, .bitCount = 8, .colorsUsed = 100000}), table, bits});
-    EXPECT_EQ(pixels(DibReader::decodeAt(hugeTable, 48).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeAt(hugeTable, 48, kImageLimits).image), expected);
     // A 24-bit picture needs no table: the offset is believed.
     const Bytes rgb = concat({infoHeader({.width = 1, .height = 1, .colorsUsed = 2}),
                               {0, 0, 0xFF, 0},
                               palette({kRed, kBlue})});
-    EXPECT_EQ(pixels(DibReader::decodeAt(rgb, 40).image), (Rows{{kRed}}));
+    EXPECT_EQ(pixels(DibReader::decodeAt(rgb, 40, kImageLimits).image), (Rows{{kRed}}));
 }
 
 TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
@@ -307,7 +307,7 @@ TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
     icon.iconImage = true;
     // 2 x 2, 24 bits, mask: bottom row left pixel and top row right pixel transparent.
     const Bytes image = solidIconImage(2, kRed, {0x80000000u, 0x40000000u});
-    const DibReader::Result result = DibReader::decodePacked(image, icon);
+    const DibReader::Result result = DibReader::decodePacked(image, kImageLimits, icon);
     ASSERT_TRUE(result.ok()) << result.reason;
     EXPECT_EQ(result.image.size(), QSize(2, 2));
     EXPECT_EQ(pixels(result.image), (Rows{{kRed, 0}, {0, kRed}}));
@@ -316,11 +316,11 @@ TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
     Bytes withAlpha = concat({infoHeader({.width = 1, .height = 2, .bitCount = 32}),
                               {0, 0, 0xFF, 0x80},
                               {0x80, 0, 0, 0}});
-    EXPECT_EQ(pixels(DibReader::decodePacked(withAlpha, icon).image), (Rows{{0x80FF0000}}));
+    EXPECT_EQ(pixels(DibReader::decodePacked(withAlpha, kImageLimits, icon).image), (Rows{{0x80FF0000}}));
     // 32 bits whose alpha is all zero: the mask decides.
     Bytes noAlpha = concat(
         {infoHeader({.width = 1, .height = 2, .bitCount = 32}), {0, 0, 0xFF, 0}, {0, 0, 0, 0}});
-    EXPECT_EQ(pixels(DibReader::decodePacked(noAlpha, icon).image), (Rows{{kRed}}));
+    EXPECT_EQ(pixels(DibReader::decodePacked(noAlpha, kImageLimits, icon).image), (Rows{{kRed}}));
 }
 
 TEST(DibReader, LargePalettePicturesKeepEveryRowByte) {

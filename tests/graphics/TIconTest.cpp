@@ -146,15 +146,6 @@ TEST(TIcon, AnImageThatCannotBeBuiltRaisesOnceThenDrawsNothing) {
 }
 
 TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
-    // Through the icon: a bitmap header asking for 60000 x 60000 pixels.
-    TIcon icon;
-    icon.LoadFromBytes(
-        share(iconFile({{0, 0, 24, infoHeader({.width = 60000, .height = 120000})}})));
-    QImage canvas(40, 40, QImage::Format_RGB32);
-    QPainter p(&canvas);
-    EXPECT_THROW(icon.Draw(p, {0, 0, 40, 40}), EOutOfMemory);
-    EXPECT_NO_THROW(icon.Draw(p, {0, 0, 40, 40})) << "reported once";
-
     // PNG and bitmap images checked against the limits before they are decoded.
     const ImageLimits small{1 << 20, 8, 64, 256};
     for (const Bytes& image : {pngBytes(16, 16, kBlue), solidIconImage(16, kBlue)}) {
@@ -166,9 +157,9 @@ TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
 
 TEST(TIcon, EverySampleIconDrawsOrReportsOurError) {
     SKIP_WITHOUT_CORPUS();
-    // Every other sample draws; an image cut short is read as far as it goes.
+    // Every other sample draws; an image cut short is read as far as it goes, and one whose
+    // header claims more than its directory (pillow's 65535 x 65535 bomb) at the directory's size.
     const std::map<std::string, std::string> failing = {
-        {"ico/pillow/decompression_bomb.ico", "Out of memory"},  // 65535 x 65535 bitmap
         {"ico/image-rs/regression/oom-0d0085eb7f66ea55d9119206235cd29e089b9140.ico",
          "Icon image is not valid"},  // PNG header with a bad checksum
         {"ico/image-rs/regression/oom-ff076e7064c13ec1f8e2c5bbbfb7a77a08db2361.ico",
@@ -220,7 +211,7 @@ TEST(TIcon, SampleIconsBuildToTheirReferenceRenderings) {
         const QImage expected = QImage(QString::fromStdString((ico / reference).string()))
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(expected.isNull()) << reference;
-        const IcoImage::Result built = IcoImage::build(bytes, expected.size());
+        const IcoImage::Result built = IcoImage::build(bytes, expected.size(), kImageLimits);
         ASSERT_TRUE(built.ok()) << file << ": " << built.reason;
         EXPECT_EQ(built.image, expected) << file;
     }

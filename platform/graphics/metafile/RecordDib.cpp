@@ -12,12 +12,12 @@ namespace {
 
 // A bitmap in a record is drawn into the picture, never kept: tighter than a bitmap file's, so
 // that a run-length bitmap of a few bytes cannot ask for gigabytes.
-DibOptions recordOptions() {
-    DibOptions options;
-    options.limits.maxSide = 32767;
-    options.limits.maxPixels = std::int64_t(1) << 25;
-    options.limits.maxAllocation = std::int64_t(1) << 27;
-    return options;
+ImageLimits recordLimits() {
+    ImageLimits limits = kImageLimits;
+    limits.maxSide = 32767;
+    limits.maxPixels = std::int64_t(1) << 25;
+    limits.maxAllocation = std::int64_t(1) << 27;
+    return limits;
 }
 
 bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uint64_t size) {
@@ -40,12 +40,13 @@ std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
     const std::uint32_t compression = in.u32();
     if (in.failed() || headerSize < 40 || (compression != kJpeg && compression != kPng))
         return std::nullopt;
-    const DibOptions options = recordOptions();
-    if (width <= 0 || width > options.limits.maxSide || height > options.limits.maxSide ||
-        width * height > options.limits.maxPixels)
+    const ImageLimits limits = recordLimits();
+    if (width <= 0 || width > limits.maxSide || height > limits.maxSide ||
+        width * height > limits.maxPixels)
         return QImage();
-    if (compression == kJpeg) return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}).image;
-    return ReadPng(bits, options.limits).image;
+    if (compression == kJpeg)
+        return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}, limits).image;
+    return ReadPng(bits, limits).image;
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoO
     }
     const DibReader::Result result =
         DibReader::decodeSplit(record.subspan(infoOffset, infoSize),
-                               record.subspan(bitsOffset, bitsSize), recordOptions());
+                               record.subspan(bitsOffset, bitsSize), recordLimits());
     if (topDown && result.ok()) {
         const auto header = DibReader::readHeader(record.subspan(infoOffset, infoSize));
         *topDown = header && header->topDown;
@@ -73,7 +74,7 @@ QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoO
 
 QImage DecodePackedDib(std::span<const std::uint8_t> dib, bool* topDown) {
     if (dib.empty()) return {};
-    const DibReader::Result result = DibReader::decodePacked(dib, recordOptions());
+    const DibReader::Result result = DibReader::decodePacked(dib, recordLimits());
     if (topDown && result.ok()) {
         const auto header = DibReader::readHeader(dib);
         *topDown = header && header->topDown;
