@@ -1,5 +1,5 @@
-// The JPEG path from a file's bytes to drawn pixels: header at load, decode at first draw (both
-// pixel formats), a second draw after a failure, and a copy.
+// The JPEG path from a file's bytes to drawn pixels: header at load, decode at first draw, a
+// second draw after a failure, and a copy; then the decoder in 8-bit mode within small limits.
 
 #include <QImage>
 #include <QPainter>
@@ -13,8 +13,10 @@
 #include "platform/graphics/TJPEGImage.h"
 
 namespace {
-// Larger pictures decode correctly but too slowly for a fuzzing run.
+// Larger pictures decode correctly but too slowly for a fuzzing run: the picture's own path
+// (with the program's limits) is taken up to this size, the decoder's with limits of this size.
 constexpr std::int64_t kMaxFuzzPixels = std::int64_t(1) << 22;
+constexpr ImageLimits kFuzzLimits{1 << 24, 4096, kMaxFuzzPixels, 1 << 26};
 
 void drawTwice(TGraphic& graphic) {
     QImage canvas(32, 24, QImage::Format_RGB32);
@@ -50,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     JpegSettings eightBit;
     eightBit.pixelFormat = JpegPixelFormat::Bits8;
-    DecodeJpeg(data, size, eightBit);
+    DecodeJpeg(data, size, eightBit, kFuzzLimits);
     return 0;
 }

@@ -12,7 +12,7 @@ struct ImageLimits {
     std::int64_t maxAllocation;  // one buffer of decoded pixels, or a decoder's working memory
     // Scans of a progressive JPEG: each one is a pass over the whole picture. Real files have
     // about ten; the most finely split encoder scripts stay well below a hundred.
-    int maxScans = 200;
+    int maxScans = 100;
 
     // True when a width x height picture of bytesPerPixel fits (sizes in 64 bits).
     constexpr bool fits(std::int64_t width, std::int64_t height,

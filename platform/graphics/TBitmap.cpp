@@ -2,26 +2,32 @@
 
 #include "platform/graphics/BmpFileReader.h"
 #include "platform/graphics/DibReader.h"
+#include "platform/graphics/SharedBitmaps.h"
 #include "platform/graphics/StretchDraw.h"
 
 void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
+    if (auto known = SharedBitmaps::find(file)) {
+        decoded_ = std::move(known);
+        return;
+    }
     DibReader::Result result = BmpFileReader::decode(file, kImageLimits);
     DibReader::raise(result);
     if (result.image.isNull()) {
-        image_.reset();
-        bitsPerPixel_ = 0;
+        decoded_.reset();
         return;
     }
-    bitsPerPixel_ = result.header.bitCount;
-    image_ = std::make_shared<const QImage>(std::move(result.image));
+    decoded_ = SharedBitmaps::add(std::move(bytes), std::move(result.image), result.header.bitCount);
 }
 
-int TBitmap::Width() const { return image_ ? image_->width() : 0; }
-int TBitmap::Height() const { return image_ ? image_->height() : 0; }
+int TBitmap::Width() const { return decoded_ ? decoded_->image.width() : 0; }
+int TBitmap::Height() const { return decoded_ ? decoded_->image.height() : 0; }
+
+QImage TBitmap::Image() const { return decoded_ ? decoded_->image : QImage(); }
+int TBitmap::BitsPerPixel() const { return decoded_ ? decoded_->bitsPerPixel : 0; }
 
 void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
-    if (image_) StretchDrawBitmap(canvas, rect, *image_, bitsPerPixel_);
+    if (decoded_) StretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }

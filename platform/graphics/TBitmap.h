@@ -1,10 +1,13 @@
 #pragma once
-// Windows bitmap pictures: decoded whole at load; copies share the decoded image.
+// Windows bitmap pictures: decoded whole at load; copies share the decoded image, and so do
+// pictures loaded from the same small file (see SharedBitmaps).
 
 #include <QImage>
 #include <memory>
 
 #include "platform/graphics/TGraphic.h"
+
+struct DecodedBitmap;
 
 class TBitmap : public TGraphic {
 public:
@@ -23,11 +26,10 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
 
     // The decoded pixels (a null image when empty).
-    QImage Image() const { return image_ ? *image_ : QImage(); }
+    QImage Image() const;
     // Bits per pixel of the file, which decides how the bitmap is scaled on shallow displays.
-    int BitsPerPixel() const { return bitsPerPixel_; }
+    int BitsPerPixel() const;
 
 private:
-    std::shared_ptr<const QImage> image_;
-    int bitsPerPixel_ = 0;
+    std::shared_ptr<const DecodedBitmap> decoded_;
 };
