@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         std::ifstream in(argv[i], std::ios::binary);
         const Bytes bytes(std::istreambuf_iterator<char>(in), {});
         QImage ours;
-        const double oursMs = medianMs(runs, [&] { ours = BmpFileReader::decode(bytes, kImageLimits).image; });
+        const double oursMs =
+            medianMs(runs, [&] { ours = BmpFileReader::decode(bytes, kImageLimits).image; });
         if (ours.isNull()) {
             std::fprintf(stderr, "%s: not decoded\n", argv[i]);
             return 1;

@@ -1,6 +1,7 @@
 // Runs a fuzz target's entry point once on every file of the folders or files given, as the
 // fuzzer does with its seeds, so that the sanitizer build checks every seed without libFuzzer.
-// Exits 1 when there was nothing to run; a finding aborts through the sanitizer.
+// Exits 1 when there was nothing to run (or a path given is missing); a finding aborts through
+// the sanitizer.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,10 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
+// Every file given and every file in the folders given; nothing when one of them is missing.
 std::vector<std::filesystem::path> inputs(int argc, char** argv) {
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path given(argv[i]);
+        if (!std::filesystem::exists(given)) {
+            std::fprintf(stderr, "%s: not found\n", argv[i]);
+            return {};
+        }
         if (!std::filesystem::is_directory(given)) {
             files.push_back(given);
             continue;

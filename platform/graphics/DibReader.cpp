@@ -22,7 +22,8 @@ Result failed(Failure failure, std::string reason) {
 
 // An icon frame is no larger than its directory says, whatever its own header claims.
 DibReader::Header frameOf(DibReader::Header h, const DibReader::Options& options) {
-    if (options.iconImage && options.frameWidth > 0) h.width = std::min<std::int64_t>(h.width, options.frameWidth);
+    if (options.iconImage && options.frameWidth > 0)
+        h.width = std::min<std::int64_t>(h.width, options.frameWidth);
     if (options.iconImage && options.frameHeight > 0)
         h.height = std::min<std::int64_t>(h.height, options.frameHeight);
     return h;

@@ -58,7 +58,8 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
         file.subspan(e.offset).first(std::min<std::size_t>(e.bytes, file.size() - e.offset));
 
     // The frame is no larger than the directory says, whatever its own header claims.
-    Result result = IcoDirectory::isPng(bytes) ? readPng(bytes, limits, e) : readBitmap(bytes, limits, e);
+    Result result =
+        IcoDirectory::isPng(bytes) ? readPng(bytes, limits, e) : readBitmap(bytes, limits, e);
     if (!result.ok()) return result;
     // In place where the depth allows: no second copy of the frame.
     result.image = std::move(result.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);

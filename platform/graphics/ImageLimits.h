@@ -15,8 +15,7 @@ struct ImageLimits {
     int maxScans = 100;
 
     // True when a width x height picture of bytesPerPixel fits (sizes in 64 bits).
-    constexpr bool fits(std::int64_t width, std::int64_t height,
-                        std::int64_t bytesPerPixel) const {
+    constexpr bool fits(std::int64_t width, std::int64_t height, std::int64_t bytesPerPixel) const {
         if (width < 0 || height < 0 || bytesPerPixel < 0) return false;
         if (width > maxSide || height > maxSide) return false;
         const std::int64_t pixels = width * height;  // both at most maxSide: no overflow

@@ -60,8 +60,7 @@ static int createDecompress(PixaneJpeg* session, long maxMemory) {
     return 1;
 }
 
-PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory,
-                             int maxScans) {
+PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory, int maxScans) {
     PixaneJpeg* session = (PixaneJpeg*)calloc(1, sizeof(PixaneJpeg));
     if (!session) return NULL;
     session->data = data;

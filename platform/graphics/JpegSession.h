@@ -31,8 +31,7 @@ typedef struct PixaneJpegOutput {
 
 /* Null when out of memory. The session refers to data until destroyed. maxMemory bounds the
    library's own buffers; a file of more than maxScans scans fails with JERR_BAD_PROGRESSION. */
-PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory,
-                             int maxScans);
+PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory, int maxScans);
 void pixaneJpegDestroy(PixaneJpeg* session);
 
 /* Each returns 0 on success, else the libjpeg message code of the fatal error. */

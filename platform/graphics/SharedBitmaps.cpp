@@ -43,8 +43,8 @@ std::shared_ptr<const DecodedBitmap> SharedBitmaps::find(ByteSpan file) {
 std::shared_ptr<const DecodedBitmap> SharedBitmaps::add(std::shared_ptr<const Bytes> file,
                                                         QImage image, int bitsPerPixel) {
     auto decoded = std::make_shared<DecodedBitmap>();
-    const bool small = file && !file->empty() &&
-                       qsizetype(file->size()) <= image.sizeInBytes() / kSmallFileRatio;
+    const bool small =
+        file && !file->empty() && qsizetype(file->size()) <= image.sizeInBytes() / kSmallFileRatio;
     decoded->image = std::move(image);
     decoded->bitsPerPixel = bitsPerPixel;
     if (!small) return decoded;

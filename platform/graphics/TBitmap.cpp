@@ -17,7 +17,8 @@ void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
         decoded_.reset();
         return;
     }
-    decoded_ = SharedBitmaps::add(std::move(bytes), std::move(result.image), result.header.bitCount);
+    decoded_ =
+        SharedBitmaps::add(std::move(bytes), std::move(result.image), result.header.bitCount);
 }
 
 int TBitmap::Width() const { return decoded_ ? decoded_->image.width() : 0; }

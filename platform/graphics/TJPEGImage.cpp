@@ -13,7 +13,8 @@ TJPEGImage::TJPEGImage() : settings_(JpegDefaults()) {}
 void TJPEGImage::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     // Header first: a rejected one leaves this picture as it was.
     JpegHeader header;
-    if (bytes && !bytes->empty()) header = ReadJpegHeader(bytes->data(), bytes->size(), kImageLimits);
+    if (bytes && !bytes->empty())
+        header = ReadJpegHeader(bytes->data(), bytes->size(), kImageLimits);
     bytes_ = std::move(bytes);
     header_ = header;
     decoded_.reset();

@@ -277,7 +277,8 @@ TEST(DibReader, PixelsAtAnOffsetOrInASeparateSpan) {
     const Bytes bits = {1, 0, 0, 0};
     const Rows expected = {{kBlue, kRed}};
 
-    EXPECT_EQ(pixels(DibReader::decodeSplit(concat({header, table}), bits, kImageLimits).image), expected);
+    EXPECT_EQ(pixels(DibReader::decodeSplit(concat({header, table}), bits, kImageLimits).image),
+              expected);
 
     // Two unused bytes between table and pixels, skipped by the offset.
     const Bytes gap = concat({header, table, {9, 9}, bits});
@@ -316,7 +317,8 @@ TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
     Bytes withAlpha = concat({infoHeader({.width = 1, .height = 2, .bitCount = 32}),
                               {0, 0, 0xFF, 0x80},
                               {0x80, 0, 0, 0}});
-    EXPECT_EQ(pixels(DibReader::decodePacked(withAlpha, kImageLimits, icon).image), (Rows{{0x80FF0000}}));
+    EXPECT_EQ(pixels(DibReader::decodePacked(withAlpha, kImageLimits, icon).image),
+              (Rows{{0x80FF0000}}));
     // 32 bits whose alpha is all zero: the mask decides.
     Bytes noAlpha = concat(
         {infoHeader({.width = 1, .height = 2, .bitCount = 32}), {0, 0, 0xFF, 0}, {0, 0, 0, 0}});

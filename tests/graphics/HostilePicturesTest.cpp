@@ -69,7 +69,8 @@ Bytes claimingBitmap(int width, int height) {
 Bytes jpegOfScans(int scans) {
     Bytes bytes = encodeJpeg(jpegTestPattern(64, 64), {85, true, true});
     int present = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) present += bytes[i] == 0xff && bytes[i + 1] == 0xda;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        present += bytes[i] == 0xff && bytes[i + 1] == 0xda;
     bytes.resize(bytes.size() - 2);  // the end marker
     // One grey DC scan without data: a pass over the picture that adds nothing.
     const Bytes empty = {0xff, 0xda, 0, 8, 1, 1, 0, 0, 0, 0};
@@ -96,7 +97,9 @@ struct HostileCase {
 }  // namespace
 
 TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
-    constexpr long kWorkingSetKiB = 24 << 10;
+    // Two screen-sized canvases, the decoders' own buffers and, under the sanitizers, their
+    // shadow of the pixels; a second copy of the claimed bitmap would be 64 MB more.
+    constexpr long kWorkingSetKiB = 32 << 10;
     constexpr long kClaimedBitmapKiB = 4096L * 4096 * 4 / 1024;
     const Bytes hugeFrame =
         concat({infoHeader({.width = 16384, .height = 2 * 16384, .bitCount = 32}), Bytes(2000)});
@@ -126,8 +129,8 @@ TEST(HostilePictures, AnIconFrameIsTheSmallerOfItsDirectoryAndItsHeader) {
     // A red 16 x 16 image whose header claims 64 x 64, in a 16 x 16 entry: read as the picture
     // the entry says, rows laid out for that width.
     const Bytes small = solidIconImage(16, 0xFFFF0000);
-    const Bytes image = concat({prefix(solidIconImage(64, 0xFFFF0000), 40),
-                                Bytes(small.begin() + 40, small.end())});
+    const Bytes image = concat(
+        {prefix(solidIconImage(64, 0xFFFF0000), 40), Bytes(small.begin() + 40, small.end())});
     TIcon icon;
     icon.LoadFromBytes(std::make_shared<const Bytes>(iconFile({{16, 16, 24, image}})));
     QImage canvas(32, 32, QImage::Format_ARGB32_Premultiplied);

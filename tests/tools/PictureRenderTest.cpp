@@ -54,7 +54,8 @@ TEST_F(PictureRenderTest, WritesThePictureAtNaturalSize) {
     const Rendered run = render({QString::fromStdString(file), "out.png"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "40x30\n");
-    const JpegDecodeResult decoded = DecodeJpeg(jpeg.data(), jpeg.size(), JpegSettings{}, kImageLimits);
+    const JpegDecodeResult decoded =
+        DecodeJpeg(jpeg.data(), jpeg.size(), JpegSettings{}, kImageLimits);
     EXPECT_EQ(imageDifference(QImage(QString::fromStdString(path("out.png"))), decoded.image), "");
 }
 
