@@ -62,8 +62,9 @@ QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoO
         if (topDown) *topDown = true;  // decoded pictures come top row first
         return *embedded;
     }
-    const DibReader::Result result = DibReader::decodeSplit(
-        record.subspan(infoOffset, infoSize), record.subspan(bitsOffset, bitsSize), recordLimits());
+    const DibReader::Result result =
+        DibReader::decodeSplit(record.subspan(infoOffset, infoSize),
+                               record.subspan(bitsOffset, bitsSize), recordLimits());
     if (topDown && result.ok()) {
         const auto header = DibReader::readHeader(record.subspan(infoOffset, infoSize));
         *topDown = header && header->topDown;
