@@ -32,10 +32,13 @@ struct TextRun {
 class DrawBackend {
 public:
     virtual ~DrawBackend() = default;
+    // What can be seen of the output, in output coordinates: nothing outside is drawn.
+    virtual QRectF visibleArea() const = 0;
     // nullopt removes clipping. Called only when the clip changes.
     virtual void setClip(const std::optional<QPainterPath>& clip) = 0;
+    // antialias false: hard edges, for outlines too complex to smooth in reasonable time.
     virtual void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                          QPainter::CompositionMode mode) = 0;
+                          QPainter::CompositionMode mode, bool antialias) = 0;
     virtual void drawText(const TextRun& run) = 0;
     // source (in image pixels) drawn into the parallelogram that toOutput makes of target.
     virtual void drawImage(const QImage& image, const QRectF& source, const QRectF& target,

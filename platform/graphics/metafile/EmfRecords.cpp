@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/graphics/metafile/PixelRegion.h"
 #include "platform/graphics/metafile/RecordDib.h"
 #include "platform/graphics/metafile/TextFont.h"
 
@@ -218,7 +219,7 @@ void extCreatePen(Record& r) {
         LogBrush brush;
         brush.style = LogBrush::DibPatternPt;
         brush.color = o.pen.color;
-        brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits);
+        brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
         if (!brush.pattern.isNull()) o.pen.brush = brush;
     }
     if (entries <= 64 && entries * 4 <= r.in.remaining())
@@ -247,7 +248,7 @@ void createPatternBrush(Record& r) {
     GdiObject o;
     o.kind = GdiObject::Brush;
     o.brush.style = LogBrush::DibPatternPt;
-    o.brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits);
+    o.brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
     o.brush.monochrome = r.type == 93;
     o.brush.color = Qt::gray;
     if (o.brush.monochrome && !o.brush.pattern.isNull())
@@ -327,8 +328,9 @@ void extSelectClipRgn(Record& r) {
     const std::uint32_t size = r.in.u32();
     const int mode = int(r.in.u32());
     if (size == 0) return r.player.selectClipRegion(std::nullopt, mode);
-    const QPainterPath region = ReadEnhancedRegion(r.in, size);
-    if (!r.in.failed()) r.player.selectClipRegion(r.player.deviceToOutput(region), mode);
+    const std::vector<QRectF> rects = ReadEnhancedRegion(r.in, size, r.player.budget());
+    if (!r.in.failed())
+        r.player.selectClipRegion(RegionOutline(rects, r.player.setup().deviceToOutput), mode);
 }
 
 void regionRecord(Record& r) {
@@ -341,8 +343,9 @@ void regionRecord(Record& r) {
         w = r.in.s32();
         h = r.in.s32();
     }
-    const QPainterPath region = r.player.deviceToOutput(ReadEnhancedRegion(r.in, size));
+    const std::vector<QRectF> rects = ReadEnhancedRegion(r.in, size, r.player.budget());
     if (r.in.failed()) return;
+    const QPainterPath region = RegionOutline(rects, r.player.setup().deviceToOutput);
     LogBrush brush = r.player.dc().brush;
     if (r.type == 71 || r.type == 72) {
         const GdiObject* o = r.player.object(brushIndex);
@@ -438,7 +441,8 @@ void bitBlt(Record& r) {
     if (r.in.failed()) return;
     const QRectF target(x, y, w, h);
     if (cbBmi == 0) return r.player.patBlt(target, rop);
-    const QImage image = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits);
+    const QImage image =
+        DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
     // Alpha blending and transparent blits draw their source plainly.
     const std::uint32_t plain = (r.type == 114 || r.type == 116) ? 0x00CC0020 : rop;
     r.player.drawBitmap(image, QRectF(xSrc, ySrc, wSrc, hSrc), target, plain);
@@ -457,7 +461,8 @@ void stretchDIBits(Record& r) {
     const double w = r.in.s32(), h = r.in.s32();
     if (r.in.failed()) return;
     bool topDown = false;
-    const QImage image = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, &topDown);
+    const QImage image =
+        DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
     if (image.isNull()) return;
     const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
     r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, w, h), rop);
@@ -471,7 +476,8 @@ void setDIBitsToDevice(Record& r) {
     const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
     if (r.in.failed()) return;
     bool topDown = false;
-    const QImage image = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, &topDown);
+    const QImage image =
+        DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
     if (image.isNull()) return;
     const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
     r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, wSrc, hSrc), 0x00CC0020);
@@ -616,7 +622,7 @@ const std::array<Handler, kMaxType + 1>& handlers() {
 
 }  // namespace
 
-QPainterPath ReadEnhancedRegion(LeReader& in, std::uint64_t size) {
+std::vector<QRectF> ReadEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget) {
     // RGNDATAHEADER: size 32, type 1, rectangle count, buffer size, bounds; then the rectangles.
     const std::size_t start = in.offset();
     const std::uint32_t headerSize = in.u32();
@@ -624,15 +630,18 @@ QPainterPath ReadEnhancedRegion(LeReader& in, std::uint64_t size) {
     const std::uint32_t count = in.u32();
     in.u32();
     in.skip(16);
-    QPainterPath path;
+    std::vector<QRectF> rects;
     if (in.failed() || headerSize < 32 || count > (size - std::min<std::uint64_t>(size, 32)) / 16) {
         in.skip(in.remaining() + 1);
-        return path;
+        return rects;
     }
+    // Out of budget: the region is empty, and playback ends at the next record.
+    if (!budget.charge(std::int64_t(count) * PlayBudget::kRegionRect)) return rects;
     in.seek(start + headerSize);
+    rects.reserve(count);
     for (std::uint32_t i = 0; i < count && !in.failed(); ++i)
-        path.addRect(ReadRect32(in).normalized());
-    return path.simplified();
+        rects.push_back(ReadRect32(in).normalized());
+    return rects;
 }
 
 PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player) {
@@ -647,7 +656,7 @@ PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player)
             (type <= kMaxType && size < minimumSizes()[type]))
             return PlayResult::Malformed;
         first = false;
-        if (!player.withinBudget()) return PlayResult::OverBudget;
+        if (!player.budget().nextRecord()) return PlayResult::OverBudget;
         Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size), type};
         record.in.seek(8);
         if (type <= kMaxType) handlers()[type](record);

@@ -7,5 +7,6 @@
 
 PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player);
 
-// An enhanced region (RGNDATA: header, then rectangles) as a path in device units.
-QPainterPath ReadEnhancedRegion(LeReader& in, std::uint64_t size);
+// An enhanced region (RGNDATA: header, then rectangles) as its rectangles in device units,
+// each charged to the budget.
+std::vector<QRectF> ReadEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget);

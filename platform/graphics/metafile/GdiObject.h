@@ -56,5 +56,5 @@ struct GdiObject {
     LogPen pen;
     LogBrush brush;
     LogFont font;
-    QPainterPath region;  // enhanced: device units; Windows metafiles: logical units
+    std::vector<QRectF> region;  // enhanced: device units; Windows metafiles: logical units
 };

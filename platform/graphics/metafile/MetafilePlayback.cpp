@@ -29,7 +29,8 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
     const double sy = frame.height() != 0 ? target.height() / frame.height() : 1;
     setup.deviceToOutput = QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx,
                                       target.top() - frame.top() * sy);
-    MetafilePlayer player(backend, setup);
+    PlayBudget budget;
+    MetafilePlayer player(backend, setup, budget);
     return PlayEnhancedRecords(data, player);
 }
 
@@ -37,7 +38,8 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
     MetafilePlayer::Setup setup;
     setup.objectSlots = data.objects;
     setup.windowToViewportOnly = true;
-    MetafilePlayer player(backend, setup);
+    PlayBudget budget;
+    MetafilePlayer player(backend, setup, budget);
     DeviceContext& dc = player.dc();
     const QRectF target = playRect(rect);
     dc.mapMode = DeviceContext::Anisotropic;

@@ -3,6 +3,9 @@
 #include <QLinearGradient>
 #include <cmath>
 
+#include "platform/graphics/metafile/PixelRegion.h"
+#include "platform/graphics/metafile/VisibleGeometry.h"
+
 namespace {
 
 constexpr double kUniverse = 1e6;  // output coordinates beyond this are never drawn
@@ -58,17 +61,9 @@ LogBrush solidBrush(QColor c) {
 
 }  // namespace
 
-MetafilePlayer::MetafilePlayer(DrawBackend& backend, const Setup& setup)
-    : backend_(backend), setup_(setup) {
+MetafilePlayer::MetafilePlayer(DrawBackend& backend, const Setup& setup, PlayBudget& budget)
+    : backend_(backend), setup_(setup), budget_(budget) {
     objects_.resize(std::min(setup.objectSlots, kMaxObjects));
-    clock_.start();
-}
-
-bool MetafilePlayer::withinBudget() {
-    if (overBudget_) return false;
-    if (work_ > kMaxWork) overBudget_ = true;
-    if ((++checks_ & 63) == 0 && clock_.elapsed() > kMaxMilliseconds) overBudget_ = true;
-    return !overBudget_;
 }
 
 QTransform MetafilePlayer::logicalToDevice() const {
@@ -124,9 +119,10 @@ void MetafilePlayer::selectObject(std::uint32_t index) {
             dc_.font = o->font;
             break;
         case GdiObject::Region:
-            selectClipRegion(setup_.windowToViewportOnly ? logicalToOutput(o->region)
-                                                         : deviceToOutput(o->region),
-                             Copy);
+            selectClipRegion(
+                RegionOutline(o->region, setup_.windowToViewportOnly ? logicalToOutput()
+                                                                     : setup_.deviceToOutput),
+                Copy);
             break;
         default:
             break;
@@ -325,57 +321,137 @@ void MetafilePlayer::applyClip() {
 // --- drawing ---------------------------------------------------------------------------------
 
 void MetafilePlayer::drawShape(const QPainterPath& logical, bool fill, bool stroke) {
-    addWork(logical.elementCount() + 1);
     if (path_) return appendToPath(logical);
     drawOutput(logicalToOutput(logical), fill, stroke);
 }
 
+QRectF MetafilePlayer::visibleArea() const {
+    QRectF view = backend_.visibleArea();
+    if (dc_.clip) view &= dc_.clip->boundingRect();
+    return view;
+}
+
+std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPath& output,
+                                                                bool fill, const QPen& pen) {
+    const QRectF bounds = output.boundingRect();
+    if (!finiteRect(bounds)) return std::nullopt;
+    const bool stroke = pen.style() != Qt::NoPen;
+    const QRectF view = visibleArea();
+    // How far a stroke reaches past its line: half its width, a mitre's spike, a square cap.
+    const double width = stroke ? pen.widthF() : 0;
+    const double reach =
+        width * (pen.joinStyle() == Qt::MiterJoin ? std::max(1.0, pen.miterLimit()) : 1.0) + 2;
+    const QRectF guard = view.adjusted(-reach, -reach, reach, reach);
+    if (view.isEmpty() || bounds.right() < guard.left() || bounds.left() > guard.right() ||
+        bounds.bottom() < guard.top() || bounds.top() > guard.bottom())
+        return std::nullopt;
+    const std::optional<Figures> figures = FlattenVisible(output, guard, budget_);
+    if (!figures) return std::nullopt;
+    Prepared shape{output, output, false, true};
+    // Cut down only what reaches past the surface: what the clip hides is the painter's.
+    const QRectF surface = backend_.visibleArea().adjusted(-reach, -reach, reach, reach);
+    if (!surface.contains(bounds)) {
+        shape.clipped = true;
+        shape.fill = ClipFill(*figures, surface, output.fillRule());
+        shape.stroke = ClipStroke(*figures, surface);
+    }
+    RasterCost cost;
+    if (fill) cost = MeasureRaster(*figures, view, 0, false);
+    std::int64_t lineRows = 0;
+    if (stroke) {
+        // A thin pen draws its lines pixel by pixel; a wide one is an outline to fill.
+        const RasterCost lines = MeasureRaster(*figures, view, width / 2, true);
+        if (width > 1) {
+            cost.edgeRows += lines.edgeRows;
+            cost.crossingsSquared += lines.crossingsSquared;
+        } else {
+            lineRows = lines.edgeRows;
+        }
+    }
+    const QRectF covered = bounds.adjusted(-width, -width, width, width) & view;
+    const std::int64_t plain =
+        cost.edgeRows * PlayBudget::kEdgeRow + lineRows * PlayBudget::kThinLineRow +
+        cost.crossingsSquared / PlayBudget::kHardCrossingsPerUnit +
+        std::int64_t(covered.width() * covered.height()) * PlayBudget::kCoveredPixel;
+    // Smoothing costs the square of the edges crossing a row: an outline that crosses itself
+    // everywhere is drawn with hard edges, in a fraction of the time.
+    const std::int64_t smoothing = cost.crossingsSquared * PlayBudget::kAntialiasCell;
+    shape.antialias = smoothing <= std::min(kMaxSmoothing, budget_.left() / 4);
+    if (!budget_.charge(plain + (shape.antialias ? smoothing : 0))) return std::nullopt;
+    return shape;
+}
+
+void MetafilePlayer::drawPrepared(const Prepared& shape, const QPen& pen, const QBrush& brush,
+                                  QPainter::CompositionMode mode) {
+    if (!shape.clipped || pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush) {
+        const QPainterPath& path = pen.style() == Qt::NoPen ? shape.fill : shape.stroke;
+        if (!path.isEmpty()) backend_.drawPath(path, pen, brush, mode, shape.antialias);
+        return;
+    }
+    if (!shape.fill.isEmpty())
+        backend_.drawPath(shape.fill, Qt::NoPen, brush, mode, shape.antialias);
+    if (!shape.stroke.isEmpty())
+        backend_.drawPath(shape.stroke, pen, Qt::NoBrush, mode, shape.antialias);
+}
+
 void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
     if (dc_.rop2 == 11) return;  // no operation
-    const QRectF bounds = output.boundingRect();
-    if (!finiteRect(bounds)) return;
-    if (!inUniverse(bounds)) {
-        if (!fill) return;  // a stroke this far out is a malformed record
-        output = output.intersected(rectPath(universe()));
-        stroke = false;
-    }
-    applyClip();
     output.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
     const QPen pen = stroke ? resolvePen() : QPen(Qt::NoPen);
     QBrush brush = fill ? resolveBrush(dc_.brush) : QBrush(Qt::NoBrush);
-    if (fill && laysBackground(dc_.brush))
-        backend_.drawPath(output, Qt::NoPen, dc_.bkColor, QPainter::CompositionMode_SourceOver);
+    const bool background = fill && laysBackground(dc_.brush);
     if (fill && dc_.rop2 == 1) brush = QBrush(Qt::black);
     if (fill && dc_.rop2 == 16) brush = QBrush(Qt::white);
+    if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush && !background) return;
+    const std::optional<Prepared> shape =
+        prepare(output, brush.style() != Qt::NoBrush || background, pen);
+    if (!shape) return;
+    applyClip();
+    if (background)
+        drawPrepared(*shape, Qt::NoPen, dc_.bkColor, QPainter::CompositionMode_SourceOver);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush) return;
     if (pen.style() != Qt::NoPen && dc_.pen.brush && laysBackground(*dc_.pen.brush)) {
         // An opaque hatched pen lays the background colour under its hatch, after the fill.
-        if (brush.style() != Qt::NoBrush) backend_.drawPath(output, Qt::NoPen, brush, penMode());
+        if (brush.style() != Qt::NoBrush) drawPrepared(*shape, Qt::NoPen, brush, penMode());
         QPen under = pen;
         under.setColor(dc_.bkColor);
-        backend_.drawPath(output, under, Qt::NoBrush, QPainter::CompositionMode_SourceOver);
-        backend_.drawPath(output, pen, Qt::NoBrush, penMode());
+        drawPrepared(*shape, under, Qt::NoBrush, QPainter::CompositionMode_SourceOver);
+        drawPrepared(*shape, pen, Qt::NoBrush, penMode());
         return;
     }
-    backend_.drawPath(output, pen, brush, penMode());
+    drawPrepared(*shape, pen, brush, penMode());
+}
+
+// The one gate of every record that adds to an open path: the elements are paid for, and a
+// path that is full takes no more.
+bool MetafilePlayer::reservePath(qsizetype elements) {
+    if (!path_ || !budget_.charge(std::int64_t(elements) * PlayBudget::kPathElement)) return false;
+    return path_->elementCount() + elements <= qsizetype(kMaxPathElements);
 }
 
 void MetafilePlayer::appendToPath(const QPainterPath& logical) {
-    if (path_->elementCount() + logical.elementCount() > int(kMaxPathElements)) return;
+    if (!reservePath(logical.elementCount())) return;
     path_->addPath(logicalToOutput(logical));
+}
+
+// A piece that continues the current figure from its first point.
+void MetafilePlayer::connectToPath(const QPainterPath& logical) {
+    if (!reservePath(logical.elementCount() + 1)) return;
+    if (path_->elementCount() == 0) path_->moveTo(logicalToOutput().map(logical.elementAt(0)));
+    path_->connectPath(logicalToOutput(logical));
 }
 
 void MetafilePlayer::moveTo(QPointF p) {
     dc_.position = p;
-    if (path_) path_->moveTo(logicalToOutput().map(p));
+    if (reservePath(1)) path_->moveTo(logicalToOutput().map(p));
 }
 
 void MetafilePlayer::lineTo(QPointF p) {
-    addWork(2);
     if (path_) {
-        if (path_->elementCount() >= int(kMaxPathElements)) return;
-        if (path_->elementCount() == 0) path_->moveTo(logicalToOutput().map(dc_.position));
-        path_->lineTo(logicalToOutput().map(p));
+        if (reservePath(2)) {
+            if (path_->elementCount() == 0) path_->moveTo(logicalToOutput().map(dc_.position));
+            path_->lineTo(logicalToOutput().map(p));
+        }
     } else {
         QPainterPath line(dc_.position);
         line.lineTo(p);
@@ -388,21 +464,18 @@ void MetafilePlayer::polyline(const QPolygonF& points) {
     if (points.size() < 2) return;
     QPainterPath p;
     p.addPolygon(points);
-    if (path_) {
-        addWork(points.size());
-        return appendToPath(p);
-    }
+    if (path_) return appendToPath(p);
     drawShape(p, false, true);
 }
 
 void MetafilePlayer::polylineTo(const QPolygonF& points) {
     if (points.isEmpty()) return;
     if (path_) {
-        addWork(points.size());
-        if (path_->elementCount() + points.size() > int(kMaxPathElements)) return;
-        const QTransform t = logicalToOutput();
-        if (path_->elementCount() == 0) path_->moveTo(t.map(dc_.position));
-        for (const QPointF& q : points) path_->lineTo(t.map(q));
+        if (reservePath(points.size() + 1)) {
+            const QTransform t = logicalToOutput();
+            if (path_->elementCount() == 0) path_->moveTo(t.map(dc_.position));
+            for (const QPointF& q : points) path_->lineTo(t.map(q));
+        }
     } else {
         QPolygonF all;
         all << dc_.position << points;
@@ -448,13 +521,13 @@ void MetafilePlayer::polyBezier(const QPolygonF& points) {
 
 void MetafilePlayer::polyBezierTo(const QPolygonF& points) {
     if (points.size() < 3) return;
-    addWork(points.size());
     if (path_) {
-        if (path_->elementCount() + points.size() > int(kMaxPathElements)) return;
-        const QTransform t = logicalToOutput();
-        if (path_->elementCount() == 0) path_->moveTo(t.map(dc_.position));
-        for (qsizetype i = 0; i + 2 < points.size(); i += 3)
-            path_->cubicTo(t.map(points[i]), t.map(points[i + 1]), t.map(points[i + 2]));
+        if (reservePath(points.size() + 1)) {
+            const QTransform t = logicalToOutput();
+            if (path_->elementCount() == 0) path_->moveTo(t.map(dc_.position));
+            for (qsizetype i = 0; i + 2 < points.size(); i += 3)
+                path_->cubicTo(t.map(points[i]), t.map(points[i + 1]), t.map(points[i + 2]));
+        }
     } else {
         QPainterPath p(dc_.position);
         for (qsizetype i = 0; i + 2 < points.size(); i += 3)
@@ -521,12 +594,7 @@ void MetafilePlayer::arc(const QRectF& box, QPointF start, QPointF end, ArcKind 
         joined.connectPath(p);
         p = joined;
         dc_.position = to;
-        if (path_) {
-            if (path_->elementCount() == 0)
-                path_->moveTo(logicalToOutput().map(joined.elementAt(0)));
-            path_->connectPath(logicalToOutput(p));
-            return;
-        }
+        if (path_) return connectToPath(p);
     }
     const bool closed = kind == ArcKind::Chord || kind == ArcKind::Pie;
     drawShape(p, closed, true);
@@ -541,22 +609,17 @@ void MetafilePlayer::angleArc(QPointF center, double radius, double startDegrees
     p.lineTo(a.currentPosition());
     p.arcTo(box, startDegrees, sweepDegrees);
     dc_.position = p.currentPosition();
-    if (path_) {
-        if (path_->elementCount() == 0) path_->moveTo(logicalToOutput().map(p.elementAt(0)));
-        path_->connectPath(logicalToOutput(p));
-        return;
-    }
+    if (path_) return connectToPath(p);
     drawShape(p, false, true);
 }
 
 void MetafilePlayer::setPixel(QPointF p, const QColor& color) {
     const QPointF o = logicalToOutput().map(p);
+    if (!visibleArea().adjusted(-1, -1, 1, 1).contains(o)) return;
     applyClip();
     QPainterPath dot;
     dot.addRect(QRectF(std::floor(o.x()), std::floor(o.y()), 1, 1));
-    addWork(1);
-    if (inUniverse(o))
-        backend_.drawPath(dot, Qt::NoPen, color, QPainter::CompositionMode_SourceOver);
+    backend_.drawPath(dot, Qt::NoPen, color, QPainter::CompositionMode_SourceOver, true);
 }
 
 // --- paths -------------------------------------------------------------------------------
@@ -612,10 +675,13 @@ void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region,
         if (mode == Copy) dc_.clip.reset();
         return;
     }
-    if (region->elementCount() > int(kMaxPathElements)) return;
-    addWork(region->elementCount());
+    if (region->elementCount() > int(kMaxPathElements) ||
+        !budget_.charge(std::int64_t(region->elementCount()) * PlayBudget::kRegionRect))
+        return;
     const QPainterPath everything = rectPath(universe());
     const QPainterPath current = dc_.clip ? *dc_.clip : everything;
+    if (std::max(current.elementCount(), region->elementCount()) > kExactClipElements)
+        return combinePixelClip(current, *region, mode);
     switch (mode) {
         case And:
             dc_.clip = intersect(current, *region);
@@ -636,7 +702,41 @@ void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region,
             break;
     }
     if (dc_.clip && !asRect(*dc_.clip)) *dc_.clip = dc_.clip->simplified();
-    if (dc_.clip && dc_.clip->elementCount() > int(kMaxPathElements)) dc_.clip->clear();
+}
+
+// Clips of many figures combine at whole pixels, within the visible area.
+QRegion MetafilePlayer::pixelRegion(const QPainterPath& outline) {
+    const QRectF view = backend_.visibleArea().adjusted(-1, -1, 1, 1);
+    const std::optional<Figures> figures = FlattenVisible(outline, view, budget_);
+    if (!figures) return {};
+    return ToPixelRegion(ClipFill(*figures, view, outline.fillRule()));
+}
+
+void MetafilePlayer::combinePixelClip(const QPainterPath& current, const QPainterPath& operand,
+                                      int mode) {
+    const QRegion a = pixelRegion(current), b = pixelRegion(operand);
+    QRegion result;
+    switch (mode) {
+        case And:
+            result = a & b;
+            break;
+        case Or:
+            if (!dc_.clip) return;
+            result = a | b;
+            break;
+        case Xor:
+            result = a ^ b;
+            break;
+        case Diff:
+            result = a - b;
+            break;
+        case Copy:
+            result = b;
+            break;
+        default:
+            return;
+    }
+    dc_.clip = FromPixelRegion(result);
 }
 
 void MetafilePlayer::offsetClip(QPointF logicalOffset) {
@@ -659,26 +759,37 @@ void MetafilePlayer::fillRegion(const QPainterPath& region, const LogBrush& brus
 void MetafilePlayer::frameRegion(const QPainterPath& region, const LogBrush& brush,
                                  QSizeF logicalSize) {
     const double w = std::max(1.0, logicalSize.width() * axisScale(logicalToOutput(), {1, 0}));
+    QPainterPath outline;
+    if (region.elementCount() > kExactClipElements) {
+        // The frame of a large region: what is left of it after eroding it by the frame's width.
+        const QRegion whole = pixelRegion(region);
+        const int d = int(std::min(std::round(w), 1e6));
+        outline =
+            FromPixelRegion(whole - (whole & whole.translated(d, 0) & whole.translated(-d, 0) &
+                                     whole.translated(0, d) & whole.translated(0, -d)));
+    } else {
+        QPainterPathStroker stroker;
+        stroker.setWidth(w);
+        outline = stroker.createStroke(region).intersected(region);
+    }
+    const std::optional<Prepared> shape = prepare(outline, true, Qt::NoPen);
+    if (!shape) return;
     applyClip();
-    QPainterPathStroker stroker;
-    stroker.setWidth(w);
-    const QPainterPath outline = stroker.createStroke(region).intersected(region);
-    if (inUniverse(outline.boundingRect()))
-        backend_.drawPath(outline, Qt::NoPen, resolveBrush(brush),
-                          QPainter::CompositionMode_SourceOver);
+    drawPrepared(*shape, Qt::NoPen, resolveBrush(brush), QPainter::CompositionMode_SourceOver);
 }
 
 void MetafilePlayer::invertRegion(const QPainterPath& region) {
+    const std::optional<Prepared> shape = prepare(region, true, Qt::NoPen);
+    if (!shape) return;
     applyClip();
-    if (inUniverse(region.boundingRect()))
-        backend_.drawPath(region, Qt::NoPen, Qt::white, QPainter::RasterOp_NotDestination);
+    drawPrepared(*shape, Qt::NoPen, Qt::white, QPainter::RasterOp_NotDestination);
 }
 
 // --- text ----------------------------------------------------------------------------------
 
 void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextOptions& options) {
     if (dc_.rop2 == 11) return;
-    addWork(text.size() + 1);
+    if (!budget_.charge(std::int64_t(text.size() + 1) * PlayBudget::kPathElement)) return;
     const QTransform t = logicalToOutput();
     const QPointF origin =
         t.map((dc_.textAlign & DeviceContext::UpdateCp) ? dc_.position : reference);
@@ -717,10 +828,13 @@ QImage withTransparent(const QImage& image, QRgb key) {
 void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const QRectF& target,
                                 std::uint32_t rop) {
     if (image.isNull()) return;
-    addWork(std::int64_t(image.width()) * image.height() / 256 + 1);
     const QTransform t = logicalToOutput();
     const QRectF out = t.mapRect(target);
     if (!finiteRect(out) || !inUniverse(out)) return;
+    const QRectF covered = out & visibleArea();
+    if (covered.isEmpty() || !budget_.charge(std::int64_t(covered.width() * covered.height()) *
+                                             PlayBudget::kCoveredPixel))
+        return;
     applyClip();
     switch (rop) {
         case 0x008800C6:  // SRCAND
@@ -747,31 +861,25 @@ void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const
 void MetafilePlayer::patBlt(const QRectF& target, std::uint32_t rop) {
     QPainterPath p;
     p.addRect(target.normalized());
-    const QPainterPath out = logicalToOutput(p);
-    const QRectF bounds = out.boundingRect();
-    if (!finiteRect(bounds)) return;
-    const QPainterPath clipped = inUniverse(bounds) ? out : out.intersected(rectPath(universe()));
+    if (rop == 0x00AA0029) return;  // destination unchanged
+    const std::optional<Prepared> shape = prepare(logicalToOutput(p), true, Qt::NoPen);
+    if (!shape) return;
     applyClip();
-    addWork(1);
+    const auto fill = [&](const QBrush& brush, QPainter::CompositionMode mode) {
+        drawPrepared(*shape, Qt::NoPen, brush, mode);
+    };
     switch (rop) {
         case 0x00000042:
-            return backend_.drawPath(clipped, Qt::NoPen, Qt::black,
-                                     QPainter::CompositionMode_SourceOver);
+            return fill(Qt::black, QPainter::CompositionMode_SourceOver);
         case 0x00FF0062:
-            return backend_.drawPath(clipped, Qt::NoPen, Qt::white,
-                                     QPainter::CompositionMode_SourceOver);
+            return fill(Qt::white, QPainter::CompositionMode_SourceOver);
         case 0x00550009:
-            return backend_.drawPath(clipped, Qt::NoPen, Qt::white,
-                                     QPainter::RasterOp_NotDestination);
+            return fill(Qt::white, QPainter::RasterOp_NotDestination);
         case 0x005A0049:
-            return backend_.drawPath(clipped, Qt::NoPen, resolveBrush(dc_.brush),
-                                     QPainter::RasterOp_SourceXorDestination);
-        case 0x00AA0029:
-            return;
+            return fill(resolveBrush(dc_.brush), QPainter::RasterOp_SourceXorDestination);
         default: {
             const QBrush brush = resolveBrush(dc_.brush);
-            if (brush.style() != Qt::NoBrush)
-                backend_.drawPath(clipped, Qt::NoPen, brush, QPainter::CompositionMode_SourceOver);
+            if (brush.style() != Qt::NoBrush) fill(brush, QPainter::CompositionMode_SourceOver);
         }
     }
 }
@@ -781,21 +889,21 @@ void MetafilePlayer::gradientRect(const QRectF& box, const QColor& from, const Q
     const QTransform t = logicalToOutput();
     QPainterPath p;
     p.addRect(box.normalized());
-    const QPainterPath out = t.map(p);
-    if (!inUniverse(out.boundingRect())) return;
+    const std::optional<Prepared> shape = prepare(t.map(p), true, Qt::NoPen);
+    if (!shape) return;
     QLinearGradient g(t.map(box.topLeft()), t.map(vertical ? box.bottomLeft() : box.topRight()));
     g.setColorAt(0, from);
     g.setColorAt(1, to);
     applyClip();
-    backend_.drawPath(out, Qt::NoPen, QBrush(g), QPainter::CompositionMode_SourceOver);
+    drawPrepared(*shape, Qt::NoPen, QBrush(g), QPainter::CompositionMode_SourceOver);
 }
 
 void MetafilePlayer::gradientTriangle(const QPolygonF& triangle, const QColor& average) {
     QPainterPath p;
     p.addPolygon(triangle);
     p.closeSubpath();
-    const QPainterPath out = logicalToOutput(p);
-    if (!inUniverse(out.boundingRect())) return;
+    const std::optional<Prepared> shape = prepare(logicalToOutput(p), true, Qt::NoPen);
+    if (!shape) return;
     applyClip();
-    backend_.drawPath(out, Qt::NoPen, average, QPainter::CompositionMode_SourceOver);
+    drawPrepared(*shape, Qt::NoPen, average, QPainter::CompositionMode_SourceOver);
 }

@@ -3,12 +3,12 @@
 // the transforms, the path bracket and the clip, and the drawing operations of the records in
 // logical units. It resolves every call to output coordinates and hands it to a DrawBackend.
 
-#include <QElapsedTimer>
 #include <optional>
 #include <vector>
 
 #include "platform/graphics/metafile/DeviceContext.h"
 #include "platform/graphics/metafile/DrawBackend.h"
+#include "platform/graphics/metafile/PlayBudget.h"
 #include "platform/graphics/metafile/TextLayout.h"
 
 class MetafilePlayer {
@@ -24,16 +24,15 @@ public:
     static constexpr std::size_t kMaxObjects = 65536;
     static constexpr std::size_t kMaxSaveDepth = 1024;
     static constexpr std::size_t kMaxPathElements = 1 << 20;
-    static constexpr std::int64_t kMaxWork = std::int64_t(1) << 26;
-    static constexpr std::int64_t kMaxMilliseconds = 4000;
+    // The most one outline may spend on smoothed edges before it is drawn with hard ones.
+    static constexpr std::int64_t kMaxSmoothing = 150'000'000;
 
-    MetafilePlayer(DrawBackend& backend, const Setup& setup);
+    MetafilePlayer(DrawBackend& backend, const Setup& setup, PlayBudget& budget);
 
     DeviceContext& dc() { return dc_; }
     const DeviceContext& dc() const { return dc_; }
-    // False once the file's work budget is spent; the readers stop then.
-    bool withinBudget();
-    void addWork(std::int64_t units) { work_ += units; }
+    // The playback's one budget; the readers stop once it is spent.
+    PlayBudget& budget() { return budget_; }
 
     QTransform logicalToOutput() const;
     QTransform logicalToDevice() const;
@@ -110,6 +109,22 @@ public:
 private:
     void drawShape(const QPainterPath& logical, bool fill, bool stroke);
     void drawOutput(QPainterPath output, bool fill, bool stroke);
+    // What of an outline can be drawn, clipped to the visible area and paid for; nothing when
+    // it is out of sight or out of budget.
+    struct Prepared {
+        QPainterPath fill, stroke;  // the outline itself unless it reached past the view
+        bool clipped = false;
+        bool antialias = true;
+    };
+    std::optional<Prepared> prepare(const QPainterPath& output, bool fill, const QPen& pen);
+    void drawPrepared(const Prepared& shape, const QPen& pen, const QBrush& brush,
+                      QPainter::CompositionMode mode);
+    QRectF visibleArea() const;
+    QRegion pixelRegion(const QPainterPath& outline);
+    void combinePixelClip(const QPainterPath& current, const QPainterPath& operand, int mode);
+    // Clips of more elements than this are combined at whole pixels.
+    static constexpr int kExactClipElements = 256;
+    bool reservePath(qsizetype elements);
     void applyClip();
     void clipChanged() { ++clipGeneration_; }
     QPen resolvePen() const;
@@ -117,6 +132,7 @@ private:
     bool laysBackground(const LogBrush& brush) const;
     QPainter::CompositionMode penMode() const;
     void appendToPath(const QPainterPath& logical);
+    void connectToPath(const QPainterPath& logical);
     std::optional<QPainterPath>& current() { return path_; }
     QPainterPath arcPath(const QRectF& box, QPointF start, QPointF end, ArcKind kind,
                          QPointF* arcStart, QPointF* arcEnd) const;
@@ -128,8 +144,5 @@ private:
     std::vector<GdiObject> objects_;
     std::optional<QPainterPath> path_;  // output coordinates, open between BeginPath and the use
     std::uint64_t clipGeneration_ = 0, appliedClipGeneration_ = 0;
-    std::int64_t work_ = 0;
-    std::uint32_t checks_ = 0;
-    bool overBudget_ = false;
-    QElapsedTimer clock_;
+    PlayBudget& budget_;
 };

@@ -61,26 +61,71 @@ bool shareAnEdge(const QPainterPath& a, const QPainterPath& b) {
 PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
     painter_.save();
     base_ = painter_.transform();
+    // The caller's own clip bounds what can be seen.
+    if (painter_.hasClipping()) visibleClip_ = painter_.clipBoundingRect();
     painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                             QPainter::SmoothPixmapTransform);
 }
 
 PainterBackend::~PainterBackend() { painter_.restore(); }
 
+namespace {
+
+// A clip of many whole-pixel rectangles, as regions come, in the order a region lists them:
+// set as a region, which the painter takes in linear time, where as an outline it would be
+// rasterised with smoothed edges.
+std::optional<QRegion> asPixelRects(const QPainterPath& clip) {
+    if (clip.elementCount() < 64 || clip.elementCount() % 5) return std::nullopt;
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(clip.elementCount() / 5));
+    for (int i = 0; i < clip.elementCount(); i += 5) {
+        const auto e = clip.elementAt(i), f = clip.elementAt(i + 2);
+        if (!e.isMoveTo() || e.x != std::floor(e.x) || e.y != std::floor(e.y) ||
+            f.x != std::floor(f.x) || f.y != std::floor(f.y) || std::abs(e.x) > 1e9 ||
+            std::abs(e.y) > 1e9 || std::abs(f.x) > 1e9 || std::abs(f.y) > 1e9)
+            return std::nullopt;
+        const QRect r(QPoint(int(e.x), int(e.y)), QPoint(int(f.x) - 1, int(f.y) - 1));
+        if (!rects.empty()) {
+            const QRect& last = rects.back();
+            const bool banded =
+                r.top() > last.bottom() ||
+                (r.top() == last.top() && r.bottom() == last.bottom() && r.left() > last.right());
+            if (!banded) return std::nullopt;
+        }
+        rects.push_back(r);
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+}  // namespace
+
+QRectF PainterBackend::visibleArea() const {
+    QRectF device;
+    if (const QPaintDevice* d = painter_.device())
+        device =
+            QRectF(0, 0, d->width() * d->devicePixelRatio(), d->height() * d->devicePixelRatio());
+    const QRectF view = base_.inverted().mapRect(device);
+    return visibleClip_ ? view & *visibleClip_ : view;
+}
+
 void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
     lastFill_.reset();
-    if (clip)
-        painter_.setClipPath(*clip);
-    else
+    if (!clip)
         painter_.setClipping(false);
+    else if (const auto region = asPixelRects(*clip))
+        painter_.setClipRegion(*region);
+    else
+        painter_.setClipPath(*clip);
 }
 
 void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
-                          QPainter::CompositionMode mode) {
+                          QPainter::CompositionMode mode, bool antialias) {
     // Antialiased edges that meet leave a line of partial coverage from both sides, through
     // which what lies below shows (the system draws whole pixels and leaves no such seam).
     // Drawn again without antialiasing, the last fill covers its edge pixels in full.
-    bool aliased = false;
+    bool aliased = !antialias;
     if (lastFill_ && lastFill_->mode == mode && shareAnEdge(lastFill_->path, path)) {
         aliased = true;
         if (!lastFill_->aliased) {
@@ -98,18 +143,19 @@ void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
 }
 
 void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, const QBrush& brush,
-                              QPainter::CompositionMode mode) {
+                              QPainter::CompositionMode mode, bool antialias) {
     // The system's pens are a whole number of pixels wide (QPen refuses widths from 2^23 on).
     QPen pen = givenPen;
     if (pen.widthF() > 1 && pen.widthF() < double(1 << 23)) pen.setWidthF(std::round(pen.widthF()));
     painter_.setCompositionMode(mode);
     if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
         mode < QPainter::RasterOp_SourceOrDestination)
-        return fill(path, brush, mode);
+        return fill(path, brush, mode, antialias);
     lastFill_.reset();
     // Raster operations combine whole pixels: partial coverage at the edges would leave seams
     // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
-    painter_.setRenderHint(QPainter::Antialiasing, mode < QPainter::RasterOp_SourceOrDestination);
+    painter_.setRenderHint(QPainter::Antialiasing,
+                           antialias && mode < QPainter::RasterOp_SourceOrDestination);
     // A thin pen covers the pixels to the right of and below its line, on the whole pixels its
     // points round to, as on the system's own displays; centred on the line, antialiasing would
     // smear it over two half-lit rows.

@@ -9,9 +9,10 @@ public:
     explicit PainterBackend(QPainter& painter);
     ~PainterBackend() override;
 
+    QRectF visibleArea() const override;
     void setClip(const std::optional<QPainterPath>& clip) override;
     void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                  QPainter::CompositionMode mode) override;
+                  QPainter::CompositionMode mode, bool antialias) override;
     void drawText(const TextRun& run) override;
     void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
                    const QTransform& toOutput, QPainter::CompositionMode mode) override;
@@ -25,9 +26,11 @@ private:
         QPainter::CompositionMode mode;
         bool aliased = false;
     };
-    void fill(const QPainterPath& path, const QBrush& brush, QPainter::CompositionMode mode);
+    void fill(const QPainterPath& path, const QBrush& brush, QPainter::CompositionMode mode,
+              bool antialias);
 
     QPainter& painter_;
     QTransform base_;
     std::optional<Fill> lastFill_;
+    std::optional<QRectF> visibleClip_;  // the caller's clip, output coordinates
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/Exceptions.h"
 #include "platform/graphics/DibReader.h"
 #include "platform/graphics/JpegDecoder.h"
 #include "platform/graphics/PngImage.h"
@@ -20,6 +21,12 @@ ImageLimits recordLimits() {
     return limits;
 }
 
+// The bitmap's pixels paid for before they are decoded.
+bool affordable(std::span<const std::uint8_t> info, PlayBudget& budget) {
+    const auto header = DibReader::readHeader(info);
+    return header && budget.charge(header->width * header->height * PlayBudget::kBitmapPixel);
+}
+
 bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uint64_t size) {
     return offset <= record.size() && size <= record.size() - offset;
 }
@@ -30,7 +37,7 @@ bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uin
 // far more than the record holds, and its own size is checked too: it need not agree with the
 // bitmap header's.
 std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
-                                        std::span<const std::uint8_t> bits) {
+                                        std::span<const std::uint8_t> bits, PlayBudget& budget) {
     // Information header: size, width, height, planes, bit count, compression.
     constexpr std::uint32_t kJpeg = 4, kPng = 5;
     LeReader in(info);
@@ -41,30 +48,43 @@ std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
     if (in.failed() || headerSize < 40 || (compression != kJpeg && compression != kPng))
         return std::nullopt;
     const ImageLimits limits = recordLimits();
-    if (width <= 0 || width > limits.maxSide || height > limits.maxSide ||
-        width * height > limits.maxPixels)
+    if (width <= 0 || !limits.fits(width, height, 4)) return QImage();
+    if (compression == kPng) {
+        const PngImage png = ReadPng(bits, limits);
+        if (!budget.charge(std::int64_t(png.image.width()) * png.image.height() *
+                           PlayBudget::kBitmapPixel))
+            return QImage();
+        return png.image;
+    }
+    // Held to the record's limits and paid for at the size the JPEG's own header gives,
+    // whatever the bitmap header claims.
+    try {
+        const JpegHeader header = ReadJpegHeader(bits.data(), bits.size(), limits);
+        if (!limits.fits(header.width, header.height, 4) ||
+            !budget.charge(std::int64_t(header.width) * header.height * PlayBudget::kBitmapPixel))
+            return QImage();
+    } catch (const Exception&) {
         return QImage();
-    if (compression == kJpeg)
-        return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}, limits).image;
-    return ReadPng(bits, limits).image;
+    }
+    return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}, limits).image;
 }
 
 }  // namespace
 
 QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
                        std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
-                       bool* topDown) {
+                       PlayBudget& budget, bool* topDown) {
     if (infoSize == 0 || !within(record, infoOffset, infoSize) ||
         !within(record, bitsOffset, bitsSize))
         return {};
     if (const auto embedded = compressedPicture(record.subspan(infoOffset, infoSize),
-                                                record.subspan(bitsOffset, bitsSize))) {
+                                                record.subspan(bitsOffset, bitsSize), budget)) {
         if (topDown) *topDown = true;  // decoded pictures come top row first
         return *embedded;
     }
-    const DibReader::Result result =
-        DibReader::decodeSplit(record.subspan(infoOffset, infoSize),
-                               record.subspan(bitsOffset, bitsSize), recordLimits());
+    if (!affordable(record.subspan(infoOffset, infoSize), budget)) return {};
+    const DibReader::Result result = DibReader::decodeSplit(
+        record.subspan(infoOffset, infoSize), record.subspan(bitsOffset, bitsSize), recordLimits());
     if (topDown && result.ok()) {
         const auto header = DibReader::readHeader(record.subspan(infoOffset, infoSize));
         *topDown = header && header->topDown;
@@ -72,8 +92,8 @@ QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoO
     return result.ok() ? result.image : QImage();
 }
 
-QImage DecodePackedDib(std::span<const std::uint8_t> dib, bool* topDown) {
-    if (dib.empty()) return {};
+QImage DecodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget, bool* topDown) {
+    if (dib.empty() || !affordable(dib, budget)) return {};
     const DibReader::Result result = DibReader::decodePacked(dib, recordLimits());
     if (topDown && result.ok()) {
         const auto header = DibReader::readHeader(dib);

@@ -34,13 +34,15 @@ QString points(const QPainterPath& path) {
 
 }  // namespace
 
+QRectF RecordingBackend::visibleArea() const { return visible_; }
+
 void RecordingBackend::setClip(const std::optional<QPainterPath>& clip) {
     trace_ << (clip ? QStringLiteral("clip %1").arg(rect(clip->boundingRect()))
                     : QStringLiteral("clip none"));
 }
 
 void RecordingBackend::drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                                QPainter::CompositionMode mode) {
+                                QPainter::CompositionMode mode, bool antialias) {
     QString line = QStringLiteral("path %1").arg(points(path));
     if (pen.style() != Qt::NoPen) {
         line += QStringLiteral(" pen %1 w%2").arg(color(pen.color()), num(pen.widthF()));
@@ -53,6 +55,7 @@ void RecordingBackend::drawPath(const QPainterPath& path, const QPen& pen, const
     if (path.fillRule() == Qt::WindingFill) line += QStringLiteral(" winding");
     if (mode != QPainter::CompositionMode_SourceOver)
         line += QStringLiteral(" mode%1").arg(int(mode));
+    if (!antialias) line += QStringLiteral(" aliased");
     trace_ << line;
 }
 

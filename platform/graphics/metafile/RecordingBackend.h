@@ -8,9 +8,14 @@
 
 class RecordingBackend : public DrawBackend {
 public:
+    // What the player may treat as visible: by default a million pixels each way.
+    explicit RecordingBackend(const QRectF& visible = QRectF(-1e6, -1e6, 2e6, 2e6))
+        : visible_(visible) {}
+
+    QRectF visibleArea() const override;
     void setClip(const std::optional<QPainterPath>& clip) override;
     void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
-                  QPainter::CompositionMode mode) override;
+                  QPainter::CompositionMode mode, bool antialias) override;
     void drawText(const TextRun& run) override;
     void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
                    const QTransform& toOutput, QPainter::CompositionMode mode) override;
@@ -19,5 +24,6 @@ public:
     QString joined() const { return trace_.join('\n'); }
 
 private:
+    QRectF visible_;
     QStringList trace_;
 };

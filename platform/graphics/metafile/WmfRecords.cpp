@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/graphics/metafile/PixelRegion.h"
 #include "platform/graphics/metafile/RecordDib.h"
 #include "platform/graphics/metafile/TextFont.h"
 
@@ -95,7 +96,8 @@ void deleteObject(Record& r) { r.player.deleteObject(r.in.u16()); }
 void selectClipRegion(Record& r) {
     const GdiObject* o = r.player.object(r.in.u16());
     if (o && o->kind == GdiObject::Region)
-        r.player.selectClipRegion(r.player.logicalToOutput(o->region), MetafilePlayer::Copy);
+        r.player.selectClipRegion(RegionOutline(o->region, r.player.logicalToOutput()),
+                                  MetafilePlayer::Copy);
     else
         r.player.selectClipRegion(std::nullopt, MetafilePlayer::Copy);
 }
@@ -133,7 +135,7 @@ void createPatternBrush(Record& r) {
         const std::uint16_t style = r.in.u16();
         r.in.u16();  // colour usage
         if (!r.in.failed()) {
-            o.brush.pattern = DecodePackedDib(r.bytes.subspan(r.in.offset()));
+            o.brush.pattern = DecodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
             o.brush.monochrome = style == LogBrush::Pattern && o.brush.pattern.colorCount() == 2;
         }
     }
@@ -176,19 +178,19 @@ void createRegion(Record& r) {
     GdiObject o;
     o.kind = GdiObject::Region;
     if (scans == 0)
-        o.region.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+        o.region.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
     for (std::uint16_t s = 0; s < scans && !r.in.failed(); ++s) {
         const std::uint16_t count = r.in.u16();
         const double top = r.in.u16(), bottom = r.in.u16();
         if (count / 2 > r.in.remaining() / 4) return r.in.skip(r.in.remaining() + 1);
+        if (!r.player.budget().charge(std::int64_t(count / 2) * PlayBudget::kRegionRect)) return;
         for (std::uint16_t k = 0; k + 1 < count; k += 2) {
             const double left = r.in.u16(), right = r.in.u16();
-            o.region.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+            o.region.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
         }
         r.in.u16();
     }
     if (r.in.failed()) return;
-    o.region = o.region.simplified();
     r.player.createObjectInFreeSlot(std::move(o));
 }
 
@@ -209,7 +211,7 @@ void regionRecord(Record& r) {
     if (r.function == 0x0228 || r.function == 0x0429)
         brush = objectOf(r, r.in.u16(), GdiObject::Brush);
     if (!region) return;
-    const QPainterPath out = r.player.logicalToOutput(region->region);
+    const QPainterPath out = RegionOutline(region->region, r.player.logicalToOutput());
     switch (r.function) {
         case 0x0228:
             if (brush) r.player.fillRegion(out, brush->brush);
@@ -299,7 +301,7 @@ void dibBlt(Record& r) {
     const Blit blit = readBlit(r.in, stretch);
     if (r.in.failed()) return;
     if (noBitmap) return r.player.patBlt(blit.target, rop);
-    const QImage image = DecodePackedDib(r.bytes.subspan(r.in.offset()));
+    const QImage image = DecodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
     r.player.drawBitmap(image, blit.source, blit.target, rop);
 }
 
@@ -313,7 +315,8 @@ void dibToDevice(Record& r) {
     Blit blit = readBlit(r.in, stretch);
     if (r.in.failed()) return;
     bool topDown = false;
-    const QImage image = DecodePackedDib(r.bytes.subspan(r.in.offset()), &topDown);
+    const QImage image =
+        DecodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget(), &topDown);
     if (image.isNull()) return;
     if (!topDown) blit.source.moveTop(image.height() - blit.source.bottom());
     r.player.drawBitmap(image, blit.source, blit.target, rop);
@@ -402,7 +405,7 @@ PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player) 
         if (function == 0) return PlayResult::Finished;
         if (size < 6 + 2 * minimumWords(function) || size > all.size() - offset)
             return PlayResult::Malformed;
-        if (!player.withinBudget()) return PlayResult::OverBudget;
+        if (!player.budget().nextRecord()) return PlayResult::OverBudget;
         Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size),
                       function};
         record.in.seek(6);

@@ -25,9 +25,9 @@ TEST(MetafileAntialiasing, AbuttingFillsCoverTheirSharedEdge) {
         QPainter painter(&image);
         PainterBackend backend(painter);
         const auto mode = QPainter::CompositionMode_SourceOver;
-        backend.drawPath(box(0, 10.5), Qt::NoPen, QColor(0, 0, 200), mode);
-        backend.drawPath(box(10.5, 20.5), Qt::NoPen, QColor(0, 0, 100), mode);
-        backend.drawPath(box(30, 35.5), Qt::NoPen, QColor(0, 0, 100), mode);
+        backend.drawPath(box(0, 10.5), Qt::NoPen, QColor(0, 0, 200), mode, true);
+        backend.drawPath(box(10.5, 20.5), Qt::NoPen, QColor(0, 0, 100), mode, true);
+        backend.drawPath(box(30, 35.5), Qt::NoPen, QColor(0, 0, 100), mode, true);
     }
     for (int x = 0; x < 20; ++x) {
         const QRgb pixel = image.pixel(x, 10);
@@ -49,7 +49,7 @@ TEST(MetafileAntialiasing, ThinPensCoverTheWholePixelsTheirPointsRoundTo) {
             QPainterPath line(QPointF(2.2, y));
             line.lineTo(15.7, y);
             backend.drawPath(line, QPen(Qt::black, 1), Qt::NoBrush,
-                             QPainter::CompositionMode_SourceOver);
+                             QPainter::CompositionMode_SourceOver, true);
         }
         for (int x = 2; x < 16; ++x) {
             EXPECT_EQ(qRed(image.pixel(x, 5)), 0) << "y " << y << " x " << x;
@@ -68,7 +68,7 @@ TEST(MetafileAntialiasing, WidePensAreAWholeNumberOfPixelsWide) {
         QPainterPath line(QPointF(2, 5));
         line.lineTo(15, 5);
         backend.drawPath(line, QPen(Qt::black, 2.4), Qt::NoBrush,
-                         QPainter::CompositionMode_SourceOver);
+                         QPainter::CompositionMode_SourceOver, true);
     }
     for (int row = 3; row < 7; ++row)
         EXPECT_EQ(qRed(image.pixel(8, row)), row == 4 || row == 5 ? 0 : 255) << "row " << row;

@@ -1,6 +1,9 @@
 #pragma once
 // Small metafiles written by the tests, record by record.
 
+#include <QBuffer>
+#include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -166,5 +169,33 @@ public:
 private:
     Bytes bytes_;
 };
+
+// An image as a file of the given format ("PNG", "JPEG"), as Qt writes it.
+inline QByteArray EncodedImage(const QImage& image, const char* format) {
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return file;
+}
+
+// The parameters of STRETCHDIBITS of a bitmap (negative height: top row first) whose bits are
+// a compressed file, drawn into target.
+inline Bytes compressedBlitRecord(std::uint32_t compression, const QByteArray& file,
+                                  QSize bitmap = QSize(2, -2), QRect target = QRect(0, 0, 20, 20)) {
+    Bytes p;
+    for (int v : {0, 0, target.width(), target.height(), target.x(), target.y(), 0, 0,
+                  bitmap.width(), std::abs(bitmap.height()), 80, 40, 120, int(file.size()), 0,
+                  0x00CC0020, target.width(), target.height()})
+        put32(p, std::uint32_t(v));
+    for (int v : {40, bitmap.width(), bitmap.height()}) put32(p, std::uint32_t(v));
+    put16(p, 1);
+    put16(p, 0);
+    put32(p, compression);
+    for (int i = 0; i < 5; ++i) put32(p, 0);
+    p.insert(p.end(), file.begin(), file.end());
+    while (p.size() % 4) p.push_back(0);
+    return p;
+}
 
 }  // namespace fixture

@@ -333,23 +333,7 @@ TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
     }
 }
 
-// The parameters of STRETCHDIBITS of a picture whose bits are a compressed file, 2 x 2 into
-// 0, 0, 20 x 20.
 constexpr std::uint32_t EmrStretchDiBits = 81;
-Bytes compressedBlitRecord(std::uint32_t compression, const QByteArray& file) {
-    Bytes p;
-    for (int v :
-         {0, 0, 20, 20, 0, 0, 0, 0, 2, 2, 80, 40, 120, int(file.size()), 0, 0x00CC0020, 20, 20})
-        put32(p, std::uint32_t(v));
-    for (int v : {40, 2, -2}) put32(p, std::uint32_t(v));
-    put16(p, 1);
-    put16(p, 0);
-    put32(p, compression);
-    for (int i = 0; i < 5; ++i) put32(p, 0);
-    p.insert(p.end(), file.begin(), file.end());
-    while (p.size() % 4) p.push_back(0);
-    return p;
-}
 
 Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
     return EmfWriter().raw(EmrStretchDiBits, compressedBlitRecord(compression, file)).bytes();
@@ -359,11 +343,7 @@ Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
 QByteArray redPng() {
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    return png;
+    return EncodedImage(red, "PNG");
 }
 
 // The PNG with a chunk of the given declared length put after its header chunk (the 8-byte

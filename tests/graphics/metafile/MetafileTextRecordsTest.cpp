@@ -24,9 +24,10 @@ constexpr std::uint32_t kGlyphIndices = 0x10;
 
 class Capture : public DrawBackend {
 public:
+    QRectF visibleArea() const override { return QRectF(-1e6, -1e6, 2e6, 2e6); }
     void setClip(const std::optional<QPainterPath>&) override {}
-    void drawPath(const QPainterPath&, const QPen&, const QBrush&,
-                  QPainter::CompositionMode) override {}
+    void drawPath(const QPainterPath&, const QPen&, const QBrush&, QPainter::CompositionMode,
+                  bool) override {}
     void drawText(const TextRun& run) override { runs.push_back(run); }
     void drawImage(const QImage&, const QRectF&, const QRectF&, const QTransform&,
                    QPainter::CompositionMode) override {}
