@@ -348,8 +348,10 @@ std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPa
     const std::optional<Figures> figures = FlattenVisible(output, guard, budget_);
     if (!figures) return std::nullopt;
     Prepared shape{output, output, false, true};
-    // Cut down only what reaches past the surface: what the clip hides is the painter's.
-    const QRectF surface = backend_.visibleArea().adjusted(-reach, -reach, reach, reach);
+    // Cut down only what reaches far past the surface (what the clip hides is the painter's):
+    // nearer outlines are drawn as they are, with the painter's own curves.
+    const double margin = reach + kCutMargin;
+    const QRectF surface = backend_.visibleArea().adjusted(-margin, -margin, margin, margin);
     if (!surface.contains(bounds)) {
         shape.clipped = true;
         shape.fill = ClipFill(*figures, surface, output.fillRule());

@@ -24,6 +24,8 @@ public:
     static constexpr std::size_t kMaxObjects = 65536;
     static constexpr std::size_t kMaxSaveDepth = 1024;
     static constexpr std::size_t kMaxPathElements = 1 << 20;
+    // Outlines reaching further than this past the surface, in output pixels, are cut to it.
+    static constexpr double kCutMargin = 16384;
     // The most one outline may spend on smoothed edges before it is drawn with hard ones.
     static constexpr std::int64_t kMaxSmoothing = 150'000'000;
 
