@@ -711,7 +711,14 @@ QRegion MetafilePlayer::pixelRegion(const QPainterPath& outline) {
     const QRectF view = backend_.visibleArea().adjusted(-1, -1, 1, 1);
     const std::optional<Figures> figures = FlattenVisible(outline, view, budget_);
     if (!figures) return {};
-    return ToPixelRegion(ClipFill(*figures, view, outline.fillRule()));
+    // Scanned like a fill, and every rectangle of the result kept.
+    const RasterCost cost = MeasureRaster(*figures, view, 0, false);
+    if (!budget_.charge(cost.edgeRows * PlayBudget::kEdgeRow +
+                        cost.crossingsSquared / PlayBudget::kHardCrossingsPerUnit))
+        return {};
+    const QRegion region = ToPixelRegion(ClipFill(*figures, view, outline.fillRule()));
+    if (!budget_.charge(std::int64_t(region.rectCount()) * PlayBudget::kRegionRect)) return {};
+    return region;
 }
 
 void MetafilePlayer::combinePixelClip(const QPainterPath& current, const QPainterPath& operand,

@@ -61,8 +61,11 @@ bool shareAnEdge(const QPainterPath& a, const QPainterPath& b) {
 PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
     painter_.save();
     base_ = painter_.transform();
-    // The caller's own clip bounds what can be seen.
-    if (painter_.hasClipping()) visibleClip_ = painter_.clipBoundingRect();
+    // The device, and the caller's own clip, bound what can be seen.
+    if (const QPaintDevice* d = painter_.device())
+        visible_ = base_.inverted().mapRect(
+            QRectF(0, 0, d->width() * d->devicePixelRatio(), d->height() * d->devicePixelRatio()));
+    if (painter_.hasClipping()) visible_ &= painter_.clipBoundingRect();
     painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                             QPainter::SmoothPixmapTransform);
 }
@@ -101,14 +104,7 @@ std::optional<QRegion> asPixelRects(const QPainterPath& clip) {
 
 }  // namespace
 
-QRectF PainterBackend::visibleArea() const {
-    QRectF device;
-    if (const QPaintDevice* d = painter_.device())
-        device =
-            QRectF(0, 0, d->width() * d->devicePixelRatio(), d->height() * d->devicePixelRatio());
-    const QRectF view = base_.inverted().mapRect(device);
-    return visibleClip_ ? view & *visibleClip_ : view;
-}
+QRectF PainterBackend::visibleArea() const { return visible_; }
 
 void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
     lastFill_.reset();

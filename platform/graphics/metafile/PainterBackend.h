@@ -32,5 +32,5 @@ private:
     QPainter& painter_;
     QTransform base_;
     std::optional<Fill> lastFill_;
-    std::optional<QRectF> visibleClip_;  // the caller's clip, output coordinates
+    QRectF visible_;  // output coordinates
 };

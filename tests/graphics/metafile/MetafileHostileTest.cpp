@@ -32,6 +32,7 @@ enum : std::uint32_t {
     EmrBeginPath = 59,
     EmrEndPath = 60,
     EmrFillPath = 62,
+    EmrSelectClipPath = 67,
     EmrStrokePath = 64,
     EmrFillRgn = 71,
     EmrExtSelectClipRgn = 75,
@@ -210,6 +211,17 @@ const std::vector<Row>& rows() {
                  .bytes();
          },
          PlayResult::Finished},
+        {"clip path of a polygon of 10,000 random points",
+         [] {
+             return emfWithMarker()
+                 .add(EmrBeginPath, {})
+                 .raw(EmrPolygon, polyParams(randomPoints(10000), true))
+                 .add(EmrEndPath, {})
+                 .add(EmrSelectClipPath, {5})
+                 .add(EmrRectangle, {0, 0, kSide, kSide})
+                 .bytes();
+         },
+         PlayResult::OverBudget},
         {"fill region of 20,000 random rectangles",
          [] {
              const Bytes region = regionData(20000);
