@@ -1,7 +1,10 @@
 #pragma once
-// What both metafile fuzz targets do with a file: load it, then play it into a small picture
-// through the painter backend. Load errors are expected; anything else is a finding.
+// What both metafile fuzz targets do with a file: load it, then play it through the painter
+// backend at the size of a real screen, where the costs of drawing show as they do in the show
+// (at a thumbnail's size, an outline that would take a minute to fill takes no time). Load
+// errors are expected; anything else is a finding.
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -15,12 +18,15 @@
 inline void startFuzzApplication(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication app(*argc, *argv);
+    // The font database allocates once for the process on first use: loaded here, before the
+    // first input, so that leak detection does not take it for the input's.
+    QFontDatabase::families();
 }
 
 inline void loadAndPlay(Bytes file) {
     try {
         const auto metafile = ReadMetafile(std::make_shared<const Bytes>(std::move(file)));
-        QImage canvas(64, 48, QImage::Format_ARGB32_Premultiplied);
+        static QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
         PainterBackend backend(painter);
