@@ -13,17 +13,101 @@ struct Record {
     MetafilePlayer& player;
     LeReader in;  // over the whole record, positioned after type and size
     std::span<const std::uint8_t> bytes;
-    std::uint32_t type;
     bool stop = false;
 };
 
 using Handler = void (*)(Record&);
 
-enum : std::uint32_t {
-    kHeader = 1,
-    kEof = 14,
+// Record types, by the format's names.
+enum EmrType : std::uint32_t {
+    EMR_HEADER = 1,
+    EMR_POLYBEZIER = 2,
+    EMR_POLYGON = 3,
+    EMR_POLYLINE = 4,
+    EMR_POLYBEZIERTO = 5,
+    EMR_POLYLINETO = 6,
+    EMR_POLYPOLYLINE = 7,
+    EMR_POLYPOLYGON = 8,
+    EMR_SETWINDOWEXTEX = 9,
+    EMR_SETWINDOWORGEX = 10,
+    EMR_SETVIEWPORTEXTEX = 11,
+    EMR_SETVIEWPORTORGEX = 12,
+    EMR_SETBRUSHORGEX = 13,
+    EMR_EOF = 14,
+    EMR_SETPIXELV = 15,
+    EMR_SETMAPMODE = 17,
+    EMR_SETBKMODE = 18,
+    EMR_SETPOLYFILLMODE = 19,
+    EMR_SETROP2 = 20,
+    EMR_SETSTRETCHBLTMODE = 21,
+    EMR_SETTEXTALIGN = 22,
+    EMR_SETTEXTCOLOR = 24,
+    EMR_SETBKCOLOR = 25,
+    EMR_OFFSETCLIPRGN = 26,
+    EMR_MOVETOEX = 27,
+    EMR_EXCLUDECLIPRECT = 29,
+    EMR_INTERSECTCLIPRECT = 30,
+    EMR_SCALEVIEWPORTEXTEX = 31,
+    EMR_SCALEWINDOWEXTEX = 32,
+    EMR_SAVEDC = 33,
+    EMR_RESTOREDC = 34,
+    EMR_SETWORLDTRANSFORM = 35,
+    EMR_MODIFYWORLDTRANSFORM = 36,
+    EMR_SELECTOBJECT = 37,
+    EMR_CREATEPEN = 38,
+    EMR_CREATEBRUSHINDIRECT = 39,
+    EMR_DELETEOBJECT = 40,
+    EMR_ANGLEARC = 41,
+    EMR_ELLIPSE = 42,
+    EMR_RECTANGLE = 43,
+    EMR_ROUNDRECT = 44,
+    EMR_ARC = 45,
+    EMR_CHORD = 46,
+    EMR_PIE = 47,
+    EMR_CREATEPALETTE = 49,
+    EMR_LINETO = 54,
+    EMR_ARCTO = 55,
+    EMR_POLYDRAW = 56,
+    EMR_SETARCDIRECTION = 57,
+    EMR_BEGINPATH = 59,
+    EMR_ENDPATH = 60,
+    EMR_CLOSEFIGURE = 61,
+    EMR_FILLPATH = 62,
+    EMR_STROKEANDFILLPATH = 63,
+    EMR_STROKEPATH = 64,
+    EMR_SELECTCLIPPATH = 67,
+    EMR_ABORTPATH = 68,
+    EMR_FILLRGN = 71,
+    EMR_FRAMERGN = 72,
+    EMR_INVERTRGN = 73,
+    EMR_PAINTRGN = 74,
+    EMR_EXTSELECTCLIPRGN = 75,
+    EMR_BITBLT = 76,
+    EMR_STRETCHBLT = 77,
+    EMR_SETDIBITSTODEVICE = 80,
+    EMR_STRETCHDIBITS = 81,
+    EMR_EXTCREATEFONTINDIRECTW = 82,
+    EMR_EXTTEXTOUTA = 83,
+    EMR_EXTTEXTOUTW = 84,
+    EMR_POLYBEZIER16 = 85,
+    EMR_POLYGON16 = 86,
+    EMR_POLYLINE16 = 87,
+    EMR_POLYBEZIERTO16 = 88,
+    EMR_POLYLINETO16 = 89,
+    EMR_POLYPOLYLINE16 = 90,
+    EMR_POLYPOLYGON16 = 91,
+    EMR_POLYDRAW16 = 92,
+    EMR_CREATEMONOBRUSH = 93,
+    EMR_CREATEDIBPATTERNBRUSHPT = 94,
+    EMR_EXTCREATEPEN = 95,
+    EMR_SMALLTEXTOUT = 108,
+    EMR_ALPHABLEND = 114,
+    EMR_TRANSPARENTBLT = 116,
+    EMR_GRADIENTFILL = 118,
     kMaxType = 122,
 };
+
+constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 QPointF point32(LeReader& in) {
     const double x = in.s32();
@@ -38,33 +122,13 @@ QPolygonF readPoly(Record& r) {
     return ReadPoints(r.in, r.in.u32(), Wide);
 }
 
-template <bool Wide>
+template <bool Wide, void (MetafilePlayer::*Draw)(const QPolygonF&)>
 void polyShape(Record& r) {
     const QPolygonF points = readPoly<Wide>(r);
-    if (r.in.failed()) return;
-    MetafilePlayer& p = r.player;
-    switch (Wide ? r.type : r.type - 83) {  // the 16-bit types are the 32-bit ones + 83
-        case 2:
-            p.polyBezier(points);
-            break;
-        case 3:
-            p.polygon(points);
-            break;
-        case 4:
-            p.polyline(points);
-            break;
-        case 5:
-            p.polyBezierTo(points);
-            break;
-        case 6:
-            p.polylineTo(points);
-            break;
-        default:
-            break;
-    }
+    if (!r.in.failed()) (r.player.*Draw)(points);
 }
 
-template <bool Wide>
+template <bool Wide, bool Polygons>
 void polyPoly(Record& r) {
     r.in.skip(16);
     const std::uint32_t polys = r.in.u32();
@@ -82,8 +146,7 @@ void polyPoly(Record& r) {
         parts.push_back(all.mid(at, qsizetype(c)));
         at += qsizetype(c);
     }
-    const bool polygon = r.type == 8 || r.type == 91;
-    polygon ? r.player.polyPolygon(parts) : r.player.polyPolyline(parts);
+    Polygons ? r.player.polyPolygon(parts) : r.player.polyPolyline(parts);
 }
 
 template <bool Wide>
@@ -129,10 +192,10 @@ void setPixel(Record& r) {
     r.player.setPixel(at, ReadColorRef(r.in));
 }
 
+template <void (MetafilePlayer::*Scale)(double, double, double, double)>
 void scaleExt(Record& r) {
     const double xn = r.in.s32(), xd = r.in.s32(), yn = r.in.s32(), yd = r.in.s32();
-    r.type == 31 ? r.player.scaleViewportExt(xn, xd, yn, yd)
-                 : r.player.scaleWindowExt(xn, xd, yn, yd);
+    (r.player.*Scale)(xn, xd, yn, yd);
 }
 
 QTransform readXform(LeReader& in) {
@@ -240,6 +303,7 @@ void createBrush(Record& r) {
     r.player.createObject(index, std::move(o));
 }
 
+template <bool Monochrome>
 void createPatternBrush(Record& r) {
     const std::uint32_t index = r.in.u32();
     r.in.u32();  // usage
@@ -249,7 +313,7 @@ void createPatternBrush(Record& r) {
     o.kind = GdiObject::Brush;
     o.brush.style = LogBrush::DibPatternPt;
     o.brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
-    o.brush.monochrome = r.type == 93;
+    o.brush.monochrome = Monochrome;
     o.brush.color = Qt::gray;
     if (o.brush.monochrome && !o.brush.pattern.isNull())
         o.brush.pattern = o.brush.pattern.convertToFormat(
@@ -293,15 +357,11 @@ void roundRect(Record& r) {
     const double w = r.in.s32(), h = r.in.s32();
     r.player.roundRect(box, QSizeF(w, h));
 }
+template <MetafilePlayer::ArcKind Kind>
 void arc(Record& r) {
     const QRectF box = ReadRect32(r.in);
     const QPointF start = point32(r.in), end = point32(r.in);
-    using K = MetafilePlayer::ArcKind;
-    const K kind = r.type == 45   ? K::Arc
-                   : r.type == 46 ? K::Chord
-                   : r.type == 47 ? K::Pie
-                                  : K::ArcTo;
-    if (!r.in.failed()) r.player.arc(box, start, end, kind);
+    if (!r.in.failed()) r.player.arc(box, start, end, Kind);
 }
 void angleArc(Record& r) {
     const QPointF c = point32(r.in);
@@ -333,39 +393,45 @@ void extSelectClipRgn(Record& r) {
         r.player.selectClipRegion(RegionOutline(rects, r.player.setup().deviceToOutput), mode);
 }
 
-void regionRecord(Record& r) {
-    r.in.skip(16);
-    const std::uint32_t size = r.in.u32();
-    std::uint32_t brushIndex = 0;
-    double w = 1, h = 1;
-    if (r.type == 71 || r.type == 72) brushIndex = r.in.u32();
-    if (r.type == 72) {
-        w = r.in.s32();
-        h = r.in.s32();
-    }
+// The region of a region record, after its bounds (and any fields of its own).
+std::optional<QPainterPath> recordRegion(Record& r, std::uint32_t size) {
     const std::vector<QRectF> rects = ReadEnhancedRegion(r.in, size, r.player.budget());
-    if (r.in.failed()) return;
-    const QPainterPath region = RegionOutline(rects, r.player.setup().deviceToOutput);
-    LogBrush brush = r.player.dc().brush;
-    if (r.type == 71 || r.type == 72) {
-        const GdiObject* o = r.player.object(brushIndex);
-        if (!o || o->kind != GdiObject::Brush) return;
-        brush = o->brush;
-    }
-    switch (r.type) {
-        case 71:
-        case 74:
-            r.player.fillRegion(region, brush);
-            break;
-        case 72:
-            r.player.frameRegion(region, brush, QSizeF(w, h));
-            break;
-        case 73:
-            r.player.invertRegion(region);
-            break;
-        default:
-            break;
-    }
+    if (r.in.failed()) return std::nullopt;
+    return RegionOutline(rects, r.player.setup().deviceToOutput);
+}
+
+const LogBrush* brushAt(Record& r, std::uint32_t index) {
+    const GdiObject* o = r.player.object(index);
+    return o && o->kind == GdiObject::Brush ? &o->brush : nullptr;
+}
+
+void fillRgn(Record& r) {
+    r.in.skip(16);
+    const std::uint32_t size = r.in.u32(), brushIndex = r.in.u32();
+    const auto region = recordRegion(r, size);
+    if (!region) return;
+    if (const LogBrush* brush = brushAt(r, brushIndex)) r.player.fillRegion(*region, *brush);
+}
+
+void frameRgn(Record& r) {
+    r.in.skip(16);
+    const std::uint32_t size = r.in.u32(), brushIndex = r.in.u32();
+    const double w = r.in.s32(), h = r.in.s32();
+    const auto region = recordRegion(r, size);
+    if (!region) return;
+    if (const LogBrush* brush = brushAt(r, brushIndex))
+        r.player.frameRegion(*region, *brush, QSizeF(w, h));
+}
+
+void invertRgn(Record& r) {
+    r.in.skip(16);
+    if (const auto region = recordRegion(r, r.in.u32())) r.player.invertRegion(*region);
+}
+
+void paintRgn(Record& r) {
+    r.in.skip(16);
+    if (const auto region = recordRegion(r, r.in.u32()))
+        r.player.fillRegion(*region, r.player.dc().brush);
 }
 
 // --- text ----------------------------------------------------------------------------------
@@ -382,6 +448,7 @@ QString recordText(std::span<const std::uint8_t> raw, bool wide, const LogFont& 
     return wide ? DecodeText16(raw, font) : DecodeText8(raw, font, &options.dxPerUnit);
 }
 
+template <bool Wide>
 void extTextOut(Record& r) {
     r.in.skip(16);  // bounds
     r.in.u32();     // graphics mode
@@ -395,7 +462,7 @@ void extTextOut(Record& r) {
     const std::uint32_t offDx = r.in.u32();
     if (r.in.failed()) return;
     if (options.flags & 6) options.box = box;
-    const bool wide = r.type == 84;
+    const bool wide = Wide;
     const std::uint64_t textBytes = std::uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString)
         return r.in.skip(r.in.remaining() + 1);
@@ -425,6 +492,9 @@ void smallTextOut(Record& r) {
 
 // --- bitmaps -------------------------------------------------------------------------------
 
+// Stretched: the source has a size of its own. Plain: alpha blending and transparent blits
+// draw their source as it is.
+template <bool Stretched, bool Plain>
 void bitBlt(Record& r) {
     r.in.skip(16);
     const double x = r.in.s32(), y = r.in.s32(), w = r.in.s32(), h = r.in.s32();
@@ -434,7 +504,7 @@ void bitBlt(Record& r) {
     const std::uint32_t offBmi = r.in.u32(), cbBmi = r.in.u32();
     const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
     double wSrc = w, hSrc = h;
-    if (r.type == 77 || r.type == 114 || r.type == 116) {
+    if (Stretched) {
         wSrc = r.in.s32();
         hSrc = r.in.s32();
     }
@@ -443,9 +513,7 @@ void bitBlt(Record& r) {
     if (cbBmi == 0) return r.player.patBlt(target, rop);
     const QImage image =
         DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
-    // Alpha blending and transparent blits draw their source plainly.
-    const std::uint32_t plain = (r.type == 114 || r.type == 116) ? 0x00CC0020 : rop;
-    r.player.drawBitmap(image, QRectF(xSrc, ySrc, wSrc, hSrc), target, plain);
+    r.player.drawBitmap(image, QRectF(xSrc, ySrc, wSrc, hSrc), target, Plain ? SRCCOPY : rop);
 }
 
 // The source rectangle of a bottom-up bitmap counts its y from the bottom row; the decoded
@@ -480,7 +548,7 @@ void setDIBitsToDevice(Record& r) {
         DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
     if (image.isNull()) return;
     const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
-    r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, wSrc, hSrc), 0x00CC0020);
+    r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, wSrc, hSrc), SRCCOPY);
 }
 
 void gradientFill(Record& r) {
@@ -520,104 +588,111 @@ void gradientFill(Record& r) {
 void endOfFile(Record& r) { r.stop = true; }
 void ignore(Record&) {}
 
-// The smallest size of each record type that has fixed fields, header included: checked
-// before the handler runs, so that handlers only check what a record sizes for itself.
-const std::array<std::uint32_t, kMaxType + 1>& minimumSizes() {
-    static const std::array<std::uint32_t, kMaxType + 1> table = [] {
-        std::array<std::uint32_t, kMaxType + 1> t{};
-        t.fill(8);
-        const auto set = [&](std::initializer_list<std::uint32_t> types, std::uint32_t size) {
-            for (std::uint32_t type : types) t[type] = size;
-        };
-        set({2, 3, 4, 5, 6, 85, 86, 87, 88, 89, 56, 92}, 28);
-        set({7, 8, 90, 91}, 32);
-        set({9, 10, 11, 12, 13, 26, 27, 54}, 16);
-        set({15}, 20);
-        set({17, 18, 19, 20, 21, 22, 24, 25, 34, 37, 40, 49, 57, 67}, 12);
-        set({29, 30, 31, 32, 39, 42, 43}, 24);
-        set({35}, 32);
-        set({36}, 36);
-        set({38, 41, 73, 74}, 28);
-        set({44, 71, 93, 94}, 32);
-        set({45, 46, 47, 55, 72, 82}, 40);
-        set({75}, 16);
-        set({76}, 100);
-        set({77, 114, 116}, 108);
-        set({80, 83, 84}, 76);
-        set({81}, 80);
-        set({95}, 52);
-        set({108, 118}, 36);
-        return t;
-    }();
-    return table;
-}
+// Every record type played, with the smallest size of its fixed fields (header included),
+// checked before its handler runs, so that handlers only check what a record sizes for itself.
+struct RecordKind {
+    EmrType type;
+    std::uint32_t minimumSize;
+    Handler handler;
+};
 
-const std::array<Handler, kMaxType + 1>& handlers() {
-    static const std::array<Handler, kMaxType + 1> table = [] {
-        std::array<Handler, kMaxType + 1> t{};
-        t.fill(ignore);
-        for (std::uint32_t type : {2u, 3u, 4u, 5u, 6u}) t[type] = polyShape<true>;
-        for (std::uint32_t type : {85u, 86u, 87u, 88u, 89u}) t[type] = polyShape<false>;
-        t[7] = t[8] = polyPoly<true>;
-        t[90] = t[91] = polyPoly<false>;
-        t[56] = polyDraw<true>;
-        t[92] = polyDraw<false>;
-        t[9] = windowExt;
-        t[10] = windowOrg;
-        t[11] = viewportExt;
-        t[12] = viewportOrg;
-        t[14] = endOfFile;
-        t[15] = setPixel;
-        t[17] = mapMode;
-        t[18] = bkMode;
-        t[19] = polyFillMode;
-        t[20] = rop2;
-        t[22] = textAlign;
-        t[24] = textColor;
-        t[25] = bkColor;
-        t[26] = offsetClip;
-        t[27] = moveTo;
-        t[29] = excludeClipRect;
-        t[30] = intersectClipRect;
-        t[31] = t[32] = scaleExt;
-        t[33] = saveDC;
-        t[34] = restoreDC;
-        t[35] = setWorldTransform;
-        t[36] = modifyWorldTransform;
-        t[37] = selectObject;
-        t[38] = createPen;
-        t[39] = createBrush;
-        t[40] = deleteObject;
-        t[41] = angleArc;
-        t[42] = ellipse;
-        t[43] = rectangle;
-        t[44] = roundRect;
-        t[45] = t[46] = t[47] = t[55] = arc;
-        t[49] = createPalette;
-        t[54] = lineTo;
-        t[57] = arcDirection;
-        t[59] = beginPath;
-        t[60] = endPath;
-        t[61] = closeFigure;
-        t[62] = fillPath;
-        t[63] = strokeAndFillPath;
-        t[64] = strokePath;
-        t[67] = selectClipPath;
-        t[68] = abortPath;
-        t[71] = t[72] = t[73] = t[74] = regionRecord;
-        t[75] = extSelectClipRgn;
-        t[76] = t[77] = t[114] = t[116] = bitBlt;
-        t[80] = setDIBitsToDevice;
-        t[81] = stretchDIBits;
-        t[82] = createFont;
-        t[83] = t[84] = extTextOut;
-        t[93] = t[94] = createPatternBrush;
-        t[95] = extCreatePen;
-        t[108] = smallTextOut;
-        t[118] = gradientFill;
+using P = MetafilePlayer;
+using Arc = MetafilePlayer::ArcKind;
+constexpr RecordKind kRecordKinds[] = {
+    {EMR_HEADER, 8, ignore},
+    {EMR_POLYBEZIER, 28, polyShape<true, &P::polyBezier>},
+    {EMR_POLYGON, 28, polyShape<true, &P::polygon>},
+    {EMR_POLYLINE, 28, polyShape<true, &P::polyline>},
+    {EMR_POLYBEZIERTO, 28, polyShape<true, &P::polyBezierTo>},
+    {EMR_POLYLINETO, 28, polyShape<true, &P::polylineTo>},
+    {EMR_POLYPOLYLINE, 32, polyPoly<true, false>},
+    {EMR_POLYPOLYGON, 32, polyPoly<true, true>},
+    {EMR_SETWINDOWEXTEX, 16, windowExt},
+    {EMR_SETWINDOWORGEX, 16, windowOrg},
+    {EMR_SETVIEWPORTEXTEX, 16, viewportExt},
+    {EMR_SETVIEWPORTORGEX, 16, viewportOrg},
+    {EMR_SETBRUSHORGEX, 16, ignore},
+    {EMR_EOF, 8, endOfFile},
+    {EMR_SETPIXELV, 20, setPixel},
+    {EMR_SETMAPMODE, 12, mapMode},
+    {EMR_SETBKMODE, 12, bkMode},
+    {EMR_SETPOLYFILLMODE, 12, polyFillMode},
+    {EMR_SETROP2, 12, rop2},
+    {EMR_SETSTRETCHBLTMODE, 12, ignore},
+    {EMR_SETTEXTALIGN, 12, textAlign},
+    {EMR_SETTEXTCOLOR, 12, textColor},
+    {EMR_SETBKCOLOR, 12, bkColor},
+    {EMR_OFFSETCLIPRGN, 16, offsetClip},
+    {EMR_MOVETOEX, 16, moveTo},
+    {EMR_EXCLUDECLIPRECT, 24, excludeClipRect},
+    {EMR_INTERSECTCLIPRECT, 24, intersectClipRect},
+    {EMR_SCALEVIEWPORTEXTEX, 24, scaleExt<&P::scaleViewportExt>},
+    {EMR_SCALEWINDOWEXTEX, 24, scaleExt<&P::scaleWindowExt>},
+    {EMR_SAVEDC, 8, saveDC},
+    {EMR_RESTOREDC, 12, restoreDC},
+    {EMR_SETWORLDTRANSFORM, 32, setWorldTransform},
+    {EMR_MODIFYWORLDTRANSFORM, 36, modifyWorldTransform},
+    {EMR_SELECTOBJECT, 12, selectObject},
+    {EMR_CREATEPEN, 28, createPen},
+    {EMR_CREATEBRUSHINDIRECT, 24, createBrush},
+    {EMR_DELETEOBJECT, 12, deleteObject},
+    {EMR_ANGLEARC, 28, angleArc},
+    {EMR_ELLIPSE, 24, ellipse},
+    {EMR_RECTANGLE, 24, rectangle},
+    {EMR_ROUNDRECT, 32, roundRect},
+    {EMR_ARC, 40, arc<Arc::Arc>},
+    {EMR_CHORD, 40, arc<Arc::Chord>},
+    {EMR_PIE, 40, arc<Arc::Pie>},
+    {EMR_CREATEPALETTE, 12, createPalette},
+    {EMR_LINETO, 16, lineTo},
+    {EMR_ARCTO, 40, arc<Arc::ArcTo>},
+    {EMR_POLYDRAW, 28, polyDraw<true>},
+    {EMR_SETARCDIRECTION, 12, arcDirection},
+    {EMR_BEGINPATH, 8, beginPath},
+    {EMR_ENDPATH, 8, endPath},
+    {EMR_CLOSEFIGURE, 8, closeFigure},
+    {EMR_FILLPATH, 8, fillPath},
+    {EMR_STROKEANDFILLPATH, 8, strokeAndFillPath},
+    {EMR_STROKEPATH, 8, strokePath},
+    {EMR_SELECTCLIPPATH, 12, selectClipPath},
+    {EMR_ABORTPATH, 8, abortPath},
+    {EMR_FILLRGN, 32, fillRgn},
+    {EMR_FRAMERGN, 40, frameRgn},
+    {EMR_INVERTRGN, 28, invertRgn},
+    {EMR_PAINTRGN, 28, paintRgn},
+    {EMR_EXTSELECTCLIPRGN, 16, extSelectClipRgn},
+    {EMR_BITBLT, 100, bitBlt<false, false>},
+    {EMR_STRETCHBLT, 108, bitBlt<true, false>},
+    {EMR_SETDIBITSTODEVICE, 76, setDIBitsToDevice},
+    {EMR_STRETCHDIBITS, 80, stretchDIBits},
+    {EMR_EXTCREATEFONTINDIRECTW, 40, createFont},
+    {EMR_EXTTEXTOUTA, 76, extTextOut<false>},
+    {EMR_EXTTEXTOUTW, 76, extTextOut<true>},
+    {EMR_POLYBEZIER16, 28, polyShape<false, &P::polyBezier>},
+    {EMR_POLYGON16, 28, polyShape<false, &P::polygon>},
+    {EMR_POLYLINE16, 28, polyShape<false, &P::polyline>},
+    {EMR_POLYBEZIERTO16, 28, polyShape<false, &P::polyBezierTo>},
+    {EMR_POLYLINETO16, 28, polyShape<false, &P::polylineTo>},
+    {EMR_POLYPOLYLINE16, 32, polyPoly<false, false>},
+    {EMR_POLYPOLYGON16, 32, polyPoly<false, true>},
+    {EMR_POLYDRAW16, 28, polyDraw<false>},
+    {EMR_CREATEMONOBRUSH, 32, createPatternBrush<true>},
+    {EMR_CREATEDIBPATTERNBRUSHPT, 32, createPatternBrush<false>},
+    {EMR_EXTCREATEPEN, 52, extCreatePen},
+    {EMR_SMALLTEXTOUT, 36, smallTextOut},
+    {EMR_ALPHABLEND, 108, bitBlt<true, true>},
+    {EMR_TRANSPARENTBLT, 108, bitBlt<true, true>},
+    {EMR_GRADIENTFILL, 36, gradientFill},
+};
+
+// The row of a type, or null for a type that is skipped.
+const RecordKind* kindOf(std::uint32_t type) {
+    static const std::array<const RecordKind*, kMaxType + 1> table = [] {
+        std::array<const RecordKind*, kMaxType + 1> t{};
+        for (const RecordKind& kind : kRecordKinds) t[kind.type] = &kind;
         return t;
     }();
-    return table;
+    return type <= kMaxType ? table[type] : nullptr;
 }
 
 }  // namespace
@@ -652,14 +727,15 @@ PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player)
         LeReader head(all.subspan(offset, 8));
         const std::uint32_t type = head.u32();
         const std::uint32_t size = head.u32();
-        if (size < 8 || size > all.size() - offset || (first && type != kHeader) ||
-            (type <= kMaxType && size < minimumSizes()[type]))
+        const RecordKind* kind = kindOf(type);
+        if (size < 8 || size > all.size() - offset || (first && type != EMR_HEADER) ||
+            (kind && size < kind->minimumSize))
             return PlayResult::Malformed;
         first = false;
         if (!player.budget().nextRecord()) return PlayResult::OverBudget;
-        Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size), type};
+        Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size)};
         record.in.seek(8);
-        if (type <= kMaxType) handlers()[type](record);
+        if (kind) kind->handler(record);
         if (record.in.failed()) return PlayResult::Malformed;
         if (record.stop) return PlayResult::Finished;
         offset += size;
