@@ -350,9 +350,9 @@ std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPa
     Prepared shape{output, output, false, true};
     // Cut down only what reaches far past the surface (what the clip hides is the painter's):
     // nearer outlines are drawn as they are, with the painter's own curves.
-    const double margin = reach + kCutMargin;
-    const QRectF surface = backend_.visibleArea().adjusted(-margin, -margin, margin, margin);
-    if (!surface.contains(bounds)) {
+    const QRectF area = backend_.visibleArea();
+    const QRectF surface = area.adjusted(-reach, -reach, reach, reach);
+    if (!area.adjusted(-kCutMargin, -kCutMargin, kCutMargin, kCutMargin).contains(bounds)) {
         shape.clipped = true;
         shape.fill = ClipFill(*figures, surface, output.fillRule());
         shape.stroke = ClipStroke(*figures, surface);
@@ -366,6 +366,7 @@ std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPa
         if (width > 1) {
             cost.edgeRows += lines.edgeRows;
             cost.crossingsSquared += lines.crossingsSquared;
+            cost.smoothing += lines.smoothing;
         } else {
             lineRows = lines.edgeRows;
         }
@@ -377,7 +378,7 @@ std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPa
         std::int64_t(covered.width() * covered.height()) * PlayBudget::kCoveredPixel;
     // Smoothing costs the square of the edges crossing a row: an outline that crosses itself
     // everywhere is drawn with hard edges, in a fraction of the time.
-    const std::int64_t smoothing = cost.crossingsSquared * PlayBudget::kAntialiasCell;
+    const std::int64_t smoothing = cost.smoothing * PlayBudget::kAntialiasCell;
     shape.antialias = smoothing <= std::min(kMaxSmoothing, budget_.left() / 4);
     if (!budget_.charge(plain + (shape.antialias ? smoothing : 0))) return std::nullopt;
     return shape;

@@ -25,7 +25,7 @@ public:
     static constexpr std::size_t kMaxSaveDepth = 1024;
     static constexpr std::size_t kMaxPathElements = 1 << 20;
     // Outlines reaching further than this past the surface, in output pixels, are cut to it.
-    static constexpr double kCutMargin = 16384;
+    static constexpr double kCutMargin = 1024;
     // The most one outline may spend on smoothed edges before it is drawn with hard ones.
     static constexpr std::int64_t kMaxSmoothing = 150'000'000;
 

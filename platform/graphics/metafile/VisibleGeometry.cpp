@@ -177,46 +177,64 @@ RasterCost MeasureRaster(const Figures& figures, const QRectF& visible, double r
     const double top = std::floor(visible.top());
     const int rows = int(std::clamp(std::ceil(visible.bottom()) - top, 0.0, 65536.0));
     if (rows == 0) return cost;
+    const double width = std::max(1.0, visible.width());
     const bool wide = stroke && reach > 0.5;
-    // Each edge (and, for a wide stroke, its join) as the rows it covers: count, then visit.
-    const auto forEachEdge = [&](auto&& cover) {
+    // Each edge (and, for a wide stroke, its join) over the visible rows it covers, with the
+    // pixels it passes in each of them: a shallow edge passes many in one row.
+    struct Span {
+        double from, to, cellsPerRow;
+        int edges;
+    };
+    const auto forEachSpan = [&](auto&& visit) {
+        const auto cover = [&](QPointF p, QPointF q, double grow, int edges) {
+            if (p.y() > q.y()) std::swap(p, q);
+            const double y0 = std::max(p.y() - grow, top), y1 = std::min(q.y() + grow, top + rows);
+            if (y1 <= y0) return;
+            const double from = std::floor(y0 - top), to = std::ceil(y1 - top);
+            // The part of the edge within those rows, across.
+            const double dy = q.y() - p.y();
+            const double across =
+                dy > 0 ? std::abs(q.x() - p.x()) * std::min(1.0, (y1 - y0) / dy) : 0;
+            visit(Span{from, to, std::max(1.0, std::min(across, width) / (to - from)), edges});
+        };
         for (const Figure& f : figures) {
             const qsizetype n = f.points.size();
             const qsizetype edges = stroke ? n - 1 : n;  // a fill closes every figure
             for (qsizetype i = 0; i < edges; ++i) {
                 const QPointF p = f.points[i], q = f.points[(i + 1) % n];
-                cover(std::min(p.y(), q.y()) - reach, std::max(p.y(), q.y()) + reach, wide ? 2 : 1);
-                if (wide) cover(q.y() - reach, q.y() + reach, 2);
+                cover(p, q, reach, wide ? 2 : 1);
+                if (wide) cover(q, q, reach, 2);  // the join or cap
             }
         }
     };
-    const auto span = [&](double y0, double y1, double& from, double& to) {
-        from = std::clamp(std::floor(y0 - top), 0.0, double(rows));
-        to = std::clamp(std::ceil(y1 - top), 0.0, double(rows));
-        return to > from;
-    };
     std::int64_t edges = 0;
-    forEachEdge([&](double y0, double y1, int count) {
-        double from, to;
-        if (!span(y0, y1, from, to)) return;
-        edges += count;
-        cost.edgeRows += count * std::int64_t(to - from);
+    double cells = 0;
+    forEachSpan([&](const Span& s) {
+        edges += s.edges;
+        cost.edgeRows += s.edges * std::int64_t(s.to - s.from);
+        cells += s.edges * (s.to - s.from) * s.cellsPerRow;
     });
     // No row is crossed by more than all the edges: when that bound is small, it will do.
     cost.crossingsSquared = cost.edgeRows * edges;
+    cost.smoothing = std::int64_t(std::min(cells * std::min(cells, width), 1e15));
     if (edges < 64) return cost;
     std::vector<std::int64_t> starts(std::size_t(rows) + 1, 0);
-    forEachEdge([&](double y0, double y1, int count) {
-        double from, to;
-        if (!span(y0, y1, from, to)) return;
-        starts[std::size_t(from)] += count;
-        starts[std::size_t(to)] -= count;
+    std::vector<double> cellStarts(std::size_t(rows) + 1, 0);
+    forEachSpan([&](const Span& s) {
+        starts[std::size_t(s.from)] += s.edges;
+        starts[std::size_t(s.to)] -= s.edges;
+        cellStarts[std::size_t(s.from)] += s.edges * s.cellsPerRow;
+        cellStarts[std::size_t(s.to)] -= s.edges * s.cellsPerRow;
     });
     cost.crossingsSquared = 0;
-    std::int64_t crossing = 0;
+    double crossing = 0, inRow = 0, smoothing = 0;
     for (int r = 0; r < rows; ++r) {
-        crossing += starts[std::size_t(r)];
-        cost.crossingsSquared += crossing * crossing;
+        crossing += double(starts[std::size_t(r)]);
+        inRow += cellStarts[std::size_t(r)];
+        cost.crossingsSquared += std::int64_t(crossing * crossing);
+        // Each smoothed cell is sorted into its row's list, which holds a cell per pixel.
+        smoothing += inRow * std::min(inRow, width);
     }
+    cost.smoothing = std::int64_t(std::min(smoothing, 1e15));
     return cost;
 }

@@ -32,7 +32,9 @@ QPainterPath ClipStroke(const Figures& figures, const QRectF& box);
 struct RasterCost {
     std::int64_t edgeRows = 0;          // each edge times the visible rows it crosses
     std::int64_t crossingsSquared = 0;  // sum over rows of the edges crossing it, squared
+    std::int64_t smoothing = 0;         // sum over rows of its cells times the cells of the row
 };
-// The rows of visible that each edge covers; a stroke of half width reach covers the rows of
-// both its sides and of its joins, reach further up and down.
+// The rows of visible that each edge covers, and the pixels it passes in them; a stroke of
+// half width reach covers the rows of both its sides and of its joins, reach further up and
+// down.
 RasterCost MeasureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke);
