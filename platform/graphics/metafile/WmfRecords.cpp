@@ -12,10 +12,65 @@ struct Record {
     MetafilePlayer& player;
     LeReader in;  // over the whole record, positioned after size and function
     std::span<const std::uint8_t> bytes;
-    std::uint16_t function;
 };
 
 using Handler = void (*)(Record&);
+
+// Record functions, by the format's names. The high byte is the number of parameter words of
+// the record's usual form.
+enum MetaFunction : std::uint16_t {
+    META_SAVEDC = 0x001E,
+    META_CREATEPALETTE = 0x00F7,
+    META_SETBKMODE = 0x0102,
+    META_SETROP2 = 0x0104,
+    META_SETPOLYFILLMODE = 0x0106,
+    META_SETTEXTCHAREXTRA = 0x0108,
+    META_RESTOREDC = 0x0127,
+    META_INVERTREGION = 0x012A,
+    META_PAINTREGION = 0x012B,
+    META_SELECTCLIPREGION = 0x012C,
+    META_SELECTOBJECT = 0x012D,
+    META_SETTEXTALIGN = 0x012E,
+    META_DIBCREATEPATTERNBRUSH = 0x0142,
+    META_DELETEOBJECT = 0x01F0,
+    META_CREATEPATTERNBRUSH = 0x01F9,
+    META_SETBKCOLOR = 0x0201,
+    META_SETTEXTCOLOR = 0x0209,
+    META_SETWINDOWORG = 0x020B,
+    META_SETWINDOWEXT = 0x020C,
+    META_OFFSETWINDOWORG = 0x020F,
+    META_LINETO = 0x0213,
+    META_MOVETO = 0x0214,
+    META_OFFSETCLIPRGN = 0x0220,
+    META_FILLREGION = 0x0228,
+    META_CREATEPENINDIRECT = 0x02FA,
+    META_CREATEFONTINDIRECT = 0x02FB,
+    META_CREATEBRUSHINDIRECT = 0x02FC,
+    META_POLYGON = 0x0324,
+    META_POLYLINE = 0x0325,
+    META_SCALEWINDOWEXT = 0x0410,
+    META_EXCLUDECLIPRECT = 0x0415,
+    META_INTERSECTCLIPRECT = 0x0416,
+    META_ELLIPSE = 0x0418,
+    META_RECTANGLE = 0x041B,
+    META_SETPIXEL = 0x041F,
+    META_FRAMEREGION = 0x0429,
+    META_TEXTOUT = 0x0521,
+    META_POLYPOLYGON = 0x0538,
+    META_ROUNDRECT = 0x061C,
+    META_PATBLT = 0x061D,
+    META_CREATEREGION = 0x06FF,
+    META_ARC = 0x0817,
+    META_PIE = 0x081A,
+    META_CHORD = 0x0830,
+    META_DIBBITBLT = 0x0940,
+    META_EXTTEXTOUT = 0x0A32,
+    META_DIBSTRETCHBLT = 0x0B41,
+    META_SETDIBTODEV = 0x0D33,
+    META_STRETCHDIB = 0x0F43,
+};
+
+constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 // Most records store their coordinates last to first: y before x, bottom before top.
 QPointF pointYX(LeReader& in) {
@@ -55,10 +110,10 @@ void setPixel(Record& r) {
 
 // --- shapes --------------------------------------------------------------------------------
 
+template <void (MetafilePlayer::*Draw)(const QPolygonF&)>
 void poly(Record& r) {
     const QPolygonF points = ReadPoints(r.in, std::uint16_t(r.in.s16()), false);
-    if (r.in.failed()) return;
-    r.function == 0x0324 ? r.player.polygon(points) : r.player.polyline(points);
+    if (!r.in.failed()) (r.player.*Draw)(points);
 }
 
 void polyPolygon(Record& r) {
@@ -80,12 +135,11 @@ void roundRect(Record& r) {
     const double h = r.in.s16(), w = r.in.s16();
     r.player.roundRect(rectBRTL(r.in), QSizeF(w, h));
 }
+template <MetafilePlayer::ArcKind Kind>
 void arc(Record& r) {
     const QPointF end = pointYX(r.in), start = pointYX(r.in);
     const QRectF box = rectBRTL(r.in);
-    using K = MetafilePlayer::ArcKind;
-    const K kind = r.function == 0x0817 ? K::Arc : r.function == 0x081A ? K::Pie : K::Chord;
-    if (!r.in.failed()) r.player.arc(box, start, end, kind);
+    if (!r.in.failed()) r.player.arc(box, start, end, Kind);
 }
 
 // --- objects -------------------------------------------------------------------------------
@@ -124,12 +178,14 @@ void createBrush(Record& r) {
     r.player.createObjectInFreeSlot(std::move(o));
 }
 
+// The old form's bitmap is device-dependent: its brush draws grey.
+template <bool Packed>
 void createPatternBrush(Record& r) {
     GdiObject o;
     o.kind = GdiObject::Brush;
     o.brush.style = LogBrush::DibPatternPt;
     o.brush.color = Qt::gray;
-    if (r.function == 0x0142) {
+    if (Packed) {
         // Producers write a packed bitmap whatever the style says; a two-colour one of the
         // plain pattern style draws in the text and background colours.
         const std::uint16_t style = r.in.u16();
@@ -205,31 +261,35 @@ const GdiObject* objectOf(Record& r, std::uint16_t index, GdiObject::Kind kind) 
     return o && o->kind == kind ? o : nullptr;
 }
 
-void regionRecord(Record& r) {
-    const GdiObject* region = objectOf(r, r.in.u16(), GdiObject::Region);
-    const GdiObject* brush = nullptr;
-    if (r.function == 0x0228 || r.function == 0x0429)
-        brush = objectOf(r, r.in.u16(), GdiObject::Brush);
-    if (!region) return;
-    const QPainterPath out = RegionOutline(region->region, r.player.logicalToOutput());
-    switch (r.function) {
-        case 0x0228:
-            if (brush) r.player.fillRegion(out, brush->brush);
-            break;
-        case 0x012B:
-            r.player.fillRegion(out, r.player.dc().brush);
-            break;
-        case 0x012A:
-            r.player.invertRegion(out);
-            break;
-        case 0x0429: {
-            const double h = r.in.s16(), w = r.in.s16();
-            if (brush) r.player.frameRegion(out, brush->brush, QSizeF(w, h));
-            break;
-        }
-        default:
-            break;
-    }
+// The region object of a region record, in output coordinates.
+std::optional<QPainterPath> regionOf(Record& r, std::uint16_t index) {
+    const GdiObject* region = objectOf(r, index, GdiObject::Region);
+    if (!region) return std::nullopt;
+    return RegionOutline(region->region, r.player.logicalToOutput());
+}
+
+void fillRegion(Record& r) {
+    const std::uint16_t regionIndex = r.in.u16(), brushIndex = r.in.u16();
+    const auto region = regionOf(r, regionIndex);
+    const GdiObject* brush = objectOf(r, brushIndex, GdiObject::Brush);
+    if (region && brush) r.player.fillRegion(*region, brush->brush);
+}
+
+void paintRegion(Record& r) {
+    if (const auto region = regionOf(r, r.in.u16()))
+        r.player.fillRegion(*region, r.player.dc().brush);
+}
+
+void invertRegion(Record& r) {
+    if (const auto region = regionOf(r, r.in.u16())) r.player.invertRegion(*region);
+}
+
+void frameRegion(Record& r) {
+    const std::uint16_t regionIndex = r.in.u16(), brushIndex = r.in.u16();
+    const double h = r.in.s16(), w = r.in.s16();
+    const auto region = regionOf(r, regionIndex);
+    const GdiObject* brush = objectOf(r, brushIndex, GdiObject::Brush);
+    if (region && brush) r.player.frameRegion(*region, brush->brush, QSizeF(w, h));
 }
 
 // --- text ----------------------------------------------------------------------------------
@@ -293,9 +353,10 @@ Blit readBlit(LeReader& in, bool stretch) {
 }
 
 // DIBBITBLT and DIBSTRETCHBLT: a variant without a bitmap is a pattern blit (one reserved word).
+template <MetaFunction Function>
 void dibBlt(Record& r) {
-    const bool stretch = r.function == 0x0B41;
-    const bool noBitmap = r.bytes.size() / 2 == std::size_t(r.function >> 8) + 3;
+    const bool stretch = Function == META_DIBSTRETCHBLT;
+    const bool noBitmap = r.bytes.size() / 2 == std::size_t(Function >> 8) + 3;
     const std::uint32_t rop = r.in.u32();
     if (noBitmap) r.in.u16();
     const Blit blit = readBlit(r.in, stretch);
@@ -306,9 +367,10 @@ void dibBlt(Record& r) {
 }
 
 // STRETCHDIB and SETDIBTODEV: the source y of a bottom-up bitmap counts from its bottom row.
+template <bool Stretched>
 void dibToDevice(Record& r) {
-    const bool stretch = r.function == 0x0F43;
-    std::uint32_t rop = 0x00CC0020;
+    const bool stretch = Stretched;
+    std::uint32_t rop = SRCCOPY;
     if (stretch) rop = r.in.u32();
     r.in.u16();                  // colour usage
     if (!stretch) r.in.skip(4);  // scan count, first scan
@@ -322,75 +384,77 @@ void dibToDevice(Record& r) {
     r.player.drawBitmap(image, blit.source, blit.target, rop);
 }
 
-const std::unordered_map<std::uint16_t, Handler>& handlers() {
-    static const std::unordered_map<std::uint16_t, Handler> table = {
-        {0x0201, bkColor},
-        {0x0209, textColor},
-        {0x0102, bkMode},
-        {0x0104, rop2},
-        {0x0106, polyFillMode},
-        {0x012E, textAlign},
-        {0x0108, textCharExtra},
-        {0x020B, windowOrg},
-        {0x020C, windowExt},
-        {0x020F, offsetWindowOrg},
-        {0x0410, scaleWindowExt},
-        {0x0214, moveTo},
-        {0x0213, lineTo},
-        {0x001E, saveDC},
-        {0x0127, restoreDC},
-        {0x041F, setPixel},
-        {0x0324, poly},
-        {0x0325, poly},
-        {0x0538, polyPolygon},
-        {0x041B, rectangle},
-        {0x0418, ellipse},
-        {0x061C, roundRect},
-        {0x0817, arc},
-        {0x081A, arc},
-        {0x0830, arc},
-        {0x012D, selectObject},
-        {0x01F0, deleteObject},
-        {0x012C, selectClipRegion},
-        {0x02FA, createPen},
-        {0x02FC, createBrush},
-        {0x0142, createPatternBrush},
-        {0x01F9, createPatternBrush},
-        {0x02FB, createFont},
-        {0x00F7, createPlaceholder},
-        {0x06FF, createRegion},
-        {0x0416, intersectClipRect},
-        {0x0415, excludeClipRect},
-        {0x0220, offsetClip},
-        {0x0228, regionRecord},
-        {0x012B, regionRecord},
-        {0x012A, regionRecord},
-        {0x0429, regionRecord},
-        {0x0521, textOut},
-        {0x0A32, extTextOut},
-        {0x061D, patBlt},
-        {0x0940, dibBlt},
-        {0x0B41, dibBlt},
-        {0x0F43, dibToDevice},
-        {0x0D33, dibToDevice},
-    };
-    return table;
-}
+// Every function played, with the parameter words of its fixed fields, checked before its
+// handler runs.
+struct RecordKind {
+    MetaFunction function;
+    std::uint8_t minimumWords;
+    Handler handler;
+};
 
-// Parameter words of the fixed fields of each record, checked before the handler runs.
-std::size_t minimumWords(std::uint16_t function) {
-    static const std::unordered_map<std::uint16_t, std::uint8_t> table = {
-        {0x0201, 2}, {0x0209, 2},  {0x0102, 1},  {0x0104, 1}, {0x0106, 1},  {0x012E, 1},
-        {0x0108, 1}, {0x0127, 1},  {0x012D, 1},  {0x01F0, 1}, {0x012C, 1},  {0x020B, 2},
-        {0x020C, 2}, {0x020F, 2},  {0x0214, 2},  {0x0213, 2}, {0x0220, 2},  {0x0410, 4},
-        {0x041F, 4}, {0x0324, 1},  {0x0325, 1},  {0x0538, 1}, {0x041B, 4},  {0x0418, 4},
-        {0x0416, 4}, {0x0415, 4},  {0x061C, 6},  {0x0817, 8}, {0x081A, 8},  {0x0830, 8},
-        {0x02FA, 5}, {0x02FC, 4},  {0x0142, 2},  {0x02FB, 9}, {0x06FF, 11}, {0x0228, 2},
-        {0x012B, 1}, {0x012A, 1},  {0x0429, 4},  {0x0521, 1}, {0x0A32, 4},  {0x061D, 6},
-        {0x0940, 8}, {0x0B41, 10}, {0x0F43, 11}, {0x0D33, 9},
-    };
+using P = MetafilePlayer;
+using Arc = MetafilePlayer::ArcKind;
+constexpr RecordKind kRecordKinds[] = {
+    {META_SETBKCOLOR, 2, bkColor},
+    {META_SETTEXTCOLOR, 2, textColor},
+    {META_SETBKMODE, 1, bkMode},
+    {META_SETROP2, 1, rop2},
+    {META_SETPOLYFILLMODE, 1, polyFillMode},
+    {META_SETTEXTALIGN, 1, textAlign},
+    {META_SETTEXTCHAREXTRA, 1, textCharExtra},
+    {META_SETWINDOWORG, 2, windowOrg},
+    {META_SETWINDOWEXT, 2, windowExt},
+    {META_OFFSETWINDOWORG, 2, offsetWindowOrg},
+    {META_SCALEWINDOWEXT, 4, scaleWindowExt},
+    {META_MOVETO, 2, moveTo},
+    {META_LINETO, 2, lineTo},
+    {META_SAVEDC, 0, saveDC},
+    {META_RESTOREDC, 1, restoreDC},
+    {META_SETPIXEL, 4, setPixel},
+    {META_POLYGON, 1, poly<&P::polygon>},
+    {META_POLYLINE, 1, poly<&P::polyline>},
+    {META_POLYPOLYGON, 1, polyPolygon},
+    {META_RECTANGLE, 4, rectangle},
+    {META_ELLIPSE, 4, ellipse},
+    {META_ROUNDRECT, 6, roundRect},
+    {META_ARC, 8, arc<Arc::Arc>},
+    {META_PIE, 8, arc<Arc::Pie>},
+    {META_CHORD, 8, arc<Arc::Chord>},
+    {META_SELECTOBJECT, 1, selectObject},
+    {META_DELETEOBJECT, 1, deleteObject},
+    {META_SELECTCLIPREGION, 1, selectClipRegion},
+    {META_CREATEPENINDIRECT, 5, createPen},
+    {META_CREATEBRUSHINDIRECT, 4, createBrush},
+    {META_DIBCREATEPATTERNBRUSH, 2, createPatternBrush<true>},
+    {META_CREATEPATTERNBRUSH, 0, createPatternBrush<false>},
+    {META_CREATEFONTINDIRECT, 9, createFont},
+    {META_CREATEPALETTE, 0, createPlaceholder},
+    {META_CREATEREGION, 11, createRegion},
+    {META_INTERSECTCLIPRECT, 4, intersectClipRect},
+    {META_EXCLUDECLIPRECT, 4, excludeClipRect},
+    {META_OFFSETCLIPRGN, 2, offsetClip},
+    {META_FILLREGION, 2, fillRegion},
+    {META_PAINTREGION, 1, paintRegion},
+    {META_INVERTREGION, 1, invertRegion},
+    {META_FRAMEREGION, 4, frameRegion},
+    {META_TEXTOUT, 1, textOut},
+    {META_EXTTEXTOUT, 4, extTextOut},
+    {META_PATBLT, 6, patBlt},
+    {META_DIBBITBLT, 8, dibBlt<META_DIBBITBLT>},
+    {META_DIBSTRETCHBLT, 10, dibBlt<META_DIBSTRETCHBLT>},
+    {META_STRETCHDIB, 11, dibToDevice<true>},
+    {META_SETDIBTODEV, 9, dibToDevice<false>},
+};
+
+// The row of a function, or null for one that is skipped.
+const RecordKind* kindOf(std::uint16_t function) {
+    static const std::unordered_map<std::uint16_t, const RecordKind*> table = [] {
+        std::unordered_map<std::uint16_t, const RecordKind*> t;
+        for (const RecordKind& kind : kRecordKinds) t[kind.function] = &kind;
+        return t;
+    }();
     const auto found = table.find(function);
-    return found == table.end() ? 0 : found->second;
+    return found == table.end() ? nullptr : found->second;
 }
 
 }  // namespace
@@ -403,14 +467,14 @@ PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player) 
         const std::uint64_t size = std::uint64_t(head.u32()) * 2;
         const std::uint16_t function = head.u16();
         if (function == 0) return PlayResult::Finished;
-        if (size < 6 + 2 * minimumWords(function) || size > all.size() - offset)
+        const RecordKind* kind = kindOf(function);
+        if (size < 6 + 2 * std::uint64_t(kind ? kind->minimumWords : 0) ||
+            size > all.size() - offset)
             return PlayResult::Malformed;
         if (!player.budget().nextRecord()) return PlayResult::OverBudget;
-        Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size),
-                      function};
+        Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size)};
         record.in.seek(6);
-        const auto found = handlers().find(function);
-        if (found != handlers().end()) found->second(record);
+        if (kind) kind->handler(record);
         if (record.in.failed()) return PlayResult::Malformed;
         offset += size;
     }
