@@ -246,13 +246,7 @@ void deleteObject(Record& r) { r.player.deleteObject(r.in.u32()); }
 
 void createPen(Record& r) {
     const std::uint32_t index = r.in.u32();
-    GdiObject o;
-    o.kind = GdiObject::Pen;
-    o.pen.style = r.in.u32();
-    o.pen.width = r.in.s32();
-    r.in.s32();
-    o.pen.color = ReadColorRef(r.in);
-    r.player.createObject(index, std::move(o));
+    r.player.createObject(index, ReadPenObject(r.in, true));
 }
 
 void extCreatePen(Record& r) {
@@ -292,15 +286,7 @@ void extCreatePen(Record& r) {
 
 void createBrush(Record& r) {
     const std::uint32_t index = r.in.u32();
-    GdiObject o;
-    o.kind = GdiObject::Brush;
-    o.brush.style = r.in.u32();
-    o.brush.color = ReadColorRef(r.in);
-    o.brush.hatch = r.in.u32();
-    if (o.brush.style != LogBrush::Solid && o.brush.style != LogBrush::Null &&
-        o.brush.style != LogBrush::Hatched)
-        o.brush.style = LogBrush::Solid;
-    r.player.createObject(index, std::move(o));
+    r.player.createObject(index, ReadBrushObject(r.in, true));
 }
 
 template <bool Monochrome>
@@ -323,19 +309,8 @@ void createPatternBrush(Record& r) {
 
 void createFont(Record& r) {
     const std::uint32_t index = r.in.u32();
-    GdiObject o;
-    o.kind = GdiObject::Font;
+    GdiObject o = ReadFontObject(r.in, true);
     LogFont& f = o.font;
-    f.height = r.in.s32();
-    f.width = r.in.s32();
-    f.escapement = r.in.s32();
-    r.in.s32();  // orientation
-    f.weight = r.in.s32();
-    f.italic = r.in.u8();
-    f.underline = r.in.u8();
-    f.strikeOut = r.in.u8();
-    f.charSet = r.in.u8();
-    r.in.skip(4);
     const auto face = r.in.bytes(std::min<std::size_t>(64, r.in.remaining()));
     f.face = DecodeText16(face);
     f.face.truncate(f.face.indexOf(QChar(0)) < 0 ? f.face.size() : f.face.indexOf(QChar(0)));

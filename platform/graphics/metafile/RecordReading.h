@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include "platform/graphics/metafile/GdiObject.h"
 #include "platform/graphics/metafile/LeReader.h"
 
 enum class PlayResult { Finished, Malformed, OverBudget };
@@ -37,4 +38,50 @@ inline QPolygonF ReadPoints(LeReader& in, std::uint64_t count, bool wide) {
 inline QRectF ReadRect32(LeReader& in) {
     const double l = in.s32(), t = in.s32(), r = in.s32(), b = in.s32();
     return QRectF(QPointF(l, t), QPointF(r, b));
+}
+
+// The logical pen, brush and font as both forms store them: the same fields, 32 bits wide in
+// enhanced files and 16 in Windows metafiles. One step from the record's fields to the object,
+// for both readers; the font's face name, which the forms encode differently, follows.
+inline std::int32_t ReadField(LeReader& in, bool wide) { return wide ? in.s32() : in.s16(); }
+
+inline GdiObject ReadPenObject(LeReader& in, bool wide) {
+    GdiObject o;
+    o.kind = GdiObject::Pen;
+    o.pen.style = std::uint32_t(wide ? in.u32() : in.u16());
+    o.pen.width = ReadField(in, wide);
+    ReadField(in, wide);  // the height of the width point
+    o.pen.color = ReadColorRef(in);
+    return o;
+}
+
+// Styles other than solid, hollow and hatched need a bitmap the logical brush does not carry.
+inline GdiObject ReadBrushObject(LeReader& in, bool wide) {
+    GdiObject o;
+    o.kind = GdiObject::Brush;
+    o.brush.style = std::uint32_t(wide ? in.u32() : in.u16());
+    o.brush.color = ReadColorRef(in);
+    o.brush.hatch = std::uint32_t(wide ? in.u32() : in.u16());
+    if (o.brush.style != LogBrush::Solid && o.brush.style != LogBrush::Null &&
+        o.brush.style != LogBrush::Hatched)
+        o.brush.style = LogBrush::Solid;
+    return o;
+}
+
+// Up to and including the 4 bytes before the face name.
+inline GdiObject ReadFontObject(LeReader& in, bool wide) {
+    GdiObject o;
+    o.kind = GdiObject::Font;
+    LogFont& f = o.font;
+    f.height = ReadField(in, wide);
+    f.width = ReadField(in, wide);
+    f.escapement = ReadField(in, wide);
+    ReadField(in, wide);  // orientation
+    f.weight = ReadField(in, wide);
+    f.italic = in.u8();
+    f.underline = in.u8();
+    f.strikeOut = in.u8();
+    f.charSet = in.u8();
+    in.skip(4);
+    return o;
 }

@@ -157,26 +157,11 @@ void selectClipRegion(Record& r) {
 }
 
 void createPen(Record& r) {
-    GdiObject o;
-    o.kind = GdiObject::Pen;
-    o.pen.style = r.in.u16();
-    o.pen.width = r.in.s16();
-    r.in.s16();
-    o.pen.color = ReadColorRef(r.in);
+    GdiObject o = ReadPenObject(r.in, false);
     if (!r.in.failed()) r.player.createObjectInFreeSlot(std::move(o));
 }
 
-void createBrush(Record& r) {
-    GdiObject o;
-    o.kind = GdiObject::Brush;
-    o.brush.style = r.in.u16();
-    o.brush.color = ReadColorRef(r.in);
-    o.brush.hatch = r.in.u16();
-    if (o.brush.style != LogBrush::Solid && o.brush.style != LogBrush::Null &&
-        o.brush.style != LogBrush::Hatched)
-        o.brush.style = LogBrush::Solid;
-    r.player.createObjectInFreeSlot(std::move(o));
-}
+void createBrush(Record& r) { r.player.createObjectInFreeSlot(ReadBrushObject(r.in, false)); }
 
 // The old form's bitmap is device-dependent: its brush draws grey.
 template <bool Packed>
@@ -199,19 +184,8 @@ void createPatternBrush(Record& r) {
 }
 
 void createFont(Record& r) {
-    GdiObject o;
-    o.kind = GdiObject::Font;
+    GdiObject o = ReadFontObject(r.in, false);
     LogFont& f = o.font;
-    f.height = r.in.s16();
-    f.width = r.in.s16();
-    f.escapement = r.in.s16();
-    r.in.s16();
-    f.weight = r.in.s16();
-    f.italic = r.in.u8();
-    f.underline = r.in.u8();
-    f.strikeOut = r.in.u8();
-    f.charSet = r.in.u8();
-    r.in.skip(4);
     if (r.in.failed()) return;
     const auto face = r.in.bytes(std::min<std::size_t>(32, r.in.remaining()));
     std::size_t length = 0;
