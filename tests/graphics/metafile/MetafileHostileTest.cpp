@@ -256,20 +256,61 @@ const std::vector<Row>& rows() {
     return table;
 }
 
+struct Drawn {
+    QImage canvas;
+    PlayResult result;
+};
+
+Drawn draw(const Bytes& file) {
+    const auto data = ReadMetafile(std::make_shared<const Bytes>(file));
+    Drawn drawn{QImage(kSide, kSide, QImage::Format_ARGB32_Premultiplied), PlayResult::Finished};
+    drawn.canvas.fill(Qt::transparent);
+    QPainter painter(&drawn.canvas);
+    PainterBackend backend(painter);
+    drawn.result = PlayMetafile(*data, backend, QRect(0, 0, kSide + 1, kSide + 1));
+    return drawn;
+}
+
 TEST(MetafileHostile, EachEndsWithinTheBudgetKeepingWhatCameBefore) {
     for (const Row& row : rows()) {
-        const auto data = ReadMetafile(std::make_shared<const Bytes>(row.file()));
-        QImage canvas(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        PlayResult result;
-        {
-            PainterBackend backend(painter);
-            result = PlayMetafile(*data, backend, QRect(0, 0, kSide + 1, kSide + 1));
-        }
-        painter.end();
-        EXPECT_EQ(result, row.expected) << row.what;
-        EXPECT_EQ(canvas.pixelColor(60, 60), QColor(Qt::red)) << row.what;
+        const Drawn drawn = draw(row.file());
+        EXPECT_EQ(drawn.result, row.expected) << row.what;
+        EXPECT_EQ(drawn.canvas.pixelColor(60, 60), QColor(Qt::red)) << row.what;
+    }
+}
+
+// Outlines reaching to the 32-bit limits are cut to the picture before they are drawn: what
+// can be seen of them is filled as it would be at full size.
+TEST(MetafileHostile, OutlinesPastThePictureFillWhatCanBeSeen) {
+    struct Case {
+        const char* what;
+        std::vector<QPoint> polygon;
+        QPoint inside, outside;
+    };
+    const std::vector<Case> cases = {
+        {"rectangle over the upper half",
+         {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MIN}, {INT32_MAX, 500}, {INT32_MIN, 500}},
+         {500, 250},
+         {500, 750}},
+        {"triangle whose far corners are out of sight",
+         {{500, 500}, {INT32_MAX, 500}, {500, INT32_MAX}},
+         {750, 750},
+         {250, 250}},
+        {"bow tie crossing itself far outside (alternate filling)",
+         {{0, 0}, {INT32_MAX, INT32_MAX}, {INT32_MAX, 0}, {0, INT32_MAX}},
+         {100, 500},  // the lobe on the left: above the diagonal
+         {900, 500}},
+    };
+    for (const Case& c : cases) {
+        const Drawn drawn = draw(EmfWriter(kSide * 100, kSide * 100)
+                                     .add(EmrCreateBrushIndirect, {2, 0, 0x0000FF, 0})
+                                     .add(EmrSelectObject, {2})
+                                     .add(EmrSelectObject, {std::int32_t(0x80000008)})  // no pen
+                                     .raw(EmrPolygon, polyParams(c.polygon, true))
+                                     .bytes());
+        EXPECT_EQ(drawn.result, PlayResult::Finished) << c.what;
+        EXPECT_EQ(drawn.canvas.pixelColor(c.inside), QColor(Qt::red)) << c.what;
+        EXPECT_EQ(drawn.canvas.pixelColor(c.outside).alpha(), 0) << c.what;
     }
 }
 
