@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 
 #include "platform/MessageBoxes.h"
 #include "platform/Messages.h"
+#include "platform/registry/StoreFile.h"
 
 namespace {
 // Refuses, with a word to the person, a name the program could not take back.
@@ -49,9 +51,18 @@ QString suffixOf(const QString& defaultExt) {
     if (suffix.contains(u'*') || suffix.contains(u'?')) return {};
     return suffix;
 }
+
+// Qt's dialog keeps its folder history and side bar in QtProject.conf under the user's settings
+// path: that file goes into the program's own settings folder, beside the store, so that one
+// folder holds all that the program writes and deleting it resets everything.
+void keepDialogStateBesideStore() {
+    const QString store = QFile::decodeName(QByteArray::fromStdString(StoreFile::DefaultPath()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(store).path());
+}
 }  // namespace
 
 std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, QWidget* parent) {
+    keepDialogStateBesideStore();
     LimitedFileDialog dialog(parent);
     // Qt's own dialog behaves the same on every desktop and honours every setting below.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

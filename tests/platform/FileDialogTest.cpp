@@ -11,12 +11,14 @@
 #include <QListView>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "platform/dialogs/TOpenDialog.h"
 #include "platform/dialogs/TSaveDialog.h"
 #include "tests/platform/FakeFileDialogs.h"
 #include "tests/platform/FileFixtures.h"
+#include "tests/platform/RegistryFixture.h"
 #include "tests/support/FakeMessageBoxes.h"
 
 namespace {
@@ -162,5 +164,13 @@ TEST_F(RealFileDialog, ANameTooLongIsRefusedWithAWord) {
     EXPECT_EQ(run.chosen, std::nullopt);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(RealFileDialog, KeepsItsHistoryInTheProgramsSettingsFolder) {
+    const StoreFolder store;
+    TOpenDialog dialog(nullptr);
+    runRealDialog(dialog, [](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(std::filesystem::exists(store.Folder() + "/QtProject.conf"));
+    EXPECT_FALSE(std::filesystem::exists(store.Config() + "/QtProject.conf"));
 }
 }  // namespace
