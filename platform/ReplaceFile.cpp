@@ -99,9 +99,13 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
         RaiseFCreate(path);
     }
     if (exists) {
-        // The owner first: changing it clears the set-id bits that the mode then restores.
-        (void)::fchown(temporary.fd(), existing.st_uid, existing.st_gid);
-        if (::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) RaiseFCreate(path);
+        // The owner first: changing it clears the set-id bits that the mode then restores. Only
+        // root may give a file away; a copy that stays ours must not be set-id in our name.
+        mode_t mode = existing.st_mode & 07777;
+        if (::fchown(temporary.fd(), existing.st_uid, existing.st_gid) != 0) {
+            mode &= ~mode_t(S_ISUID | S_ISGID);
+        }
+        if (::fchmod(temporary.fd(), mode) != 0) RaiseFCreate(path);
     }
     if (!writeAll(temporary.fd(), bytes, 0) || ::fsync(temporary.fd()) != 0) RaiseWriteError();
     if (!temporary.placeAt(target)) RaiseFCreate(path);

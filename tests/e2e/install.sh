@@ -1,28 +1,74 @@
 #!/usr/bin/env bash
-# The desktop entry and the metainfo validate, and an install into a temporary prefix holds
-# exactly the files a desktop program needs.
+# The desktop entry and the metainfo validate and claim no picture type (the program opens no file
+# it is handed); an install into a temporary prefix holds exactly the files a desktop program
+# needs; the Debian package depends on the interface's font and Qt's X11 plugin, recommends the
+# metafile fonts and xdg-utils, holds a stripped binary that keeps its version block, and lintian,
+# where it is installed, has nothing to say about it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-desktop-file-validate "$root/resources/Pixane.desktop"
-appstreamcli validate --no-net "$root/resources/com.example.Pixane.metainfo.xml" >/dev/null
+build=${PIXANE_BUILD:-$root/build}
+desktop=$root/resources/Pixane.desktop
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+desktop-file-validate "$desktop"
+appstreamcli validate --pedantic --no-net "$root/resources/com.example.pixane.metainfo.xml" >/dev/null
+! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims picture types"
+! grep -q '<mediatype>' "$root/resources/com.example.pixane.metainfo.xml" ||
+  fail "the metainfo claims picture types"
+
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-DESTDIR="$stage" cmake --install "$root/build" --prefix /usr >/dev/null
-actual=$(cd "$stage" && find . -type f | sort)
+DESTDIR="$stage/root" cmake --install "$build" --prefix /usr >/dev/null
+actual=$(cd "$stage/root" && find . -type f | sort)
 expected=$(printf '%s\n' \
   ./usr/bin/pixane \
   ./usr/share/applications/Pixane.desktop \
+  ./usr/share/doc/pixane/changelog.gz \
+  ./usr/share/doc/pixane/copyright \
   ./usr/share/icons/hicolor/128x128/apps/pixane.png \
   ./usr/share/icons/hicolor/16x16/apps/pixane.png \
   ./usr/share/icons/hicolor/256x256/apps/pixane.png \
   ./usr/share/icons/hicolor/32x32/apps/pixane.png \
   ./usr/share/icons/hicolor/48x48/apps/pixane.png \
-  ./usr/share/metainfo/com.example.Pixane.metainfo.xml | sort)
+  ./usr/share/man/man1/pixane.1.gz \
+  ./usr/share/metainfo/com.example.pixane.metainfo.xml | sort)
 if [ "$actual" != "$expected" ]; then
   echo "installed files differ:"; diff <(echo "$expected") <(echo "$actual") || true; exit 1
 fi
 for size in 16 32 48 128 256; do
-  got=$(identify -format '%wx%h' "$stage/usr/share/icons/hicolor/${size}x${size}/apps/pixane.png")
-  [ "$got" = "${size}x${size}" ] || { echo "icon ${size}: $got"; exit 1; }
+  got=$(identify -format '%wx%h' "$stage/root/usr/share/icons/hicolor/${size}x${size}/apps/pixane.png")
+  [ "$got" = "${size}x${size}" ] || fail "icon ${size}: $got"
 done
+# What a file manager reads to offer handlers for a type: Pixane is in it for none.
+update-desktop-database "$stage/root/usr/share/applications"
+! grep -q Pixane "$stage/root/usr/share/applications/mimeinfo.cache" 2>/dev/null ||
+  fail "a file manager would offer Pixane: $(cat "$stage/root/usr/share/applications/mimeinfo.cache")"
+man --warnings -l "$stage/root/usr/share/man/man1/pixane.1.gz" 2>&1 >/dev/null | grep . &&
+  fail "the manual page has formatting faults"
+
+(cd "$build" && cpack -G DEB -B "$stage/deb") >"$stage/cpack.log" 2>&1 ||
+  { cat "$stage/cpack.log" >&2; fail "cpack failed"; }
+deb=$(echo "$stage"/deb/pixane_*.deb)
+[ -f "$deb" ] || fail "cpack made no package"
+field() { dpkg-deb -f "$deb" "$1"; }
+for want in fonts-liberation2 qt6-qpa-plugins libqt6widgets6 libjpeg62-turbo; do
+  [[ ", $(field Depends)," == *", $want"[\ ,]* ]] || fail "Depends lacks $want: $(field Depends)"
+done
+for want in fonts-urw-base35 fonts-crosextra-carlito xdg-utils; do
+  [[ ", $(field Recommends)," == *", $want"[\ ,]* ]] || fail "Recommends lacks $want: $(field Recommends)"
+done
+[ "$(field Description | wc -l)" -gt 3 ] || fail "no extended description"
+mkdir "$stage/unpacked"
+dpkg-deb -x "$deb" "$stage/unpacked"
+binary=$stage/unpacked/usr/bin/pixane
+! readelf -S "$binary" | grep -qE '\.symtab|\.debug_' || fail "the packaged binary is not stripped"
+readelf -S "$binary" | grep -q '\.versioninfo' || fail "stripping lost the version block"
+
+if command -v lintian >/dev/null; then
+  # lintian warns on standard error when run as root; what it finds goes to standard output.
+  said=$(lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $said"
+  [ -z "$said" ] || fail "lintian: $said"
+else
+  echo "install: lintian is not installed, the package was not checked with it"
+fi
 echo "install: ok"
