@@ -16,16 +16,9 @@ pics="$E2E_TMP/pictures"
 mkdir -p "$pics"
 cursor_tool="$E2E_TMP/show-cursor"
 cc -O -o "$cursor_tool" "$E2E_ROOT/tests/e2e/show-cursor.c" -lXfixes -lX11
-shots=${PIXANE_E2E_SHOTS:-$E2E_TMP}
-mkdir -p "$shots"
+E2E_SHOTS=${PIXANE_E2E_SHOTS:-$E2E_TMP}
+mkdir -p "$E2E_SHOTS"
 
-# Takes a screenshot of the whole screen as NAME.png.
-shoot() { import -window root "$shots/$1.png"; }
-# The colour of one pixel of a screenshot, as RRGGBB.
-pixel() {
-  convert "$shots/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
-    sed -nE '2s/.*#([0-9A-Fa-f]{6}).*/\1/p' | tr a-f A-F
-}
 # Whether two RRGGBB colours differ by at most 8 in each channel (JPEG's colours are near ones).
 near() {
   local a=$((16#$1)) b=$((16#$2)) shift d
@@ -37,11 +30,11 @@ near() {
 # Screenshots until the pixel X,Y has the colour; NAME.png is the last one.
 wait_pixel() {
   for _ in $(seq 50); do
-    shoot "$1"
-    near "$(pixel "$1" "$2" "$3")" "$4" && return 0
+    e2e_shoot "$1"
+    near "$(e2e_pixel "$1" "$2" "$3")" "$4" && return 0
     sleep 0.1
   done
-  fail "$1: pixel $2,$3 is $(pixel "$1" "$2" "$3"), expected $4"
+  fail "$1: pixel $2,$3 is $(e2e_pixel "$1" "$2" "$3"), expected $4"
 }
 # Each "X Y RRGGBB" that follows the screenshot's name holds in it.
 expect_pixels() {
@@ -49,7 +42,8 @@ expect_pixels() {
   shift
   for at in "$@"; do
     set -- $at
-    near "$(pixel "$name" "$1" "$2")" "$3" || fail "$name: pixel $1,$2 is $(pixel "$name" "$1" "$2"), expected $3"
+    near "$(e2e_pixel "$name" "$1" "$2")" "$3" ||
+      fail "$name: pixel $1,$2 is $(e2e_pixel "$name" "$1" "$2"), expected $3"
   done
 }
 # A slide of the colour on black, its corners given as LEFT TOP RIGHT BOTTOM (inclusive): the
@@ -135,8 +129,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$(xdotool getwindowfocus)" = "$selector" ] || fail "the selection window did not get the keyboard back"
-shoot after-esc
-[ "$(pixel after-esc 512 384)" != 0000FF ] || fail "the slide is still on screen after Esc"
+e2e_shoot after-esc
+[ "$(e2e_pixel after-esc 512 384)" != 0000FF ] || fail "the slide is still on screen after Esc"
 
 e2e_close_window "$selector"
 e2e_wait_exit
@@ -195,12 +189,12 @@ expect_slide jpeg FF0000 0 128 1023 639
 box=$(e2e_wait_window Pixane) || fail "the picture cut short brought no error box"
 [ -n "$(projector_up || true)" ] || fail "the show went away under the error box"
 eval "$(xdotool getwindowgeometry --shell "$box")"
-shoot box
+e2e_shoot box
 # Above the show: the box's own face is on screen where it lies, not the JPEG under it.
-near "$(pixel box $((X + 4)) $((Y + 4)))" FF0000 && fail "the error box is hidden behind the show"
+near "$(e2e_pixel box $((X + 4)) $((Y + 4)))" FF0000 && fail "the error box is hidden behind the show"
 expect_pixels box "4 132 FF0000" "1019 635 FF0000"
 # Its text, read off the screen at four times its size.
-convert "$shots/box.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -resize 400% "$E2E_TMP/box-text.png"
+convert "$E2E_SHOTS/box.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -resize 400% "$E2E_TMP/box-text.png"
 text=$(tesseract "$E2E_TMP/box-text.png" - 2>/dev/null | tr -s ' \n' ' ')
 [[ $text == *"Stream read error."* ]] || fail "the error box reads: $text"
 xdotool windowfocus --sync "$box" key Return
