@@ -67,7 +67,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pixane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Pixane developers <feedback@example.com>")
+set(CPACK_PACKAGE_CONTACT "Pixane developers <${PIXANE_FEEDBACK_ADDRESS}>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.com/pixane/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture slide show for JPEG, bitmap, icon and metafile pictures")
 set(CPACK_PACKAGE_DESCRIPTION
