@@ -82,11 +82,12 @@ The next picture is always loaded while the current one is on screen.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The interface is drawn with Liberation Sans (without it labels are cut); Qt's libraries leave
-# their X11 plugin to a Recommends, and without it the program cannot open a window.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
-# Stand-ins for the Symbol and Calibri faces of metafile text; xdg-open for the About box's links.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, fonts-crosextra-carlito, xdg-utils")
+# The interface is drawn with Liberation Sans, its counts with Nimbus Sans Narrow (without them
+# labels are cut); Qt's libraries leave their X11 plugin to a Recommends, and without it the
+# program cannot open a window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-urw-base35, qt6-qpa-plugins")
+# The stand-in for the Calibri face of metafile text; xdg-open for the About box's links.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-crosextra-carlito, xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -51,10 +51,10 @@ man --warnings -l "$stage/root/usr/share/man/man1/pixane.1.gz" 2>&1 >/dev/null |
 deb=$(echo "$stage"/deb/pixane_*.deb)
 [ -f "$deb" ] || fail "cpack made no package"
 field() { dpkg-deb -f "$deb" "$1"; }
-for want in fonts-liberation2 qt6-qpa-plugins libqt6widgets6 libjpeg62-turbo; do
+for want in fonts-liberation2 fonts-urw-base35 qt6-qpa-plugins libqt6widgets6 libjpeg62-turbo; do
   [[ ", $(field Depends)," == *", $want"[\ ,]* ]] || fail "Depends lacks $want: $(field Depends)"
 done
-for want in fonts-urw-base35 fonts-crosextra-carlito xdg-utils; do
+for want in fonts-crosextra-carlito xdg-utils; do
   [[ ", $(field Recommends)," == *", $want"[\ ,]* ]] || fail "Recommends lacks $want: $(field Recommends)"
 done
 [ "$(field Description | wc -l)" -gt 3 ] || fail "no extended description"
