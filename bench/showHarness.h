@@ -1,10 +1,12 @@
 #pragma once
 // The program's two show windows on an offscreen screen of a given size, driven by real key
-// events, each step ending with the new frame painted.
+// events, each step ending with the new frame painted. A run can compare showing with pictures
+// prepared ahead (the program as it is) and without (every picture's work at its first draw).
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/controls/TImage.h"
 #include "platform/controls/TSlideListBox.h"
 #include "platform/controls/TSpinEdit.h"
+#include "platform/graphics/PictureWorker.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 
@@ -33,6 +36,9 @@ inline void buildShowWindows(TApplication& app) {
     app.CreateForm(frmSelector);
     app.CreateForm(frmProjector);
 }
+
+// "prepared" (the default) or "unprepared" from the command line's option --unprepared.
+inline const char* showMode() { return PictureWorker::Enabled() ? "prepared" : "unprepared"; }
 
 // Auto-repeat and shrink on, timer off: every step comes from a key.
 inline void startShow(const std::vector<std::string>& slides) {
@@ -53,4 +59,9 @@ inline double timedStep() {
     frmProjector->Image1->repaint();
     QCoreApplication::processEvents();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }

@@ -1,14 +1,18 @@
-// The cost of one show step for a large JPEG shrunk to the screen, from the key to the new frame
-// painted (copy, placement, the next preload, decode, scaling, paint), each step taken right
-// after a run of `djpeg -outfile /dev/null` on the same file, so that both see the same load.
-// Usage: showStep FILE.jpg [STEPS] [WIDTHxHEIGHT]; prints both medians and their ratio.
+// The cost of one show step for a large picture shrunk to the screen, from the key to the new
+// frame painted (copy, placement, the next preload, whatever the first draw still has to do,
+// scaling, paint), with pictures prepared ahead and without, side by side in one run:
+// - after a wait: the key comes once the slide has been up for WAIT ms (default 1000, a 1 s
+//   timer), each wait beginning with a run of `djpeg -outfile /dev/null` on the same file for
+//   JPEGs, so that both see the same load;
+// - at once: keys back to back, as when Space is held down.
+// Usage: showStep FILE [STEPS] [WIDTHxHEIGHT] [WAIT]; prints the medians and, for a JPEG, their
+// ratio to djpeg's.
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "bench/showHarness.h"
 #include "platform/graphics/TPicture.h"
@@ -29,50 +33,77 @@ double djpegSeconds(const char* file) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+bool isJpeg(const std::string& path) {
+    const std::string tail = path.substr(path.size() > 4 ? path.size() - 4 : 0);
+    return tail == ".jpg" || tail == "jpeg";
 }
+
+struct Figures {
+    std::vector<double> afterWait, atOnce;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE.jpg [STEPS] [WIDTHxHEIGHT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [STEPS] [WIDTHxHEIGHT] [WAIT]\n", argv[0]);
         return 2;
     }
+    const std::string file = argv[1];
     const int steps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     int width = 1920, height = 1080;
     if (argc > 3) std::sscanf(argv[3], "%dx%d", &width, &height);
+    const int waitMs = argc > 4 ? std::atoi(argv[4]) : 1000;
+    const bool jpeg = isJpeg(file);
     QTemporaryDir dir;
     useOffscreenScreen(dir, width, height);
     int qtArgc = 1;
     QApplication qtApp(qtArgc, argv);
     TApplication app;
     buildShowWindows(app);
-    startShow({argv[1]});
 
-    std::vector<double> stepTimes, djpegTimes;
-    for (int i = 0; i < steps; ++i) {
-        const double djpeg = djpegSeconds(argv[1]);
-        if (djpeg < 0) {
-            std::fprintf(stderr, "djpeg failed on %s\n", argv[1]);
-            return 1;
+    // Both modes in turn, a few steps each, so that both see the machine as it is.
+    Figures figures[2];  // [0] unprepared, [1] prepared
+    std::vector<double> djpegTimes;
+    startShow({file});
+    const int rounds = std::max(1, steps / 3);
+    for (int round = 0; round < rounds; ++round)
+        for (int mode = 0; mode < 2; ++mode) {
+            PictureWorker::SetEnabled(mode == 1);
+            timedStep();  // its preload is the first one made in this mode
+            for (int i = 0; i < 3; ++i) {
+                const auto shown = std::chrono::steady_clock::now();
+                if (jpeg) {
+                    const double djpeg = djpegSeconds(file.c_str());
+                    if (djpeg < 0) {
+                        std::fprintf(stderr, "djpeg failed on %s\n", file.c_str());
+                        return 1;
+                    }
+                    djpegTimes.push_back(djpeg);
+                }
+                std::this_thread::sleep_until(shown + std::chrono::milliseconds(waitMs));
+                figures[mode].afterWait.push_back(timedStep());
+            }
+            for (int i = 0; i < 3; ++i) figures[mode].atOnce.push_back(timedStep());
         }
-        djpegTimes.push_back(djpeg);
-        stepTimes.push_back(timedStep());
-    }
-    const double step = median(stepTimes), djpeg = median(djpegTimes);
-    std::printf("picture %dx%d shown as %dx%d, %d steps\n",
+    PictureWorker::SetEnabled(true);
+
+    std::printf("%s: picture %dx%d shown as %dx%d, %d steps a figure\n", file.c_str(),
                 frmProjector->Image1->Picture()->Width(), frmProjector->Image1->Picture()->Height(),
-                frmProjector->Image1->Width(), frmProjector->Image1->Height(), steps);
-    const double djpegFastest = *std::min_element(djpegTimes.begin(), djpegTimes.end());
-    const double stepFastest = *std::min_element(stepTimes.begin(), stepTimes.end());
-    std::printf("djpeg -outfile /dev/null (whole process): median %.1f ms (fastest %.1f ms)\n",
-                djpeg * 1000, djpegFastest * 1000);
-    std::printf("show step, key to painted frame: median %.1f ms (fastest %.1f ms)\n", step * 1000,
-                stepFastest * 1000);
-    std::printf("step / djpeg: medians %.2f, fastest %.2f (target at most 1.15)\n", step / djpeg,
-                stepFastest / djpegFastest);
+                frmProjector->Image1->Width(), frmProjector->Image1->Height(), rounds * 3);
+    const double djpeg = medianOf(djpegTimes);
+    if (jpeg)
+        std::printf("  djpeg -outfile /dev/null (whole process): median %.1f ms\n", djpeg * 1000);
+    const auto row = [&](const char* what, const std::vector<double>& unprepared,
+                         const std::vector<double>& prepared) {
+        const double before = medianOf(unprepared), after = medianOf(prepared);
+        std::printf("  key to painted frame, %s: unprepared %.1f ms, prepared %.1f ms", what,
+                    before * 1000, after * 1000);
+        if (jpeg) std::printf(" (%.3f x djpeg)", after / djpeg);
+        std::printf("\n");
+    };
+    row("key after the wait", 
+        figures[0].afterWait, figures[1].afterWait);
+    row("keys at once", figures[0].atOnce, figures[1].atOnce);
     app.DestroyForms();
     return 0;
 }

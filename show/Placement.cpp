@@ -1,5 +1,6 @@
 #include "show/Placement.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Screen.h"
 #include "platform/controls/TImage.h"
 #include "platform/graphics/TPicture.h"
@@ -29,6 +30,17 @@ void placeShrunkToScreen(TfrmSelector& selector, TImage& image) {
     const QSize screen = ScreenSize();
     image.SetTop((screen.height() - image.Height()) / 2);
     image.SetLeft((screen.width() - image.Width()) / 2);
+}
+
+QSize placedSize(const TPicture& picture, bool shrinkToScreen) {
+    if (picture.Width() <= 0 || picture.Height() <= 0) return {};
+    if (!shrinkToScreen) return {picture.Width(), picture.Height()};
+    try {
+        const FittedSize fit = fitToScreen(picture.Width(), picture.Height(), ScreenSize());
+        return {fit.width, fit.height};
+    } catch (const Exception&) {
+        return {};  // the placement itself reports it, when the slide is shown
+    }
 }
 
 void TfrmSelector::FitToScreen() {

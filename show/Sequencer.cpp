@@ -76,6 +76,8 @@ void TfrmSelector::LoadNextSlide() {
     try {
         buffer.LoadFromFile(path);
         SlideLoaded = true;
+        // The first draw's work (a JPEG's decode, say) starts now, off this thread.
+        buffer.Prepare(placedSize(buffer, cbShrinkToScreen->Checked()));
     } catch (const EInvalidGraphic&) {
         SlideLoaded = false;
         buffer.Clear();

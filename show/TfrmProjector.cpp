@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TTimer.h"
+#include "platform/graphics/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/VirtualKey.h"
 
@@ -53,6 +54,9 @@ void TfrmProjector::FormKeyDown(std::uint16_t key) {
     if (key == vkEscape) {
         hide();
         frmSelector->Timer->SetEnabled(false);
+        // The show is left: what was being prepared for it is not needed any more.
+        Image1->Picture()->DiscardPrepared();
+        Image2->Picture()->DiscardPrepared();
     }
     if (key == vkRight || key == vkSpace) {
         frmSelector->Timer->SetEnabled(false);

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/Application.h"
+#include "platform/graphics/DisplayDepth.h"
 #include "platform/graphics/TPicture.h"
 
 namespace {
@@ -18,6 +19,8 @@ int clampSide(std::int64_t side) { return int(std::clamp<std::int64_t>(side, 0, 
 
 TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPicture>()) {
     picture_->OnChange = [this] { pictureChanged(); };
+    // Read here, on the user-interface thread: pictures never ask the screen themselves.
+    picture_->SetDisplay(CurrentDisplayMetrics());
     applyGeometry();
 }
 
@@ -103,10 +106,11 @@ void TImage::paintEvent(QPaintEvent* event) {
     // The picture draws into an image of just the part that can be seen: a picture much larger
     // than the screen costs no more than the screen, and the drawing sees a plain image device
     // with its own origin rather than a window's backing store shared with other controls.
-    QImage part(visible.size(), QImage::Format_ARGB32_Premultiplied);
-    part.fill(Qt::transparent);
+    // Kept from paint to paint: a frame's worth of fresh memory costs page faults every time.
+    if (part_.size() != visible.size()) part_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    part_.fill(Qt::transparent);
     try {
-        QPainter canvas(&part);
+        QPainter canvas(&part_);
         canvas.translate(-visible.topLeft());
         picture_->Draw(canvas, DestRect());
     } catch (...) {
@@ -115,5 +119,5 @@ void TImage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
-    painter.drawImage(offset + QPointF(visible.topLeft()), part);
+    painter.drawImage(offset + QPointF(visible.topLeft()), part_);
 }

@@ -5,6 +5,7 @@
 // Bounds are in device pixels, so that a picture drawn at natural size maps one pixel to one
 // screen pixel whatever the scale factor.
 
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
@@ -53,4 +54,5 @@ private:
     bool autoSize_ = false;
     bool center_ = false;
     QRect bounds_{0, 0, 105, 105};
+    QImage part_;  // what the picture last drew into
 };

@@ -83,6 +83,11 @@ QImage scaleByDropping(const QImage& image, const QSize& targetSize, const QRect
 }
 }  // namespace
 
+QImage StretchedBitmap(const QImage& image, QSize size) {
+    if (image.isNull() || size.isEmpty() || !readable(image.format())) return {};
+    return scaleByDropping(image, size, QRect(QPoint(0, 0), size));
+}
+
 bool StretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel) {
     return displayBitsPerPixel <= 8 && bitmapBitsPerPixel > displayBitsPerPixel;
 }

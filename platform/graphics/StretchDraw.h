@@ -14,5 +14,10 @@ class QPainter;
 void StretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
                        int bitmapBitsPerPixel = 0);
 
+// The whole bitmap scaled to size by keeping or dropping rows and columns, as opaque 32-bit
+// pixels: what StretchDrawBitmap paints when it does not average. Null for formats it does not
+// read directly, or without the memory.
+QImage StretchedBitmap(const QImage& image, QSize size);
+
 // Whether the rule averages for this pair of depths.
 bool StretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel);

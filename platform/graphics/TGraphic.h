@@ -4,9 +4,12 @@
 // itself into a rectangle, and make a copy of itself that shares its loaded data.
 
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/graphics/DisplayDepth.h"
 
 class QPainter;
 
@@ -30,4 +33,21 @@ public:
 
     // A new graphic of the same kind sharing this one's loaded data (no bytes or pixels copied).
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
+
+    // Starts on the picture worker the work that a first draw into a rectangle of drawSize would
+    // do (an empty size when that is not known), so that the draw finds it done. Nothing that
+    // can be seen changes: sizes, errors and the draw that raises them stay as without it. The
+    // draw waits for the work if it has not ended and never does it twice; copies share it.
+    virtual void Prepare(QSize drawSize) { (void)drawSize; }
+
+    // Lets go of prepared work that no draw of this graphic has used yet (a queued task that
+    // nothing else shares is then skipped); a later first draw does the work itself.
+    virtual void DiscardPrepared() {}
+
+    // The display the picture is shown on, handed in by the holder before it loads, so that no
+    // picture asks the screen itself and any can be prepared off the user-interface thread.
+    void SetDisplay(const DisplayMetrics& display) { display_ = display; }
+
+protected:
+    DisplayMetrics display_;
 };

@@ -6,8 +6,8 @@
 #include "platform/Messages.h"
 #include "platform/graphics/DibByteReader.h"
 #include "platform/graphics/IcoDirectory.h"
-#include "platform/graphics/IcoImage.h"
 #include "platform/graphics/IconMetrics.h"
+#include "platform/graphics/PictureWorker.h"
 
 void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
@@ -19,20 +19,38 @@ void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     bytes_ = std::move(bytes);
     type_ = type;
     built_ = false;
+    build_.reset();
     image_.reset();
 }
 
 int TIcon::Width() const { return StandardIconSize().width(); }
 int TIcon::Height() const { return StandardIconSize().height(); }
 
+std::shared_ptr<TIcon::Build> TIcon::newBuild() const {
+    return std::make_shared<Build>([bytes = bytes_, type = type_] {
+        if (type == 0) {
+            IcoImage::Result standard;
+            standard.image = StandardApplicationIcon();
+            return standard;
+        }
+        return IcoImage::build(*bytes, StandardIconSize(), kImageLimits);
+    });
+}
+
+void TIcon::Prepare(QSize) {
+    if (!bytes_ || built_ || build_) return;
+    build_ = newBuild();
+    PictureWorker::Submit(build_);
+}
+
+void TIcon::DiscardPrepared() { build_.reset(); }
+
 void TIcon::build() {
     built_ = true;
-    if (type_ == 0) {
-        image_ = std::make_shared<const QImage>(StandardApplicationIcon());
-        return;
-    }
-    IcoImage::Result result = IcoImage::build(*bytes_, StandardIconSize(), kImageLimits);
-    if (result.ok()) image_ = std::make_shared<const QImage>(std::move(result.image));
+    if (!build_) build_ = newBuild();
+    const std::shared_ptr<Build> building = std::move(build_);
+    const IcoImage::Result& result = building->Get();
+    if (result.ok()) image_ = std::make_shared<const QImage>(result.image);
     IcoImage::raise(result);
 }
 

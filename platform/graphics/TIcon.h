@@ -1,10 +1,13 @@
 #pragma once
-// Icon pictures: the file's bytes are kept at load; the image is built at the first draw, at the
-// standard icon size, and serves every later draw. Copies share the bytes and the built image.
+// Icon pictures: the file's bytes are kept at load; the image is built at the first draw (or
+// ahead on the picture worker once prepared), at the standard icon size, and serves every later
+// draw. Copies share the bytes and the built image.
 
 #include <QImage>
 #include <memory>
 
+#include "platform/graphics/IcoImage.h"
+#include "platform/graphics/PictureTask.h"
 #include "platform/graphics/TGraphic.h"
 
 class TIcon : public TGraphic {
@@ -24,14 +27,21 @@ public:
 
     std::unique_ptr<TGraphic> Clone() const override;
 
+    // Builds the image on the worker; the first draw takes it (and raises its error, if any).
+    void Prepare(QSize drawSize) override;
+    void DiscardPrepared() override;
+
     // The built image (null before the first draw or when it could not be built).
     QImage Image() const { return image_ ? *image_ : QImage(); }
 
 private:
+    using Build = PreparedResult<IcoImage::Result>;
+    std::shared_ptr<Build> newBuild() const;
     void build();
 
     std::shared_ptr<const Bytes> bytes_;
     int type_ = 0;
     bool built_ = false;
+    std::shared_ptr<Build> build_;  // until the first draw takes its result
     std::shared_ptr<const QImage> image_;
 };

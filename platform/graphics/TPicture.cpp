@@ -14,6 +14,7 @@ void TPicture::LoadFromFile(const std::string& path) {
 
     // Build the new graphic aside, so that any failure leaves the held one untouched.
     std::unique_ptr<TGraphic> graphic = format->create();
+    graphic->SetDisplay(display_);
     graphic->LoadFromBytes(ReadFileBytes(path));
     graphic_ = std::move(graphic);
     changed();
@@ -34,6 +35,14 @@ void TPicture::Assign(const TPicture* source) {
 void TPicture::Clear() {
     graphic_.reset();
     changed();
+}
+
+void TPicture::Prepare(QSize drawSize) {
+    if (graphic_) graphic_->Prepare(drawSize);
+}
+
+void TPicture::DiscardPrepared() {
+    if (graphic_) graphic_->DiscardPrepared();
 }
 
 bool TPicture::Empty() const { return !graphic_; }

@@ -36,6 +36,15 @@ public:
     // (see TGraphic::Draw): callers inside a paint catch it and report it after painting.
     void Draw(QPainter& canvas, const QRect& rect);
 
+    // Starts ahead the work of the held graphic's first draw into a rectangle of drawSize (see
+    // TGraphic::Prepare); DiscardPrepared lets go of what no draw has used yet.
+    void Prepare(QSize drawSize);
+    void DiscardPrepared();
+
+    // The display that every graphic loaded from now on is measured for. The owner reads it from
+    // the screen; until then a plain true-colour display of 96 dpi.
+    void SetDisplay(const DisplayMetrics& display) { display_ = display; }
+
     const TGraphic* Graphic() const { return graphic_.get(); }
 
     // Called after every successful load, copy and clear.
@@ -45,4 +54,5 @@ private:
     void changed();
 
     std::unique_ptr<TGraphic> graphic_;
+    DisplayMetrics display_;
 };

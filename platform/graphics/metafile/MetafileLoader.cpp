@@ -1,12 +1,9 @@
 #include "platform/graphics/metafile/MetafileLoader.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cmath>
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
-#include "platform/Screen.h"
 #include "platform/graphics/metafile/EmbeddedEnhanced.h"
 #include "platform/graphics/metafile/LeReader.h"
 
@@ -137,21 +134,6 @@ std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const Bytes> by
     if (!bytes) raiseInvalid();
     if (isEnhanced(*bytes)) return readEnhanced(std::move(bytes));
     return readPlaceable(std::move(bytes));
-}
-
-DisplayMetrics CurrentDisplayMetrics() {
-    DisplayMetrics display;
-    if (QGuiApplication::instance() == nullptr) return display;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return display;
-    display.dpiX = screen->logicalDotsPerInchX();
-    display.dpiY = screen->logicalDotsPerInchY();
-    const QSize size = ScreenSize();
-    display.pixelsX = size.width();
-    display.pixelsY = size.height();
-    display.millimetresX = int(roundEven(size.width() * 25.4 / display.dpiX));
-    display.millimetresY = int(roundEven(size.height() * 25.4 / display.dpiY));
-    return display;
 }
 
 QSize MetafilePixelSize(const MetafileData& data, const DisplayMetrics& display) {

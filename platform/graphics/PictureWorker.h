@@ -1,0 +1,36 @@
+#pragma once
+// The one worker thread on which pictures do ahead the work of their first draw. Tasks are held
+// weakly: one whose pictures are all gone before its turn is skipped, and one that is running
+// when they go finishes and is freed there, so abandoned slides never pile up work.
+
+#include <functional>
+#include <memory>
+
+class PictureTask;
+
+namespace PictureWorker {
+
+// Queues the task behind those already waiting. Does nothing while the worker is off.
+void Submit(const std::shared_ptr<PictureTask>& task);
+
+// Frees what it is handed on the worker: letting go of a large bitmap costs the kernel a while,
+// which a key press should not wait for. Freed at once while the worker is off.
+void ReleaseLater(std::shared_ptr<const void> garbage);
+
+// Off: pictures do all their work at their first draw, as without a worker (benchmarks compare
+// both). On by default.
+void SetEnabled(bool enabled);
+bool Enabled();
+
+// Returns once nothing is queued or running.
+void WaitIdle();
+
+// Stops the thread after the running task; the next Submit starts it again. Runs before the
+// application object goes, since some work (metafile text) needs it.
+void Stop();
+
+// Tests: called on the worker once it has taken a task, before the work starts.
+void SetBeforeWorkForTesting(std::function<void()> hook);
+void BeforeWork();
+
+}  // namespace PictureWorker
