@@ -1,26 +1,58 @@
 #!/usr/bin/env bash
-# The show's speed and memory: one step of a 24-megapixel JPEG shrunk to 1920 x 1080 beside
-# djpeg decoding the same file, interleaved in the same run, then 1,000 steps over 20 large JPEGs
-# with auto-repeat (peak memory of the last 100 steps against the first 100, open files).
-# PIXANE_BUILD picks the build folder (default build); PIXANE_SHOW_STEPS the long show's length.
+# The show's speed, timing and memory, with pictures prepared ahead (the program as it is) and
+# without (the worker off: every picture's work at its first draw), side by side in one run:
+# - one step, key to painted frame, for a 24 MP baseline and a 24 MP progressive JPEG, a 24 MP
+#   24-bit BMP and a heavy metafile shrunk to 1920 x 1080, the JPEGs beside djpeg's decode;
+# - 100 slides at 1 s (PIXANE_SHOW_TIMER_SLIDES), from the first slide on screen to the end;
+# - 1,000 steps (PIXANE_SHOW_STEPS) over 20 large JPEGs, 20 BMPs and the metafile with
+#   auto-repeat: peak memory of the last 100 steps against the first 100, open files.
+# PIXANE_BUILD picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PIXANE_BUILD:-build}
 steps=${PIXANE_SHOW_STEPS:-1000}
+timerSlides=${PIXANE_SHOW_TIMER_SLIDES:-100}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source=../shared/corpus/jpeg/libjpeg-turbo/testorig.jpg
 [ -f "$source" ] || source=rose:  # ImageMagick's own built-in picture
+metafile=../shared/corpus/metafile/generated-libreoffice/lo-native-drawing.wmf
 
-# A photograph-like 24 MP picture: a real one scaled up, with grain so that it is not flat.
+# Photograph-like 24 MP pictures: a real one scaled up, with grain so that it is not flat.
 convert "$source" -resize '6000x4000!' -attenuate 0.4 +noise Gaussian -quality 90 "$work/big.jpg"
-echo "24 MP file: $(stat -c %s "$work/big.jpg") bytes"
+convert "$work/big.jpg" -interlace Plane -quality 90 "$work/big-progressive.jpg"
+convert "$work/big.jpg" -type TrueColor BMP3:"$work/big.bmp"
+for f in big.jpg big-progressive.jpg big.bmp; do echo "$f: $(stat -c %s "$work/$f") bytes"; done
 
-"$build/bench/showStep" "$work/big.jpg" 21 1920x1080
+echo "== one step (median of 9 a figure)"
+for f in "$work/big.jpg" "$work/big-progressive.jpg" "$work/big.bmp"; do
+  "$build/bench/showStep" "$f" 9 1920x1080
+done
+[ -f "$metafile" ] && "$build/bench/showStep" "$metafile" 9 1920x1080
 
 # Twenty large pictures, each a little different.
 for i in $(seq 1 20); do
   convert "$source" -resize '4000x3000!' -modulate 100,100,$((i * 9)) -attenuate 0.3 \
     +noise Gaussian -quality 88 "$work/slide$i.jpg"
+  convert "$work/slide$i.jpg" -type TrueColor BMP3:"$work/slide$i.bmp"
 done
-"$build/bench/showMemory" "$steps" "$work"/slide*.jpg
+
+echo "== slide timer"
+for mode in --unprepared ""; do
+  "$build/bench/showTimer" $mode "$timerSlides" "$work"/slide*.jpg
+done
+
+echo "== memory over $steps steps"
+status=0
+for set in jpg bmp; do
+  for mode in --unprepared ""; do
+    "$build/bench/showMemory" $mode "$steps" "$work"/slide*.$set || status=1
+  done
+done
+if [ -f "$metafile" ]; then
+  for mode in --unprepared ""; do
+    "$build/bench/showMemory" $mode "$steps" $(for i in $(seq 1 20); do echo "$metafile"; done) ||
+      status=1
+  done
+fi
+exit $status

@@ -37,8 +37,33 @@ inline void buildShowWindows(TApplication& app) {
     app.CreateForm(frmProjector);
 }
 
-// "prepared" (the default) or "unprepared" from the command line's option --unprepared.
+// "prepared" (the program as it is) or "unprepared" (the worker switched off).
 inline const char* showMode() { return PictureWorker::Enabled() ? "prepared" : "unprepared"; }
+
+// Takes a leading --unprepared, which switches the worker off; returns the index of the first
+// argument after it.
+inline int takeModeOption(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--unprepared") {
+        PictureWorker::SetEnabled(false);
+        return 2;
+    }
+    return 1;
+}
+
+// The Qt application and the program's show windows on an offscreen screen of the given size.
+struct ShowBench {
+    ShowBench(char** argv, int width, int height)
+        : screen((useOffscreenScreen(dir, width, height), true)), qt(qtArgc, argv) {
+        buildShowWindows(app);
+    }
+    ~ShowBench() { app.DestroyForms(); }
+
+    QTemporaryDir dir;
+    bool screen;
+    int qtArgc = 1;
+    QApplication qt;
+    TApplication app;
+};
 
 // Auto-repeat and shrink on, timer off: every step comes from a key.
 inline void startShow(const std::vector<std::string>& slides) {

@@ -1,20 +1,21 @@
-// A long show over many large JPEGs with auto-repeat: resident memory and open files per step.
-// Usage: showMemory STEPS FILE.jpg...; prints the peak resident size of the first and the last
-// 100 steps and the open file count before and after.
+// A long show over many large pictures with auto-repeat: resident memory and open files per step.
+// Usage: showMemory [--unprepared] STEPS FILE...; prints the peak resident size of the first and
+// the last 100 steps, the process's peak, and the open file count after the first round through
+// the files and at the end.
 #include <QDir>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "bench/showHarness.h"
 
 namespace {
-long residentKiB() {
+long statusKiB(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
     return -1;
 }
 
@@ -24,37 +25,35 @@ long openFiles() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s STEPS FILE.jpg...\n", argv[0]);
+    const int first = takeModeOption(argc, argv);
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--unprepared] STEPS FILE...\n", argv[0]);
         return 2;
     }
-    const int steps = std::atoi(argv[1]);
-    const std::vector<std::string> slides(argv + 2, argv + argc);
-    QTemporaryDir dir;
-    useOffscreenScreen(dir, 1920, 1080);
-    int qtArgc = 1;
-    QApplication qtApp(qtArgc, argv);
-    TApplication app;
-    buildShowWindows(app);
+    const int steps = std::atoi(argv[first]);
+    const std::vector<std::string> slides(argv + first + 1, argv + argc);
+    ShowBench bench(argv, 1920, 1080);
     startShow(slides);
 
-    const long filesBefore = openFiles();
+    // Counted once every picture has been shown: fonts and the like are opened on first use.
+    long filesBefore = openFiles();
     std::vector<long> resident;
     double seconds = 0;
     for (int i = 0; i < steps; ++i) {
         seconds += timedStep();
-        resident.push_back(residentKiB());
+        resident.push_back(statusKiB("VmRSS:"));
+        if (std::size_t(i + 1) == slides.size()) filesBefore = openFiles();
     }
     const long filesAfter = openFiles();
     const int window = std::min(100, steps);
-    const long first = *std::max_element(resident.begin(), resident.begin() + window);
-    const long last = *std::max_element(resident.end() - window, resident.end());
-    std::printf("steps %d over %zu files, %.1f ms a step\n", steps, slides.size(),
+    const long early = *std::max_element(resident.begin(), resident.begin() + window);
+    const long late = *std::max_element(resident.end() - window, resident.end());
+    std::printf("%s: steps %d over %zu files, %.1f ms a step\n", showMode(), steps, slides.size(),
                 seconds * 1000 / steps);
-    std::printf("peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%)\n", window, first,
-                window, last, 100.0 * (last - first) / first);
-    std::printf("open files before %ld, after %ld\n", filesBefore, filesAfter);
-    app.DestroyForms();
-    const bool flat = last <= first * 1.05 && filesAfter <= filesBefore;
+    std::printf("  peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%); process "
+                "peak %ld KiB\n",
+                window, early, window, late, 100.0 * (late - early) / early, statusKiB("VmHWM:"));
+    std::printf("  open files after the first round %ld, at the end %ld\n", filesBefore, filesAfter);
+    const bool flat = late <= early * 1.05 && filesAfter <= filesBefore;
     return flat ? 0 : 1;
 }

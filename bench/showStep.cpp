@@ -54,12 +54,7 @@ int main(int argc, char** argv) {
     if (argc > 3) std::sscanf(argv[3], "%dx%d", &width, &height);
     const int waitMs = argc > 4 ? std::atoi(argv[4]) : 1000;
     const bool jpeg = isJpeg(file);
-    QTemporaryDir dir;
-    useOffscreenScreen(dir, width, height);
-    int qtArgc = 1;
-    QApplication qtApp(qtArgc, argv);
-    TApplication app;
-    buildShowWindows(app);
+    ShowBench bench(argv, width, height);
 
     // Both modes in turn, a few steps each, so that both see the machine as it is.
     Figures figures[2];  // [0] unprepared, [1] prepared
@@ -104,6 +99,5 @@ int main(int argc, char** argv) {
     row("key after the wait", 
         figures[0].afterWait, figures[1].afterWait);
     row("keys at once", figures[0].atOnce, figures[1].atOnce);
-    app.DestroyForms();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/graphics/PictureWorker.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <atomic>
 #include <condition_variable>
@@ -11,6 +13,8 @@
 #include "platform/graphics/PictureTask.h"
 
 namespace {
+constexpr int kMappedBytes = 256 * 1024;
+
 class Worker {
 public:
     ~Worker() { stop(); }
@@ -56,6 +60,10 @@ public:
 
 private:
     void start() {
+        // Pixels and file bytes are made on one thread and freed on the other: above this size
+        // they go straight back to the system, rather than piling up in two heaps.
+        static std::once_flag mapped;
+        std::call_once(mapped, [] { mallopt(M_MMAP_THRESHOLD, kMappedBytes); });
         static std::once_flag registered;
         if (QCoreApplication::instance())
             std::call_once(registered, [] { qAddPostRoutine(PictureWorker::Stop); });

@@ -1,5 +1,6 @@
-// JPEG pictures: header at load, decoding at first draw (pixels equal djpeg's), the errors of
-// loading and of decoding, and what a picture draws after a failed decode.
+// JPEG pictures: header at load, decoding at first draw or ahead on the picture worker (pixels
+// equal djpeg's), the errors of loading and of decoding, and what a picture draws after a failed
+// decode.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 
 #include "platform/Exceptions.h"
 #include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/PictureWorker.h"
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/graphics/TPicture.h"
 #include "tests/graphics/JpegFixtures.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/WorkerGate.h"
 
 // After stdio.h (JpegFixtures.h): the library's message codes.
 #include <jerror.h>
@@ -39,6 +42,10 @@ std::string drawFailure(TPicture& picture) {
         return error.Message();
     }
     return {};
+}
+
+const uchar* pixels(const TPicture& picture) {
+    return dynamic_cast<const TJPEGImage&>(*picture.Graphic()).Bitmap().constBits();
 }
 
 class JpegImageTest : public ::testing::Test {
@@ -225,4 +232,95 @@ TEST_F(JpegImageTest, AdobeCmykShowsItsTrueColours) {
     EXPECT_LT(topLeft.green(), 80);
     EXPECT_LT(topLeft.blue(), 80);
     EXPECT_LT(bottomRight.value(), 40);
+}
+
+// One decode serves the picture and every copy, whichever of the worker and a draw gets to it
+// first; a copy's first draw waits for a decode that is running.
+TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResult) {
+    const std::string path = file("photo.jpg", encodeJpeg(jpegTestPattern(300, 200)));
+    const auto prepared = [&] {
+        auto picture = std::make_unique<TPicture>();
+        picture->LoadFromFile(path);
+        picture->Prepare(QSize(150, 100));
+        return picture;
+    };
+    {
+        SCOPED_TRACE("copy while the decode waits behind other work: the draw decodes");
+        WorkerGate gate;
+        const auto busy = prepared();
+        gate.WaitUntilHeld();
+        const auto source = prepared();
+        TPicture copy;
+        copy.Assign(source.get());
+        EXPECT_EQ(drawFailure(copy), "");
+        gate.Open();
+        PictureWorker::WaitIdle();
+        EXPECT_EQ(drawFailure(*source), "");
+        EXPECT_EQ(pixels(*source), pixels(copy));
+    }
+    {
+        SCOPED_TRACE("copy while the worker decodes: the draw waits for it");
+        WorkerGate gate;
+        const auto source = prepared();
+        gate.WaitUntilHeld();
+        TPicture copy;
+        copy.Assign(source.get());
+        gate.OpenSoon();
+        EXPECT_EQ(drawFailure(copy), "");
+        EXPECT_EQ(drawFailure(*source), "");
+        EXPECT_EQ(pixels(*source), pixels(copy));
+    }
+    {
+        SCOPED_TRACE("copy after the decode: it arrives at the first draw of each");
+        const auto source = prepared();
+        PictureWorker::WaitIdle();
+        TPicture copy;
+        copy.Assign(source.get());
+        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*copy.Graphic()).Decoded());
+        EXPECT_EQ(drawFailure(copy), "");
+        EXPECT_EQ(drawFailure(*source), "");
+        EXPECT_EQ(pixels(*source), pixels(copy));
+        TPicture reference;
+        reference.LoadFromFile(path);
+        EXPECT_EQ(imageDifference(drawNatural(copy), drawNatural(reference)), "");
+    }
+}
+
+// A decode that failed on the worker changes nothing until a picture is drawn: each picture's
+// first draw raises it once and only then takes the decoded size.
+TEST_F(JpegImageTest, APreparedDecodeThatFailsKeepsTheHeaderSizeUntilEachFirstDraw) {
+    TPicture source;
+    source.LoadFromFile(file("bad-scan.jpg", jpegWithBadFirstScan(32, 24)));
+    source.Prepare(QSize(32, 24));
+    PictureWorker::WaitIdle();
+    EXPECT_EQ(source.Width(), 32);
+    EXPECT_EQ(source.Height(), 24);
+    TPicture shown;
+    shown.Assign(&source);
+    EXPECT_EQ(shown.Width(), 32);
+    EXPECT_EQ(drawFailure(shown), jpegError(JERR_BAD_PROGRESSION));
+    EXPECT_EQ(drawFailure(shown), "");
+    EXPECT_EQ(shown.Width(), 0);
+    EXPECT_EQ(shown.Height(), 0);
+    EXPECT_EQ(source.Width(), 32);  // not drawn yet
+    TPicture later;
+    later.Assign(&shown);  // a copy of a drawn picture has nothing left to report
+    EXPECT_EQ(drawFailure(later), "");
+}
+
+// The frame made ahead for the show's size paints exactly what scaling at the draw paints.
+TEST_F(JpegImageTest, APictureScaledAheadDrawsTheSamePixels) {
+    const std::string path = file("photo.jpg", encodeJpeg(jpegTestPattern(301, 203)));
+    const QRect rect(3, 2, 157, 101);
+    const auto drawn = [&](bool prepare) {
+        TPicture picture;
+        picture.LoadFromFile(path);
+        if (prepare) picture.Prepare(rect.size());
+        QImage canvas(200, 120, QImage::Format_RGB32);
+        canvas.fill(Qt::magenta);
+        QPainter painter(&canvas);
+        picture.Draw(painter, rect);
+        return canvas;
+    };
+    EXPECT_EQ(imageDifference(drawn(true), drawn(false)), "");
 }

@@ -1,0 +1,165 @@
+// Slides prepared ahead on the picture worker: a show of real JPEG, icon and metafile files
+// behaves as if every picture did its work at its first draw (the errors, when and how often
+// they come, the sizes, what is drawn), while Esc and a new load let go of work nobody needs.
+
+#include <QImage>
+
+#include "platform/graphics/PictureWorker.h"
+#include "platform/graphics/TJPEGImage.h"
+#include "tests/graphics/BmpFixtures.h"
+#include "tests/graphics/JpegFixtures.h"
+#include "tests/show/ShowWindows.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/WorkerGate.h"
+
+// After stdio.h (JpegFixtures.h): the library's message codes.
+#include <jerror.h>
+
+namespace {
+class PreparedSlides : public ShowWindows {
+protected:
+    std::string jpeg(const std::string& name, int width, int height) {
+        return writeFile(dir, name, encodeJpeg(jpegTestPattern(width, height)));
+    }
+    std::string failingJpeg(const std::string& name) {
+        return writeFile(dir, name, jpegWithBadFirstScan(32, 24));
+    }
+    // Paints the projector as the screen would, then lets queued reports come.
+    void paint() {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
+        frmProjector->Image1->repaint();
+        QCoreApplication::processEvents();
+    }
+    const TJPEGImage* jpegIn(TImage* image) const {
+        return dynamic_cast<const TJPEGImage*>(image->Picture()->Graphic());
+    }
+    std::vector<std::string> boxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.shown) texts.push_back(box.text.toStdString());
+        return texts;
+    }
+};
+
+const std::string kBadScan = "JPEG error #" + std::to_string(JERR_BAD_PROGRESSION) + ".";
+}  // namespace
+
+TEST_F(PreparedSlides, AFailingJpegRaisesOnceAtTheFirstDrawOfTheShownCopy) {
+    options(false, false, false, 5);
+    list({jpeg("first.jpg", 120, 80), failingJpeg("bad.jpg"), jpeg("last.jpg", 90, 60)});
+    show();
+    paint();
+    PictureWorker::WaitIdle();  // the failing one has been decoded ahead by now
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.empty()) << "the decode ahead reports nothing";
+    EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 32) << "header size until drawn";
+
+    key(Qt::Key_Space);
+    EXPECT_EQ(onScreen(), 32);
+    paint();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{kBadScan});
+    EXPECT_EQ(onScreen(), 0) << "decoded size from its first draw on";
+    EXPECT_TRUE(timerArmed() == false && projectorUp());
+    paint();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+
+    key(Qt::Key_Space);
+    paint();
+    EXPECT_EQ(onScreen(), 90);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(PreparedSlides, AOneEntryListWithAutoRepeatReloadsAndDecodesItsEntryAtEveryStep) {
+    options(true, false, true, 5);
+    list({failingJpeg("bad.jpg")});
+    show();
+    paint();
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        EXPECT_EQ(boxes.shown.size(), std::size_t(step)) << "each step shows a fresh load";
+        EXPECT_NE(jpegIn(frmProjector->Image1), jpegIn(frmProjector->Image2));
+        EXPECT_FALSE(jpegIn(frmProjector->Image2)->Decoded());
+        EXPECT_TRUE(timerArmed());
+        tick();
+        EXPECT_EQ(onScreen(), 32);
+        paint();
+    }
+
+    list({jpeg("photo.jpg", 120, 80)});
+    show();
+    paint();
+    tick();
+    paint();
+    EXPECT_EQ(onScreen(), 120);
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_EQ(frmProjector->Image1->grab().toImage().pixelColor(0, 0),
+              QColor(jpegIn(frmProjector->Image1)->Bitmap().pixel(0, 0)));
+}
+
+TEST_F(PreparedSlides, EscDuringADecodeLetsItGoAndKeepsBothPictures) {
+    list({jpeg("first.jpg", 120, 80), jpeg("second.jpg", 110, 70)});
+    WorkerGate gate(1);
+    show();
+    paint();
+    gate.WaitUntilHeld();  // the second is being decoded ahead
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(projectorUp());
+    EXPECT_FALSE(jpegIn(frmProjector->Image2)->Preparing());
+    EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 110);
+    EXPECT_EQ(onScreen(), 120);
+    gate.Open();
+    PictureWorker::WaitIdle();
+
+    options(false, false, false, 5);
+    show();
+    paint();
+    EXPECT_EQ(onScreen(), 120);
+    key(Qt::Key_Space);
+    paint();
+    EXPECT_EQ(onScreen(), 110);
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PreparedSlides, ClearAllDuringADecodeStillShowsThePreloadedSlideAtTheNextTick) {
+    list({jpeg("first.jpg", 120, 80), failingJpeg("bad.jpg")});
+    WorkerGate gate(1);
+    show();
+    paint();
+    gate.WaitUntilHeld();  // the failing one is being decoded ahead
+    frmSelector->btnClearSelectionClick();
+    gate.OpenSoon();
+    tick();
+    EXPECT_EQ(onScreen(), 32);
+    paint();
+    EXPECT_EQ(onScreen(), 0);
+    const std::vector<std::string> texts = boxTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kBadScan), 1) << ::testing::PrintToString(texts);
+}
+
+// A metafile played ahead at the show's size and an icon built ahead paint what playing and
+// building at the draw paint.
+TEST_F(PreparedSlides, MetafileAndIconSlidesWithTheTimerPaintAsWithoutPreparing) {
+    SKIP_WITHOUT_CORPUS();
+    const std::string drawing =
+        (CorpusDir() / "metafile/generated-libreoffice/lo-native-drawing.wmf").string();
+    const std::string icon = writeFile(dir, "red.ico", fixtures::iconFile({{32, 32, 24, fixtures::solidIconImage(32, 0xffff0000)}}));
+    const auto frames = [&](bool prepared) {
+        PictureWorker::SetEnabled(prepared);
+        options(false, true, true, 1);
+        list({drawing, icon});
+        show();
+        paint();
+        std::vector<QImage> shown{frmProjector->Image1->grab().toImage()};
+        tick();
+        paint();
+        shown.push_back(frmProjector->Image1->grab().toImage());
+        PictureWorker::SetEnabled(true);
+        return shown;
+    };
+    const std::vector<QImage> live = frames(false);
+    const std::vector<QImage> ahead = frames(true);
+    ASSERT_EQ(live.size(), ahead.size());
+    for (std::size_t i = 0; i < live.size(); ++i)
+        EXPECT_EQ(imageDifference(ahead[i], live[i]), "") << "slide " << i;
+    EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxTexts());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Holds the picture worker at the start of every task it takes (after the first letThrough)
+// until the test opens the gate, so that a test can act while a picture's work is queued or
+// running.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/graphics/PictureWorker.h"
+
+class WorkerGate {
+public:
+    explicit WorkerGate(int letThrough = 0) : letThrough_(letThrough) {
+        PictureWorker::SetBeforeWorkForTesting([this] {
+            std::unique_lock lock(mutex_);
+            if (letThrough_ > 0) {
+                --letThrough_;
+                return;
+            }
+            ++held_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+        });
+    }
+    ~WorkerGate() {
+        Open();
+        if (opener_.joinable()) opener_.join();
+        PictureWorker::WaitIdle();
+        PictureWorker::SetBeforeWorkForTesting(nullptr);
+    }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+    // Returns once the worker has taken (and is held at) its count-th task.
+    void WaitUntilHeld(int count = 1) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return held_ >= count; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Opens from another thread a moment from now: for a test that then blocks on the work.
+    void OpenSoon() {
+        opener_ = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Open();
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int letThrough_;
+    int held_ = 0;
+    bool open_ = false;
+    std::thread opener_;
+};
