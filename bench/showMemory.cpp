@@ -50,10 +50,12 @@ int main(int argc, char** argv) {
     const long late = *std::max_element(resident.end() - window, resident.end());
     std::printf("%s: steps %d over %zu files, %.1f ms a step\n", showMode(), steps, slides.size(),
                 seconds * 1000 / steps);
-    std::printf("  peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%); process "
-                "peak %ld KiB\n",
-                window, early, window, late, 100.0 * (late - early) / early, statusKiB("VmHWM:"));
-    std::printf("  open files after the first round %ld, at the end %ld\n", filesBefore, filesAfter);
+    std::printf(
+        "  peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%); process "
+        "peak %ld KiB\n",
+        window, early, window, late, 100.0 * (late - early) / early, statusKiB("VmHWM:"));
+    std::printf("  open files after the first round %ld, at the end %ld\n", filesBefore,
+                filesAfter);
     const bool flat = late <= early * 1.05 && filesAfter <= filesBefore;
     return flat ? 0 : 1;
 }

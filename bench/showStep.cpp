@@ -96,8 +96,7 @@ int main(int argc, char** argv) {
         if (jpeg) std::printf(" (%.3f x djpeg)", after / djpeg);
         std::printf("\n");
     };
-    row("key after the wait", 
-        figures[0].afterWait, figures[1].afterWait);
+    row("key after the wait", figures[0].afterWait, figures[1].afterWait);
     row("keys at once", figures[0].atOnce, figures[1].atOnce);
     return 0;
 }

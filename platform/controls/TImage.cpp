@@ -107,7 +107,8 @@ void TImage::paintEvent(QPaintEvent* event) {
     // than the screen costs no more than the screen, and the drawing sees a plain image device
     // with its own origin rather than a window's backing store shared with other controls.
     // Kept from paint to paint: a frame's worth of fresh memory costs page faults every time.
-    if (part_.size() != visible.size()) part_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    if (part_.size() != visible.size())
+        part_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
     part_.fill(Qt::transparent);
     try {
         QPainter canvas(&part_);

@@ -13,7 +13,7 @@
 #include "platform/graphics/PictureTask.h"
 
 namespace {
-constexpr int kMappedBytes = 256 * 1024;
+constexpr int kMappedBytes = 32 * 1024 * 1024;
 
 class Worker {
 public:

@@ -133,7 +133,8 @@ TEST_F(PreparedSlides, ClearAllDuringADecodeStillShowsThePreloadedSlideAtTheNext
     paint();
     EXPECT_EQ(onScreen(), 0);
     const std::vector<std::string> texts = boxTexts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), kBadScan), 1) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), kBadScan), 1)
+        << ::testing::PrintToString(texts);
 }
 
 // A metafile played ahead at the show's size and an icon built ahead paint what playing and
@@ -142,7 +143,9 @@ TEST_F(PreparedSlides, MetafileAndIconSlidesWithTheTimerPaintAsWithoutPreparing)
     SKIP_WITHOUT_CORPUS();
     const std::string drawing =
         (CorpusDir() / "metafile/generated-libreoffice/lo-native-drawing.wmf").string();
-    const std::string icon = writeFile(dir, "red.ico", fixtures::iconFile({{32, 32, 24, fixtures::solidIconImage(32, 0xffff0000)}}));
+    const std::string icon =
+        writeFile(dir, "red.ico",
+                  fixtures::iconFile({{32, 32, 24, fixtures::solidIconImage(32, 0xffff0000)}}));
     const auto frames = [&](bool prepared) {
         PictureWorker::SetEnabled(prepared);
         options(false, true, true, 1);
