@@ -109,7 +109,9 @@ void TImage::paintEvent(QPaintEvent* event) {
     // Kept from paint to paint: a frame's worth of fresh memory costs page faults every time.
     if (part_.size() != visible.size())
         part_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
-    part_.fill(Qt::transparent);
+    // An opaque picture that covers the whole part overwrites every pixel of it.
+    const bool covered = picture_->Opaque() && DestRect().contains(visible);
+    if (!covered) part_.fill(Qt::transparent);
     try {
         QPainter canvas(&part_);
         canvas.translate(-visible.topLeft());
@@ -120,5 +122,6 @@ void TImage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
+    if (covered) painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(offset + QPointF(visible.topLeft()), part_);
 }

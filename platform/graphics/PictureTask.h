@@ -38,6 +38,9 @@ class PreparedResult : public PictureTask {
 public:
     explicit PreparedResult(std::function<Result()> make) : make_(std::move(make)) {}
 
+    // The result if the work has ended without raising; never waits.
+    const Result* Peek() const { return Finished() && !failure_ ? &*result_ : nullptr; }
+
     // Raises what the work raised (out of memory, say), at every call.
     const Result& Get() {
         RunHere();

@@ -31,6 +31,9 @@ public:
     // reports it after painting, and later draws show what could be decoded.
     virtual void Draw(QPainter& canvas, const QRect& rect) = 0;
 
+    // Whether a draw covers every pixel of its rectangle with opaque colour.
+    virtual bool Opaque() const { return false; }
+
     // A new graphic of the same kind sharing this one's loaded data (no bytes or pixels copied).
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 

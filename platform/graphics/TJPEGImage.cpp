@@ -61,6 +61,12 @@ void TJPEGImage::Prepare(QSize drawSize) {
 
 void TJPEGImage::DiscardPrepared() { decode_.reset(); }
 
+bool TJPEGImage::Opaque() const {
+    if (decoded_) return !decoded_->isNull();
+    const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
+    return ended && !ended->result.image.isNull();
+}
+
 bool TJPEGImage::drawsFrame(const QPainter& canvas, const QRect& rect) const {
     return frame_ && rect.size() == frame_->size() &&
            canvas.deviceTransform().type() <= QTransform::TxTranslate &&

@@ -34,6 +34,8 @@ public:
     // decode, whether queued, running or ended, and raises the decode's failure at its own
     // first draw.
     std::unique_ptr<TGraphic> Clone() const override;
+    // Known only once decoded: a decode that failed before any output draws nothing.
+    bool Opaque() const override;
 
     // The full decode at the display's pixel format, on the worker, and when drawSize is smaller
     // than the picture and fits the display, the picture scaled to it as the draw would scale it.

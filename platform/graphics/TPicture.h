@@ -45,6 +45,8 @@ public:
     // the screen; until then a plain true-colour display of 96 dpi.
     void SetDisplay(const DisplayMetrics& display) { display_ = display; }
 
+    bool Opaque() const { return graphic_ && graphic_->Opaque(); }
+
     const TGraphic* Graphic() const { return graphic_.get(); }
 
     // Called after every successful load, copy and clear.

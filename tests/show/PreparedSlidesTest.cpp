@@ -68,6 +68,23 @@ TEST_F(PreparedSlides, AFailingJpegRaisesOnceAtTheFirstDrawOfTheShownCopy) {
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+// A decode that failed before any output draws nothing, whatever the slide before it drew there.
+TEST_F(PreparedSlides, AFailedDecodeStretchedToTheScreenShowsBlack) {
+    options(false, true, false, 5);
+    list({jpeg("same-size.jpg", 32, 24), failingJpeg("bad.jpg")});
+    show();
+    paint();
+    PictureWorker::WaitIdle();
+    key(Qt::Key_Space);
+    paint();
+    ASSERT_EQ(boxTexts(), std::vector<std::string>{kBadScan});
+    const QImage shown = frmProjector->Image1->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_EQ(QColor(shown.pixel(x, y)).value(), 0) << x << "," << y;
+}
+
 TEST_F(PreparedSlides, AOneEntryListWithAutoRepeatReloadsAndDecodesItsEntryAtEveryStep) {
     options(true, false, true, 5);
     list({failingJpeg("bad.jpg")});
