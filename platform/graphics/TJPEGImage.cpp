@@ -43,7 +43,12 @@ std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const
         static const Bytes none;
         const Bytes& data = bytes ? *bytes : none;
         DecodeOutcome decoded{DecodeJpeg(data.data(), data.size(), settings, kImageLimits), {}};
-        if (!frameSize.isEmpty()) decoded.frame = StretchedBitmap(decoded.result.image, frameSize);
+        if (!frameSize.isEmpty()) {
+            decoded.frame = StretchedBitmap(decoded.result.image, frameSize);
+            // Opaque 32-bit pixels are already premultiplied: labelled so, the draw onto the
+            // projector's buffer is a plain copy rather than a conversion.
+            decoded.frame.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        }
         return decoded;
     });
 }
