@@ -18,8 +18,9 @@ void PictureTask::finish() {
 }
 
 void PictureTask::RunAhead() {
-    if (!claim()) return;
-    PictureWorker::BeforeWork();
+    const bool runs = claim();
+    PictureWorker::BeforeWork(runs);
+    if (!runs) return;
     work();
     finish();
 }

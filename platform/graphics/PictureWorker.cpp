@@ -22,7 +22,9 @@ public:
     void submit(const std::shared_ptr<PictureTask>& task) {
         std::lock_guard lock(mutex_);
         // Only pictures still alive keep a place: the queue never outgrows them.
-        std::erase_if(queue_, [](const std::weak_ptr<PictureTask>& t) { return t.expired(); });
+        const auto gone =
+            std::erase_if(queue_, [](const std::weak_ptr<PictureTask>& t) { return t.expired(); });
+        for (std::size_t i = 0; i < gone; ++i) PictureWorker::BeforeWork(false);
         queue_.push_back(task);
         if (!thread_.joinable()) start();
         wake_.notify_all();
@@ -56,7 +58,7 @@ public:
         idle_.notify_all();
     }
 
-    std::function<void()> beforeWork;
+    std::function<void(bool)> beforeWork;
 
 private:
     void start() {
@@ -89,6 +91,7 @@ private:
             std::shared_ptr<PictureTask> task = queue_.front().lock();
             queue_.pop_front();
             if (!task) {
+                PictureWorker::BeforeWork(false);
                 notifyIfIdle();
                 continue;
             }
@@ -139,10 +142,12 @@ bool Enabled() { return enabled; }
 void WaitIdle() { worker().waitIdle(); }
 void Stop() { worker().stop(); }
 
-void SetBeforeWorkForTesting(std::function<void()> hook) { worker().beforeWork = std::move(hook); }
+void SetBeforeWorkForTesting(std::function<void(bool runs)> hook) {
+    worker().beforeWork = std::move(hook);
+}
 
-void BeforeWork() {
-    if (worker().beforeWork) worker().beforeWork();
+void BeforeWork(bool runs) {
+    if (worker().beforeWork) worker().beforeWork(runs);
 }
 
 }  // namespace PictureWorker

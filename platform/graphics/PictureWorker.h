@@ -29,8 +29,10 @@ void WaitIdle();
 // application object goes, since some work (metafile text) needs it.
 void Stop();
 
-// Tests: called on the worker once it has taken a task, before the work starts.
-void SetBeforeWorkForTesting(std::function<void()> hook);
-void BeforeWork();
+// Tests: called once for every task submitted, on the worker once it has taken the task and
+// before the work starts; runs is false when the worker passes the task by (a draw started it
+// first, or its picture is gone).
+void SetBeforeWorkForTesting(std::function<void(bool runs)> hook);
+void BeforeWork(bool runs);
 
 }  // namespace PictureWorker

@@ -1,8 +1,9 @@
 #pragma once
 // Holds the picture worker at the start of every task it takes (after the first letThrough)
 // until the test opens the gate, so that a test can act while a picture's work is queued or
-// running.
+// running. A task that a draw started first counts as let through: the worker only passes it.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,10 +14,10 @@
 class WorkerGate {
 public:
     explicit WorkerGate(int letThrough = 0) : letThrough_(letThrough) {
-        PictureWorker::SetBeforeWorkForTesting([this] {
+        PictureWorker::SetBeforeWorkForTesting([this](bool runs) {
             std::unique_lock lock(mutex_);
-            if (letThrough_ > 0) {
-                --letThrough_;
+            if (letThrough_ > 0 || !runs) {
+                letThrough_ = std::max(letThrough_ - 1, 0);
                 return;
             }
             ++held_;
