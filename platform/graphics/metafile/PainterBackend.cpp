@@ -1,7 +1,10 @@
 #include "platform/graphics/metafile/PainterBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -171,6 +174,134 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, co
     painter_.drawPath(path);
 }
 
+namespace {
+
+// Text edges blend with the ground through a gamma, as the system smooths its text: dark text on
+// a light ground comes out lighter and thinner than a straight blend of its coverage makes it.
+struct GammaTables {
+    static constexpr double gamma = 1.4;
+    std::array<float, 256> toLinear;
+    std::array<std::uint8_t, 4097> fromLinear;
+    GammaTables() {
+        for (int i = 0; i < 256; ++i) toLinear[i] = float(std::pow(i / 255.0, gamma));
+        for (int i = 0; i <= 4096; ++i)
+            fromLinear[i] = std::uint8_t(std::lround(255 * std::pow(i / 4096.0, 1 / gamma)));
+    }
+    std::uint8_t blend(int ground, int ink, float coverage) const {
+        const float linear = toLinear[ink] * coverage + toLinear[ground] * (1 - coverage);
+        return fromLinear[std::clamp(int(linear * 4096 + 0.5f), 0, 4096)];
+    }
+};
+
+// One pixel's gamma blend, from its ground and the straight blend drawn on it. Text lies mostly
+// on one ground, where the result depends on a single channel: it is kept for each value.
+class GammaBlend {
+public:
+    explicit GammaBlend(QRgb ink) : ink_{qRed(ink), qGreen(ink), qBlue(ink)} {}
+
+    QRgb operator()(QRgb under, QRgb drawn) {
+        if (under != ground_) setGround(under);
+        if (span_ == 0) return drawn;
+        const int level = channel(drawn, widest_);
+        if (!known_[level]) {
+            static const GammaTables tables;
+            const float c =
+                std::clamp(float(level - channel(under, widest_)) / float(span_), 0.0f, 1.0f);
+            results_[level] =
+                qRgb(tables.blend(qRed(under), ink_[0], c), tables.blend(qGreen(under), ink_[1], c),
+                     tables.blend(qBlue(under), ink_[2], c));
+            known_[level] = true;
+        }
+        return results_[level];
+    }
+
+private:
+    static int channel(QRgb pixel, int k) { return int(pixel >> (16 - 8 * k)) & 0xff; }
+    void setGround(QRgb under) {
+        ground_ = under;
+        widest_ = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(ink_[k] - channel(under, k)) >
+                std::abs(ink_[widest_] - channel(under, widest_)))
+                widest_ = k;
+        span_ = ink_[widest_] - channel(under, widest_);
+        known_.fill(false);
+    }
+
+    int ink_[3];
+    QRgb ground_ = 0;  // never an opaque ground: the first one sets up
+    int widest_ = 0, span_ = 0;
+    std::array<bool, 256> known_{};
+    std::array<QRgb, 256> results_{};
+};
+
+// The painter has laid the ink straight over the ground (a copy of area as it was before): each
+// pixel's coverage is read back from how far it moved towards the ink, and blended again through
+// the gamma. Ground that is not opaque yet has nothing to blend with and keeps the straight blend.
+void blendThroughGamma(QImage& image, const QRect& area, const QImage& ground, QRgb ink) {
+    GammaBlend blend(ink);
+    const QRgb solid = ink | 0xff000000u;
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* before = reinterpret_cast<const QRgb*>(ground.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y + area.y())) + area.x();
+        for (int x = 0; x < area.width(); ++x) {
+            // Most of the area is bare ground: runs of it are passed over a block at a time.
+            constexpr int block = 32;
+            if (x % block == 0 && x + block <= area.width() &&
+                std::memcmp(before + x, out + x, block * sizeof(QRgb)) == 0) {
+                x += block - 1;
+                continue;
+            }
+            const QRgb under = before[x], drawn = out[x];
+            if (drawn == under || drawn == solid || qAlpha(under) != 255) continue;
+            out[x] = blend(under, drawn);
+        }
+    }
+}
+
+// The image the painter draws on, when the text can be blended onto its pixels.
+QImage* blendableImage(QPainter& painter, const QColor& ink) {
+    if (painter.device()->devType() != QInternal::Image || ink.alpha() != 255) return nullptr;
+    auto* image = static_cast<QImage*>(painter.device());
+    const QImage::Format format = image->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+               ? image
+               : nullptr;
+}
+
+void drawRun(QPainter& painter, const TextRun& run, const QColor& color) {
+    painter.setFont(run.font);
+    painter.setPen(color);
+    if (run.glyphs.empty()) {
+        painter.drawText(QPointF(0, 0), run.text);
+        return;
+    }
+    for (QGlyphRun glyphs : run.glyphs) {
+        // QPainter reads before the start of an empty run.
+        if (glyphs.glyphIndexes().isEmpty()) continue;
+        glyphs.setUnderline(run.font.underline());
+        glyphs.setStrikeOut(run.font.strikeOut());
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
+}
+
+// The output pixels the run may touch, within the image.
+QRect runArea(const TextRun& run, const QTransform& toOutput, const QRect& bounds) {
+    const QFontMetricsF metrics(run.font);
+    QRectF local;
+    if (run.glyphs.empty()) {
+        local = metrics.boundingRect(run.text);
+    } else {
+        for (const QGlyphRun& glyphs : run.glyphs) local |= glyphs.boundingRect();
+    }
+    // Underline and strike-out reach beyond the glyphs' own boxes.
+    local |= QRectF(local.left(), -metrics.ascent(), local.width(),
+                    metrics.ascent() + metrics.descent() + metrics.lineWidth());
+    return toOutput.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(bounds);
+}
+
+}  // namespace
+
 void PainterBackend::drawText(const TextRun& run) {
     lastFill_.reset();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -183,19 +314,17 @@ void PainterBackend::drawText(const TextRun& run) {
     // Text starts on a whole pixel, as the system's reference points are whole pixels.
     painter_.translate(std::round(run.origin.x()), std::round(run.origin.y()));
     painter_.rotate(-run.angle);
-    painter_.setFont(run.font);
-    painter_.setPen(run.color);
-    if (run.glyphs.empty()) {
-        painter_.drawText(QPointF(0, 0), run.text);
-    } else {
-        for (QGlyphRun glyphs : run.glyphs) {
-            // QPainter reads before the start of an empty run.
-            if (glyphs.glyphIndexes().isEmpty()) continue;
-            glyphs.setUnderline(run.font.underline());
-            glyphs.setStrikeOut(run.font.strikeOut());
-            painter_.drawGlyphRun(QPointF(0, 0), glyphs);
-        }
+    QImage* image = blendableImage(painter_, run.color);
+    if (!image) {
+        drawRun(painter_, run, run.color);
+        painter_.restore();
+        return;
     }
+    const QRect area = runArea(run, painter_.transform(), image->rect());
+    // (An empty rectangle would copy the whole image.)
+    const QImage ground = area.isEmpty() ? QImage() : image->copy(area);
+    drawRun(painter_, run, run.color);
+    if (!area.isEmpty()) blendThroughGamma(*image, area, ground, run.color.rgb());
     painter_.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the player's calls on a QPainter, antialiased, except where whole pixels matter: raster
-// operations, and fills that abut one another along an edge.
+// operations, and fills that abut one another along an edge. Text on an image blends its edges
+// with the ground through a gamma, as the system smooths text.
 
 #include "platform/graphics/metafile/DrawBackend.h"
 
