@@ -297,7 +297,12 @@ QRect runArea(const TextRun& run, const QTransform& toOutput, const QRect& bound
     // Underline and strike-out reach beyond the glyphs' own boxes.
     local |= QRectF(local.left(), -metrics.ascent(), local.width(),
                     metrics.ascent() + metrics.descent() + metrics.lineWidth());
-    return toOutput.mapRect(local).toAlignedRect().adjusted(-2, -2, 2, 2).intersected(bounds);
+    // Worked out in floating point: a run far off the image lies beyond the range of int.
+    const QRectF area = toOutput.mapRect(local).adjusted(-2, -2, 2, 2);
+    if (!std::isfinite(area.left()) || !std::isfinite(area.right()) || !std::isfinite(area.top()) ||
+        !std::isfinite(area.bottom()))
+        return {};
+    return area.intersected(QRectF(bounds)).toAlignedRect().intersected(bounds);
 }
 
 }  // namespace

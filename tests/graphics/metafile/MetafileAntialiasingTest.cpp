@@ -160,4 +160,18 @@ TEST(MetafileAntialiasing, TextKeepsToTheClip) {
                 << x << "," << y;
 }
 
+TEST(MetafileAntialiasing, TextFarBeyondTheRangeOfIntDrawsNothing) {
+    QImage white(60, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage image = white;
+    {
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        TextRun run = waveRun();
+        run.origin = QPointF(-3e9, 4e9);
+        backend.drawText(run);
+    }
+    EXPECT_EQ(image, white);
+}
+
 }  // namespace
