@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/graphics/BmpFileReader.h"
-#include "platform/graphics/TGraphic.h"
+#include "pictures/BmpFileReader.h"
+#include "pictures/TGraphic.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/FileBytes.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/FileBytes.h"
+#include "pictures/TPicture.h"
 #include "show/FitSize.h"
 
 extern char** environ;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
-#include "platform/graphics/metafile/TMetafile.h"
+#include "pictures/metafile/TMetafile.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/controls/TImage.h"
 #include "platform/controls/TSlideListBox.h"
 #include "platform/controls/TSpinEdit.h"
-#include "platform/graphics/PictureWorker.h"
+#include "pictures/PictureWorker.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 

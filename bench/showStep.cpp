@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "bench/showHarness.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/TPicture.h"
 
 extern char** environ;
 

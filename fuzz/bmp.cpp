@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics/BmpFileReader.h"
-#include "platform/graphics/DibReader.h"
+#include "pictures/BmpFileReader.h"
+#include "pictures/DibReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ImageLimits limits{1 << 24, 4096, 1 << 22, 1 << 24};

@@ -11,9 +11,9 @@
 #include <cstdlib>
 
 #include "platform/Exceptions.h"
-#include "platform/graphics/metafile/MetafileLoader.h"
-#include "platform/graphics/metafile/MetafilePlayback.h"
-#include "platform/graphics/metafile/PainterBackend.h"
+#include "pictures/metafile/MetafileLoader.h"
+#include "pictures/metafile/MetafilePlayback.h"
+#include "pictures/metafile/PainterBackend.h"
 
 inline void startFuzzApplication(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

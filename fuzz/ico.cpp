@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics/IcoImage.h"
-#include "platform/graphics/IconMetrics.h"
+#include "pictures/IcoImage.h"
+#include "pictures/IconMetrics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ImageLimits limits{1 << 24, 4096, 1 << 22, 1 << 24};

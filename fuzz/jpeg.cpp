@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "platform/Exceptions.h"
-#include "platform/graphics/DisplayDepth.h"
-#include "platform/graphics/JpegDecoder.h"
-#include "platform/graphics/TJPEGImage.h"
+#include "pictures/DisplayDepth.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/TJPEGImage.h"
 
 namespace {
 // Larger pictures decode correctly but too slowly for a fuzzing run: the picture's own path

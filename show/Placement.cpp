@@ -3,7 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Screen.h"
 #include "platform/controls/TImage.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/FitSize.h"
 #include "show/TfrmProjector.h"

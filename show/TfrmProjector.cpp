@@ -8,7 +8,7 @@
 #include "platform/Screen.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TTimer.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/VirtualKey.h"
 

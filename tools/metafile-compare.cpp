@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
-#include "platform/graphics/TPicture.h"
-#include "platform/graphics/metafile/MetafileLoader.h"
-#include "platform/graphics/metafile/MetafilePlayback.h"
-#include "platform/graphics/metafile/RecordingBackend.h"
+#include "pictures/TPicture.h"
+#include "pictures/metafile/MetafileLoader.h"
+#include "pictures/metafile/MetafilePlayback.h"
+#include "pictures/metafile/RecordingBackend.h"
 
 namespace {
 

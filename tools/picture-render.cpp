@@ -15,7 +15,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/TPicture.h"
 #include "show/FitSize.h"
 
 namespace {

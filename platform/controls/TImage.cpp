@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "platform/Application.h"
-#include "platform/graphics/DisplayDepth.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/DisplayDepth.h"
+#include "pictures/TPicture.h"
 
 namespace {
 // Qt refuses larger widgets; a picture side beyond it is clipped by the window anyway.

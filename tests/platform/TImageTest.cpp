@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/controls/TImage.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/TPicture.h"
 #include "tests/show/SolidGraphic.h"
 #include "tests/support/FakeMessageBoxes.h"
 

@@ -4,10 +4,10 @@
 
 #include <QImage>
 
-#include "platform/graphics/PictureWorker.h"
-#include "platform/graphics/TJPEGImage.h"
-#include "tests/graphics/BmpFixtures.h"
-#include "tests/graphics/JpegFixtures.h"
+#include "pictures/PictureWorker.h"
+#include "pictures/TJPEGImage.h"
+#include "tests/pictures/BmpFixtures.h"
+#include "tests/pictures/JpegFixtures.h"
 #include "tests/show/ShowWindows.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/WorkerGate.h"

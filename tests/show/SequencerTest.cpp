@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "show/SlidePath.h"
-#include "tests/graphics/BmpFixtures.h"
+#include "tests/pictures/BmpFixtures.h"
 #include "tests/show/ShowWindows.h"
 
 namespace {

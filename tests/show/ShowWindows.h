@@ -17,7 +17,7 @@
 #include "platform/controls/TSlideListBox.h"
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TTimer.h"
-#include "platform/graphics/TPicture.h"
+#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 #include "tests/show/SolidGraphic.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/Exceptions.h"
-#include "platform/graphics/FileFormats.h"
-#include "platform/graphics/TGraphic.h"
+#include "pictures/FileFormats.h"
+#include "pictures/TGraphic.h"
 
 class SolidGraphic : public TGraphic {
 public:

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/graphics/PictureWorker.h"
+#include "pictures/PictureWorker.h"
 
 class WorkerGate {
 public:

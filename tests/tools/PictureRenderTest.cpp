@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/graphics/JpegDecoder.h"
-#include "tests/graphics/JpegFixtures.h"
+#include "pictures/JpegDecoder.h"
+#include "tests/pictures/JpegFixtures.h"
 
 // After stdio.h (JpegFixtures.h): the library's message codes.
 #include <jerror.h>

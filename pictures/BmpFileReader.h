@@ -1,0 +1,13 @@
+#pragma once
+// A bitmap file: the 14-byte file header ("BM", sizes, offset of the pixels), then a bitmap
+// without file header for DibReader.
+
+#include "pictures/DibReader.h"
+
+class BmpFileReader {
+public:
+    static constexpr std::uint64_t kFileHeaderSize = 14;
+
+    // An empty file gives a successful result with a null image (an empty picture).
+    static DibReader::Result decode(ByteSpan file, const ImageLimits& limits);
+};

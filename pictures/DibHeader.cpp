@@ -1,0 +1,148 @@
+// Reading and validating the header, colour masks and colour table of a bitmap.
+
+#include "pictures/DibHeader.h"
+
+#include "pictures/DibByteReader.h"
+
+namespace {
+
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kAlphaBitFields = 6,
+};
+
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kSmallestInfoHeader = 16;  // width, height, planes, depth
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kV2HeaderSize = 52;  // red, green and blue masks inside the header
+constexpr std::uint32_t kV3HeaderSize = 56;  // and the alpha mask
+constexpr std::uint64_t kMaxColorEntries = 256;
+
+DibParse fail(DibReader::Failure failure, std::string reason) {
+    DibParse parse;
+    parse.failure = failure;
+    parse.reason = std::move(reason);
+    return parse;
+}
+
+// Only the fields within the header's own size are read; the others stay zero.
+void readInfoFields(DibByteReader& r, std::uint32_t size, DibReader::Header& h,
+                    std::int32_t& signedHeight) {
+    h.width = r.i32();
+    signedHeight = r.i32();
+    h.planes = r.u16();
+    h.bitCount = r.u16();
+    if (size >= 20) h.compression = r.u32();
+    if (size >= 24) h.imageSize = r.u32();
+    if (size >= 36) {
+        r.skip(8);  // resolution
+        h.colorsUsed = r.u32();
+    }
+    if (size >= kV2HeaderSize) {
+        r.seek(kInfoHeaderSize);  // the masks follow the fields of the 40-byte header
+        for (int i = 0; i < 3; ++i) h.masks[i] = r.u32();
+        if (size >= kV3HeaderSize) h.masks[3] = r.u32();
+    }
+}
+
+const char* checkDepthAndCompression(const DibReader::Header& h) {
+    switch (h.compression) {
+        case kRgb:
+            if (h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 4 || h.bitCount == 8 ||
+                h.bitCount == 16 || h.bitCount == 24 || h.bitCount == 32)
+                return nullptr;
+            return "unsupported bits per pixel";
+        case kRle8:
+            return h.bitCount == 8 ? nullptr : "RLE8 needs 8 bits per pixel";
+        case kRle4:
+            return h.bitCount == 4 ? nullptr : "RLE4 needs 4 bits per pixel";
+        case kBitFields:
+        case kAlphaBitFields:
+            return h.bitCount == 16 || h.bitCount == 32 ? nullptr
+                                                        : "bit fields need 16 or 32 bits per pixel";
+        default:
+            return "unsupported compression";
+    }
+}
+
+void setDefaultMasks(DibReader::Header& h) {
+    if (h.compression != kRgb) return;
+    if (h.bitCount == 16) {
+        h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F, h.masks[3] = 0;
+    } else if (h.bitCount == 32) {
+        h.masks[0] = 0xFF0000, h.masks[1] = 0xFF00, h.masks[2] = 0xFF, h.masks[3] = 0xFF000000;
+    }
+}
+
+}  // namespace
+
+bool DibIsRle(const DibReader::Header& h) {
+    return h.compression == kRle8 || h.compression == kRle4;
+}
+
+DibParse DibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage) {
+    using F = DibReader::Failure;
+    DibByteReader r(info);
+    DibParse parse;
+    DibReader::Header& h = parse.header;
+    h.headerSize = r.u32();
+    if (r.failed()) return fail(F::StreamRead, "the bitmap header is cut off");
+
+    std::int32_t signedHeight = 0;
+    if (h.headerSize == kCoreHeaderSize) {
+        h.width = r.u16();
+        signedHeight = r.u16();
+        h.planes = r.u16();
+        h.bitCount = r.u16();
+        h.colorEntrySize = 3;
+    } else {
+        if (h.headerSize < kSmallestInfoHeader) return fail(F::Invalid, "header too small");
+        if (h.headerSize > r.size()) return fail(F::StreamRead, "the bitmap header is cut off");
+        readInfoFields(r, h.headerSize, h, signedHeight);
+    }
+    if (r.failed()) return fail(F::StreamRead, "the bitmap header is cut off");
+    if (h.planes != 1) return fail(F::Invalid, "colour planes not 1");
+
+    r.seek(h.headerSize);
+    const bool bitFields = (h.compression == kBitFields || h.compression == kAlphaBitFields) &&
+                           (h.bitCount == 16 || h.bitCount == 32);
+    if (bitFields && h.headerSize < kV2HeaderSize) {
+        const int count = h.compression == kAlphaBitFields ? 4 : 3;
+        for (int i = 0; i < count; ++i) h.masks[i] = r.u32();
+        if (r.failed()) return fail(F::StreamRead, "the colour masks are cut off");
+    }
+    setDefaultMasks(h);
+    if (h.compression == kBitFields && h.headerSize < kV3HeaderSize) h.masks[3] = 0;
+
+    const std::uint64_t tableStart = r.position();
+    parse.masksEnd = tableStart;
+    h.colorCount = h.colorsUsed != 0 && h.headerSize != kCoreHeaderSize ? h.colorsUsed
+                   : h.bitCount <= 8 ? std::uint64_t{1} << h.bitCount
+                                     : 0;
+    h.tableEnd = tableStart + h.colorCount * h.colorEntrySize;
+
+    // At most 256 entries are read; a larger table is skipped over. A table that reaches past
+    // tableLimit (where the pixels are known to start) is cut there.
+    std::uint64_t entries = std::min(h.colorCount, kMaxColorEntries);
+    if (tableLimit >= tableStart && tableLimit - tableStart < entries * h.colorEntrySize)
+        entries = (tableLimit - tableStart) / h.colorEntrySize;
+    parse.palette.reserve(static_cast<qsizetype>(entries));
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::uint8_t b = r.u8(), g = r.u8(), red = r.u8();
+        if (h.colorEntrySize == 4) r.u8();
+        parse.palette.push_back(qRgb(red, g, b));
+    }
+    if (r.failed()) return fail(F::StreamRead, "the colour table is cut off");
+
+    // The bitmap is built from what was read: anything it cannot be built from is not valid.
+    if (const char* why = checkDepthAndCompression(h)) return fail(F::Invalid, why);
+    h.topDown = signedHeight < 0;
+    h.height = signedHeight < 0 ? -std::int64_t{signedHeight} : signedHeight;
+    if (iconImage) h.height /= 2;  // the colour rows; the AND mask rows follow them
+    if (h.width <= 0 || h.height <= 0) return fail(F::Invalid, "width or height not positive");
+    if (h.topDown && DibIsRle(h)) return fail(F::Invalid, "compressed bitmaps cannot be top-down");
+    return parse;
+}

@@ -1,0 +1,81 @@
+#include "pictures/IcoImage.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "pictures/IcoDirectory.h"
+#include "pictures/PngImage.h"
+
+namespace {
+
+using Failure = IcoImage::Failure;
+
+IcoImage::Result failed(Failure failure, std::string reason) {
+    IcoImage::Result result;
+    result.failure = failure;
+    result.reason = std::move(reason);
+    return result;
+}
+
+IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry) {
+    PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height));
+    switch (png.failure) {
+        case PngImage::Failure::None:
+            break;
+        case PngImage::Failure::Unreadable:
+            return failed(Failure::Invalid, "PNG image not readable");
+        case PngImage::Failure::TooLarge:
+            return failed(Failure::OutOfMemory, "PNG larger than the limits");
+    }
+    IcoImage::Result result;
+    result.image = std::move(png.image);
+    return result;
+}
+
+IcoImage::Result readBitmap(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry) {
+    DibReader::Options options;
+    options.iconImage = true;
+    options.frameWidth = entry.width;
+    options.frameHeight = entry.height;
+    DibReader::Result dib = DibReader::decodePacked(bytes, limits, options);
+    if (dib.failure == DibReader::Failure::OutOfMemory)
+        return failed(Failure::OutOfMemory, dib.reason);
+    if (!dib.ok()) return failed(Failure::Invalid, dib.reason);
+    IcoImage::Result result;
+    result.image = std::move(dib.image);
+    return result;
+}
+
+}  // namespace
+
+IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits& limits) {
+    const std::vector<IcoEntry> entries = IcoDirectory::read(file);
+    const int chosen = IcoDirectory::choose(entries, wanted);
+    if (chosen < 0) return failed(Failure::Invalid, "no image in the directory");
+    const IcoEntry& e = entries[chosen];
+    if (e.offset >= file.size()) return failed(Failure::Invalid, "image offset past the end");
+    // An image cut short by the end of the file is read as far as it goes.
+    const ByteSpan bytes =
+        file.subspan(e.offset).first(std::min<std::size_t>(e.bytes, file.size() - e.offset));
+
+    // The frame is no larger than the directory says, whatever its own header claims.
+    Result result =
+        IcoDirectory::isPng(bytes) ? readPng(bytes, limits, e) : readBitmap(bytes, limits, e);
+    if (!result.ok()) return result;
+    // In place where the depth allows: no second copy of the frame.
+    result.image = std::move(result.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (result.image.size() != wanted)
+        result.image = result.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (result.image.isNull()) return failed(Failure::OutOfMemory, "the icon cannot be allocated");
+    return result;
+}
+
+void IcoImage::raise(const Result& result) {
+    switch (result.failure) {
+        case Failure::None:
+            return;
+        case Failure::Invalid:
+            throw EInvalidGraphic(msg::IconInvalid);
+        case Failure::OutOfMemory:
+            throw EOutOfMemory(msg::OutOfMemory);
+    }
+}

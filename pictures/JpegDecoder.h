@@ -1,0 +1,50 @@
+#pragma once
+// JPEG decoding as plain functions of the file's bytes and the settings: no widgets, no global
+// state, so that a picture can be decoded on any thread. libjpeg's fatal errors are caught in C
+// frames and come out as EJPEG "JPEG error #%d" with the library's own message code; its warnings
+// are ignored.
+
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+#include "pictures/ImageLimits.h"
+
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    bool grayscale = false;
+    bool progressive = false;
+};
+
+enum class JpegPixelFormat { Bits24, Bits8 };
+
+// The process-wide decoding defaults (JpegDefaults()) that every picture takes when created.
+struct JpegSettings {
+    JpegPixelFormat pixelFormat = JpegPixelFormat::Bits24;
+    bool grayscale = false;  // force grey output even for colour files
+    bool smoothing = true;   // block smoothing of progressive files
+    int colours = 236;       // palette size in 8-bit mode
+};
+
+// 24-bit unless the primary display had 8 or fewer bits per pixel when first asked.
+const JpegSettings& JpegDefaults();
+
+// Parses the header only. Raises EJPEG when the decoder rejects it.
+JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits);
+
+struct JpegDecodeResult {
+    // RGB888 (24-bit) or Indexed8 with its palette (8-bit, and grey-scale files). Null when the
+    // decoder failed before it produced any output.
+    QImage image;
+    // The EJPEG (or EOutOfMemory) that stopped the decoder; the image holds the rows decoded
+    // before it, the rest black.
+    std::exception_ptr failure;
+};
+
+// Decodes the whole picture at full size, rows from the top down. Never throws for bad data:
+// failures come back in the result. A picture larger than the limits fails with EOutOfMemory
+// before anything is decoded; a file of more scans than the limits allow fails with EJPEG.
+JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
+                            const JpegSettings& settings, const ImageLimits& limits);

@@ -1,0 +1,19 @@
+#pragma once
+// PNG images inside other pictures (icon frames, bitmaps in metafile records), read through Qt's
+// PNG reader within a limits record: the size is checked from the header before any pixel is
+// decoded, and the stream goes to the reader without the chunks that could make it allocate far
+// more than the picture holds.
+
+#include <QImage>
+
+#include "pictures/DibReader.h"
+
+struct PngImage {
+    enum class Failure { None, Unreadable, TooLarge };
+    QImage image;
+    Failure failure = Failure::None;
+};
+
+// largest (when valid): a PNG whose own size exceeds it in either direction is read scaled down
+// to at most that size, row by row, so that it never takes more memory than that size needs.
+PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest = QSize());

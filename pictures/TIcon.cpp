@@ -1,0 +1,63 @@
+#include "pictures/TIcon.h"
+
+#include <QPainter>
+
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
+#include "pictures/DibByteReader.h"
+#include "pictures/IcoDirectory.h"
+#include "pictures/IconMetrics.h"
+#include "pictures/PictureWorker.h"
+
+void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+    const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
+    if (file.size() < IcoDirectory::kHeaderSize) RaiseReadError();
+    DibByteReader r(file);
+    r.u16();  // reserved
+    const int type = r.u16();
+    if (type != 0 && type != 1) throw EInvalidGraphic(msg::IconInvalid);
+    bytes_ = std::move(bytes);
+    type_ = type;
+    built_ = false;
+    build_.reset();
+    image_.reset();
+}
+
+int TIcon::Width() const { return StandardIconSize().width(); }
+int TIcon::Height() const { return StandardIconSize().height(); }
+
+std::shared_ptr<TIcon::Build> TIcon::newBuild() const {
+    return std::make_shared<Build>([bytes = bytes_, type = type_] {
+        if (type == 0) {
+            IcoImage::Result standard;
+            standard.image = StandardApplicationIcon();
+            return standard;
+        }
+        return IcoImage::build(*bytes, StandardIconSize(), kImageLimits);
+    });
+}
+
+void TIcon::Prepare(QSize) {
+    if (!bytes_ || built_ || build_) return;
+    build_ = newBuild();
+    PictureWorker::Submit(build_);
+}
+
+void TIcon::DiscardPrepared() { build_.reset(); }
+
+void TIcon::build() {
+    built_ = true;
+    if (!build_) build_ = newBuild();
+    const std::shared_ptr<Build> building = std::move(build_);
+    const IcoImage::Result& result = building->Get();
+    if (result.ok()) image_ = std::make_shared<const QImage>(result.image);
+    IcoImage::raise(result);
+}
+
+void TIcon::Draw(QPainter& canvas, const QRect& rect) {
+    if (!bytes_) return;
+    if (!built_) build();
+    if (image_) canvas.drawImage(rect.topLeft(), *image_);
+}
+
+std::unique_ptr<TGraphic> TIcon::Clone() const { return std::make_unique<TIcon>(*this); }

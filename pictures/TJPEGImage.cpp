@@ -1,0 +1,116 @@
+#include "pictures/TJPEGImage.h"
+
+#include <QPainter>
+
+#include "pictures/FileFormats.h"
+#include "pictures/PictureWorker.h"
+#include "pictures/StretchDraw.h"
+
+void RegisterJpegFormats() {
+    // The defaults are fixed here, at program start on the user-interface thread.
+    JpegDefaults();
+    RegisterFileFormat("jpeg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
+    RegisterFileFormat("jpg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
+}
+
+TJPEGImage::TJPEGImage() : settings_(JpegDefaults()) {}
+
+// The pixels and the file may be this picture's alone, and large.
+TJPEGImage::~TJPEGImage() {
+    PictureWorker::ReleaseLater(std::move(decoded_));
+    PictureWorker::ReleaseLater(std::move(frame_));
+    PictureWorker::ReleaseLater(std::move(bytes_));
+}
+
+void TJPEGImage::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+    // Header first: a rejected one leaves this picture as it was.
+    JpegHeader header;
+    if (bytes && !bytes->empty())
+        header = ReadJpegHeader(bytes->data(), bytes->size(), kImageLimits);
+    bytes_ = std::move(bytes);
+    header_ = header;
+    decode_.reset();
+    decoded_.reset();
+    frame_.reset();
+}
+
+int TJPEGImage::Width() const { return decoded_ ? decoded_->width() : header_.width; }
+int TJPEGImage::Height() const { return decoded_ ? decoded_->height() : header_.height; }
+
+std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const {
+    // The task holds its own references: it may outlive this picture on the worker.
+    return std::make_shared<Decode>([bytes = bytes_, settings = settings_, frameSize] {
+        static const Bytes none;
+        const Bytes& data = bytes ? *bytes : none;
+        DecodeOutcome decoded{DecodeJpeg(data.data(), data.size(), settings, kImageLimits), {}};
+        if (!frameSize.isEmpty()) {
+            decoded.frame = StretchedBitmap(decoded.result.image, frameSize);
+            // Opaque 32-bit pixels are already premultiplied: labelled so, the draw onto the
+            // projector's buffer is a plain copy rather than a conversion.
+            decoded.frame.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        return decoded;
+    });
+}
+
+void TJPEGImage::Prepare(QSize drawSize) {
+    if (decoded_ || decode_) return;
+    // A frame only where it is smaller than the bitmap and no larger than the display: at
+    // natural size the draw copies just the visible part of the bitmap anyway.
+    const bool smaller = drawSize.width() < header_.width || drawSize.height() < header_.height;
+    const bool fits = drawSize.width() <= display_.pixelsX && drawSize.height() <= display_.pixelsY;
+    const bool frame = smaller && fits && !StretchDrawAverages(display_.bitsPerPixel, 24);
+    decode_ = newDecode(frame ? drawSize : QSize());
+    PictureWorker::Submit(decode_);
+}
+
+void TJPEGImage::DiscardPrepared() { decode_.reset(); }
+
+bool TJPEGImage::Opaque() const {
+    if (decoded_) return !decoded_->isNull();
+    const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
+    return ended && !ended->result.image.isNull();
+}
+
+bool TJPEGImage::drawsFrame(const QPainter& canvas, const QRect& rect) const {
+    return frame_ && rect.size() == frame_->size() &&
+           canvas.deviceTransform().type() <= QTransform::TxTranslate &&
+           !StretchDrawAverages(DisplayBitsPerPixel(), decoded_->depth());
+}
+
+void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
+    std::exception_ptr failure;
+    if (!decoded_) {
+        if (!decode_) decode_ = newDecode(QSize());
+        const std::shared_ptr<Decode> decode = std::move(decode_);
+        try {
+            const DecodeOutcome& decoded = decode->Get();
+            decoded_ = std::make_shared<const QImage>(decoded.result.image);  // shares the pixels
+            if (!decoded.frame.isNull()) frame_ = std::make_shared<const QImage>(decoded.frame);
+            failure = decoded.result.failure;
+        } catch (...) {
+            decoded_ = std::make_shared<const QImage>();
+            failure = std::current_exception();
+        }
+        // Kept even after a failure: what was decoded is drawn from now on, without decoding
+        // (or reporting) again.
+    }
+    if (drawsFrame(canvas, rect))
+        canvas.drawImage(rect.topLeft(), *frame_);
+    else
+        StretchDrawBitmap(canvas, rect, *decoded_);
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
+    auto copy = std::make_unique<TJPEGImage>();
+    copy->display_ = display_;
+    copy->bytes_ = bytes_;
+    copy->header_ = header_;
+    copy->decode_ = decode_;
+    copy->decoded_ = decoded_;
+    copy->frame_ = frame_;
+    return copy;
+}
+
+QImage TJPEGImage::Bitmap() const { return decoded_ ? *decoded_ : QImage(); }

@@ -1,0 +1,56 @@
+#include "pictures/TPicture.h"
+
+#include "platform/Exceptions.h"
+#include "pictures/FileBytes.h"
+#include "pictures/FileFormats.h"
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::LoadFromFile(const std::string& path) {
+    const std::string extension = PictureExtension(path);
+    const FileFormat* format = FindFileFormat(extension);
+    if (!format) RaiseUnknownExtension(extension);
+
+    // Build the new graphic aside, so that any failure leaves the held one untouched.
+    std::unique_ptr<TGraphic> graphic = format->create();
+    graphic->SetDisplay(display_);
+    graphic->LoadFromBytes(ReadFileBytes(path));
+    graphic_ = std::move(graphic);
+    changed();
+}
+
+int TPicture::Width() const { return graphic_ ? graphic_->Width() : 0; }
+int TPicture::Height() const { return graphic_ ? graphic_->Height() : 0; }
+
+void TPicture::Assign(const TPicture* source) {
+    if (!source || !source->graphic_) {
+        Clear();
+        return;
+    }
+    graphic_ = source->graphic_->Clone();
+    changed();
+}
+
+void TPicture::Clear() {
+    graphic_.reset();
+    changed();
+}
+
+void TPicture::Prepare(QSize drawSize) {
+    if (graphic_) graphic_->Prepare(drawSize);
+}
+
+void TPicture::DiscardPrepared() {
+    if (graphic_) graphic_->DiscardPrepared();
+}
+
+bool TPicture::Empty() const { return !graphic_; }
+
+void TPicture::Draw(QPainter& canvas, const QRect& rect) {
+    if (graphic_) graphic_->Draw(canvas, rect);
+}
+
+void TPicture::changed() {
+    if (OnChange) OnChange();
+}

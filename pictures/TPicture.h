@@ -1,0 +1,60 @@
+#pragma once
+// The picture holder: holds no graphic or exactly one, chosen by the file's extension through the
+// table of formats. The holder keeps no path; a failed load leaves the previous graphic in place.
+
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "pictures/TGraphic.h"
+
+class QPainter;
+
+class TPicture {
+public:
+    TPicture();
+    ~TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+
+    // Raises EInvalidGraphic (unknown extension, without opening the file), EFOpenError, or the
+    // kind's own load errors; the held graphic is kept on every failure.
+    void LoadFromFile(const std::string& path);
+
+    // 0 x 0 when empty. Never decodes.
+    int Width() const;
+    int Height() const;
+
+    // A graphic of the source's kind sharing the source's loaded data; nullptr or an empty source
+    // empties this holder.
+    void Assign(const TPicture* source);
+    void Clear();
+    bool Empty() const;
+
+    // Draws the held graphic into rect (nothing when empty). May raise the graphic's draw failure
+    // (see TGraphic::Draw): callers inside a paint catch it and report it after painting.
+    void Draw(QPainter& canvas, const QRect& rect);
+
+    // Starts ahead the work of the held graphic's first draw into a rectangle of drawSize (see
+    // TGraphic::Prepare); DiscardPrepared lets go of what no draw has used yet.
+    void Prepare(QSize drawSize);
+    void DiscardPrepared();
+
+    // The display that every graphic loaded from now on is measured for. The owner reads it from
+    // the screen; until then a plain true-colour display of 96 dpi.
+    void SetDisplay(const DisplayMetrics& display) { display_ = display; }
+
+    bool Opaque() const { return graphic_ && graphic_->Opaque(); }
+
+    const TGraphic* Graphic() const { return graphic_.get(); }
+
+    // Called after every successful load, copy and clear.
+    std::function<void()> OnChange;
+
+private:
+    void changed();
+
+    std::unique_ptr<TGraphic> graphic_;
+    DisplayMetrics display_;
+};

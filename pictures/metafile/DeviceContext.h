@@ -1,0 +1,56 @@
+#pragma once
+// The state of the device context that metafile records change: a plain value, copied by
+// SaveDC and restored by RestoreDC, testable without painting.
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QTransform>
+#include <optional>
+
+#include "pictures/metafile/GdiObject.h"
+
+struct DeviceContext {
+    enum MapMode {
+        Text = 1,
+        LoMetric,
+        HiMetric,
+        LoEnglish,
+        HiEnglish,
+        Twips,
+        Isotropic,
+        Anisotropic
+    };
+    enum BkMode { Transparent = 1, Opaque = 2 };
+    enum TextAlign : std::uint32_t {
+        UpdateCp = 1,
+        Right = 2,
+        Center = 6,
+        HorizontalMask = 6,
+        Bottom = 8,
+        Baseline = 24,
+        VerticalMask = 24
+    };
+
+    int mapMode = Text;
+    QPointF windowOrg{0, 0}, windowExt{1, 1};
+    QPointF viewportOrg{0, 0}, viewportExt{1, 1};
+    QTransform world;
+
+    LogPen pen;
+    LogBrush brush;
+    LogFont font;
+    QColor textColor = Qt::black;
+    QColor bkColor = Qt::white;
+    int bkMode = Opaque;
+    std::uint32_t textAlign = 0;
+    int polyFillMode = 1;  // 1 alternate, 2 winding
+    int rop2 = 13;         // copy pen
+    bool clockwiseArcs = false;
+    double textCharExtra = 0;
+
+    QPointF position;                  // current position, logical units
+    std::optional<QPainterPath> clip;  // output units; none = no clipping
+
+    // Logical -> device units. pixelsPerMm: the reference device's resolution (fixed map modes).
+    QTransform pageTransform(QPointF pixelsPerMm) const;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Plays the records of an enhanced metafile on a player: one small handler per record type.
+
+#include "pictures/metafile/MetafileData.h"
+#include "pictures/metafile/MetafilePlayer.h"
+#include "pictures/metafile/RecordReading.h"
+
+PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player);
+
+// An enhanced region (RGNDATA: header, then rectangles) as its rectangles in device units,
+// each charged to the budget.
+std::vector<QRectF> ReadEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget);

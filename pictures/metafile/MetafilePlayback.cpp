@@ -1,0 +1,60 @@
+#include "pictures/metafile/MetafilePlayback.h"
+
+#include "pictures/metafile/EmfRecords.h"
+#include "pictures/metafile/MetafilePlayer.h"
+#include "pictures/metafile/WmfRecords.h"
+
+namespace {
+
+QRectF playRect(const QRect& rect) {
+    return QRectF(rect.left(), rect.top(), rect.width() - 1, rect.height() - 1);
+}
+
+double perMm(std::int32_t pixels, std::int32_t millimetres) {
+    return pixels > 0 && millimetres > 0 ? double(pixels) / millimetres : 96 / 25.4;
+}
+
+PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+    MetafilePlayer::Setup setup;
+    setup.pixelsPerMm = QPointF(perMm(data.devicePixelsX, data.deviceMillimetresX),
+                                perMm(data.devicePixelsY, data.deviceMillimetresY));
+    setup.objectSlots = data.handles;
+    // The frame, in reference device pixels, onto the rectangle.
+    const QRectF frame(QPointF(data.frame.left * setup.pixelsPerMm.x() / 100,
+                               data.frame.top * setup.pixelsPerMm.y() / 100),
+                       QPointF(data.frame.right * setup.pixelsPerMm.x() / 100,
+                               data.frame.bottom * setup.pixelsPerMm.y() / 100));
+    const QRectF target = playRect(rect);
+    const double sx = frame.width() != 0 ? target.width() / frame.width() : 1;
+    const double sy = frame.height() != 0 ? target.height() / frame.height() : 1;
+    setup.deviceToOutput = QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx,
+                                      target.top() - frame.top() * sy);
+    PlayBudget budget;
+    MetafilePlayer player(backend, setup, budget);
+    return PlayEnhancedRecords(data, player);
+}
+
+PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+    MetafilePlayer::Setup setup;
+    setup.objectSlots = data.objects;
+    setup.windowToViewportOnly = true;
+    PlayBudget budget;
+    MetafilePlayer player(backend, setup, budget);
+    DeviceContext& dc = player.dc();
+    const QRectF target = playRect(rect);
+    dc.mapMode = DeviceContext::Anisotropic;
+    dc.viewportOrg = target.topLeft();
+    dc.viewportExt = QPointF(target.width(), target.height());
+    dc.windowOrg = QPointF(data.box.left, data.box.top);
+    dc.windowExt = QPointF(data.box.right - data.box.left, data.box.bottom - data.box.top);
+    return PlayWindowsRecords(data, player);
+}
+
+}  // namespace
+
+PlayResult PlayMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+    if (rect.width() <= 0 || rect.height() <= 0) return PlayResult::Finished;
+    if (data.embedded) return playEnhanced(*data.embedded, backend, rect);
+    return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect)
+                                               : playWindows(data, backend, rect);
+}

@@ -1,0 +1,351 @@
+#include "pictures/metafile/PainterBackend.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A bitmap covers whole pixels, as the system's blits do: an unrotated target is stretched to
+// the output pixels its edges round to, so that it leaves no half-covered seam at its edges.
+// Each axis keeps its direction, whichever way the target and the mapping run.
+QTransform toWholePixels(const QRectF& target, const QTransform& toOutput) {
+    if (toOutput.type() > QTransform::TxScale || target.width() == 0 || target.height() == 0)
+        return toOutput;
+    struct Axis {
+        double scale, offset;
+    };
+    const auto whole = [](double from, double to, double scale, double offset) {
+        const double a = std::round(from * scale + offset), b = std::round(to * scale + offset);
+        const double s = (b - a) / (to - from);
+        return Axis{s, a - s * from};
+    };
+    const Axis x = whole(target.left(), target.right(), toOutput.m11(), toOutput.dx());
+    const Axis y = whole(target.top(), target.bottom(), toOutput.m22(), toOutput.dy());
+    return QTransform(x.scale, 0, 0, y.scale, x.offset, y.offset);
+}
+
+// The line through the centres of the pixels that the path's points round to.
+QPainterPath onPixelCentres(QPainterPath path) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        path.setElementPositionAt(i, std::floor(e.x + 0.5) + 0.5, std::floor(e.y + 0.5) + 0.5);
+    }
+    return path;
+}
+
+// Two outlines share an edge when a straight segment of one is a segment of the other, either
+// way round: how bands of a gradient, tiles and neighbouring shapes of a drawing meet.
+bool shareAnEdge(const QPainterPath& a, const QPainterPath& b) {
+    if (!a.controlPointRect().intersects(b.controlPointRect().adjusted(-1, -1, 1, 1))) return false;
+    using Point = std::pair<double, double>;
+    const auto segments = [](const QPainterPath& path) {
+        std::vector<std::pair<Point, Point>> out;
+        for (int i = 1; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i), from = path.elementAt(i - 1);
+            if (e.type != QPainterPath::LineToElement) continue;
+            const Point p{from.x, from.y}, q{e.x, e.y};
+            if (p != q) out.emplace_back(std::min(p, q), std::max(p, q));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto first = segments(a);
+    for (const auto& segment : segments(b))
+        if (std::binary_search(first.begin(), first.end(), segment)) return true;
+    return false;
+}
+
+}  // namespace
+
+PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
+    painter_.save();
+    base_ = painter_.transform();
+    // The device, and the caller's own clip, bound what can be seen.
+    if (const QPaintDevice* d = painter_.device())
+        visible_ = base_.inverted().mapRect(
+            QRectF(0, 0, d->width() * d->devicePixelRatio(), d->height() * d->devicePixelRatio()));
+    if (painter_.hasClipping()) visible_ &= painter_.clipBoundingRect();
+    painter_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform);
+}
+
+PainterBackend::~PainterBackend() { painter_.restore(); }
+
+namespace {
+
+// A clip of many whole-pixel rectangles, as regions come, in the order a region lists them:
+// set as a region, which the painter takes in linear time, where as an outline it would be
+// rasterised with smoothed edges.
+std::optional<QRegion> asPixelRects(const QPainterPath& clip) {
+    if (clip.elementCount() < 64 || clip.elementCount() % 5) return std::nullopt;
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(clip.elementCount() / 5));
+    for (int i = 0; i < clip.elementCount(); i += 5) {
+        const auto e = clip.elementAt(i), f = clip.elementAt(i + 2);
+        if (!e.isMoveTo() || e.x != std::floor(e.x) || e.y != std::floor(e.y) ||
+            f.x != std::floor(f.x) || f.y != std::floor(f.y) || std::abs(e.x) > 1e9 ||
+            std::abs(e.y) > 1e9 || std::abs(f.x) > 1e9 || std::abs(f.y) > 1e9)
+            return std::nullopt;
+        const QRect r(QPoint(int(e.x), int(e.y)), QPoint(int(f.x) - 1, int(f.y) - 1));
+        if (!rects.empty()) {
+            const QRect& last = rects.back();
+            const bool banded =
+                r.top() > last.bottom() ||
+                (r.top() == last.top() && r.bottom() == last.bottom() && r.left() > last.right());
+            if (!banded) return std::nullopt;
+        }
+        rects.push_back(r);
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+}  // namespace
+
+QRectF PainterBackend::visibleArea() const { return visible_; }
+
+void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
+    lastFill_.reset();
+    if (!clip)
+        painter_.setClipping(false);
+    else if (const auto region = asPixelRects(*clip))
+        painter_.setClipRegion(*region);
+    else
+        painter_.setClipPath(*clip);
+}
+
+void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
+                          QPainter::CompositionMode mode, bool antialias) {
+    // Antialiased edges that meet leave a line of partial coverage from both sides, through
+    // which what lies below shows (the system draws whole pixels and leaves no such seam).
+    // Drawn again without antialiasing, the last fill covers its edge pixels in full.
+    bool aliased = !antialias;
+    if (lastFill_ && lastFill_->mode == mode && shareAnEdge(lastFill_->path, path)) {
+        aliased = true;
+        if (!lastFill_->aliased) {
+            painter_.setRenderHint(QPainter::Antialiasing, false);
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(lastFill_->brush);
+            painter_.drawPath(lastFill_->path);
+        }
+    }
+    painter_.setRenderHint(QPainter::Antialiasing, !aliased);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+    painter_.drawPath(path);
+    lastFill_ = Fill{path, brush, mode, aliased};
+}
+
+void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, const QBrush& brush,
+                              QPainter::CompositionMode mode, bool antialias) {
+    // The system's pens are a whole number of pixels wide (QPen refuses widths from 2^23 on).
+    QPen pen = givenPen;
+    if (pen.widthF() > 1 && pen.widthF() < double(1 << 23)) pen.setWidthF(std::round(pen.widthF()));
+    painter_.setCompositionMode(mode);
+    if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
+        mode < QPainter::RasterOp_SourceOrDestination)
+        return fill(path, brush, mode, antialias);
+    lastFill_.reset();
+    // Raster operations combine whole pixels: partial coverage at the edges would leave seams
+    // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
+    painter_.setRenderHint(QPainter::Antialiasing,
+                           antialias && mode < QPainter::RasterOp_SourceOrDestination);
+    // A thin pen covers the pixels to the right of and below its line, on the whole pixels its
+    // points round to, as on the system's own displays; centred on the line, antialiasing would
+    // smear it over two half-lit rows.
+    if (pen.style() != Qt::NoPen && pen.widthF() <= 1) {
+        if (brush.style() != Qt::NoBrush) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(brush);
+            painter_.drawPath(path);
+        }
+        painter_.setPen(pen);
+        painter_.setBrush(Qt::NoBrush);
+        painter_.drawPath(onPixelCentres(path));
+        return;
+    }
+    painter_.setPen(pen);
+    painter_.setBrush(brush);
+    painter_.drawPath(path);
+}
+
+namespace {
+
+// Text edges blend with the ground through a gamma, as the system smooths its text: dark text on
+// a light ground comes out lighter and thinner than a straight blend of its coverage makes it.
+struct GammaTables {
+    static constexpr double gamma = 1.4;
+    std::array<float, 256> toLinear;
+    std::array<std::uint8_t, 4097> fromLinear;
+    GammaTables() {
+        for (int i = 0; i < 256; ++i) toLinear[i] = float(std::pow(i / 255.0, gamma));
+        for (int i = 0; i <= 4096; ++i)
+            fromLinear[i] = std::uint8_t(std::lround(255 * std::pow(i / 4096.0, 1 / gamma)));
+    }
+    std::uint8_t blend(int ground, int ink, float coverage) const {
+        const float linear = toLinear[ink] * coverage + toLinear[ground] * (1 - coverage);
+        return fromLinear[std::clamp(int(linear * 4096 + 0.5f), 0, 4096)];
+    }
+};
+
+// One pixel's gamma blend, from its ground and the straight blend drawn on it. Text lies mostly
+// on one ground, where the result depends on a single channel: it is kept for each value.
+class GammaBlend {
+public:
+    explicit GammaBlend(QRgb ink) : ink_{qRed(ink), qGreen(ink), qBlue(ink)} {}
+
+    QRgb operator()(QRgb under, QRgb drawn) {
+        if (under != ground_) setGround(under);
+        if (span_ == 0) return drawn;
+        const int level = channel(drawn, widest_);
+        if (!known_[level]) {
+            static const GammaTables tables;
+            const float c =
+                std::clamp(float(level - channel(under, widest_)) / float(span_), 0.0f, 1.0f);
+            results_[level] =
+                qRgb(tables.blend(qRed(under), ink_[0], c), tables.blend(qGreen(under), ink_[1], c),
+                     tables.blend(qBlue(under), ink_[2], c));
+            known_[level] = true;
+        }
+        return results_[level];
+    }
+
+private:
+    static int channel(QRgb pixel, int k) { return int(pixel >> (16 - 8 * k)) & 0xff; }
+    void setGround(QRgb under) {
+        ground_ = under;
+        widest_ = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(ink_[k] - channel(under, k)) >
+                std::abs(ink_[widest_] - channel(under, widest_)))
+                widest_ = k;
+        span_ = ink_[widest_] - channel(under, widest_);
+        known_.fill(false);
+    }
+
+    int ink_[3];
+    QRgb ground_ = 0;  // never an opaque ground: the first one sets up
+    int widest_ = 0, span_ = 0;
+    std::array<bool, 256> known_{};
+    std::array<QRgb, 256> results_{};
+};
+
+// The painter has laid the ink straight over the ground (a copy of area as it was before): each
+// pixel's coverage is read back from how far it moved towards the ink, and blended again through
+// the gamma. Ground that is not opaque yet has nothing to blend with and keeps the straight blend.
+void blendThroughGamma(QImage& image, const QRect& area, const QImage& ground, QRgb ink) {
+    GammaBlend blend(ink);
+    const QRgb solid = ink | 0xff000000u;
+    for (int y = 0; y < area.height(); ++y) {
+        const QRgb* before = reinterpret_cast<const QRgb*>(ground.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y + area.y())) + area.x();
+        for (int x = 0; x < area.width(); ++x) {
+            // Most of the area is bare ground: runs of it are passed over a block at a time.
+            constexpr int block = 32;
+            if (x % block == 0 && x + block <= area.width() &&
+                std::memcmp(before + x, out + x, block * sizeof(QRgb)) == 0) {
+                x += block - 1;
+                continue;
+            }
+            const QRgb under = before[x], drawn = out[x];
+            if (drawn == under || drawn == solid || qAlpha(under) != 255) continue;
+            out[x] = blend(under, drawn);
+        }
+    }
+}
+
+// The image the painter draws on, when the text can be blended onto its pixels.
+QImage* blendableImage(QPainter& painter, const QColor& ink) {
+    if (painter.device()->devType() != QInternal::Image || ink.alpha() != 255) return nullptr;
+    auto* image = static_cast<QImage*>(painter.device());
+    const QImage::Format format = image->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+               ? image
+               : nullptr;
+}
+
+void drawRun(QPainter& painter, const TextRun& run, const QColor& color) {
+    painter.setFont(run.font);
+    painter.setPen(color);
+    if (run.glyphs.empty()) {
+        painter.drawText(QPointF(0, 0), run.text);
+        return;
+    }
+    for (QGlyphRun glyphs : run.glyphs) {
+        // QPainter reads before the start of an empty run.
+        if (glyphs.glyphIndexes().isEmpty()) continue;
+        glyphs.setUnderline(run.font.underline());
+        glyphs.setStrikeOut(run.font.strikeOut());
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    }
+}
+
+// The output pixels the run may touch, within the image.
+QRect runArea(const TextRun& run, const QTransform& toOutput, const QRect& bounds) {
+    const QFontMetricsF metrics(run.font);
+    QRectF local;
+    if (run.glyphs.empty()) {
+        local = metrics.boundingRect(run.text);
+    } else {
+        for (const QGlyphRun& glyphs : run.glyphs) local |= glyphs.boundingRect();
+    }
+    // Underline and strike-out reach beyond the glyphs' own boxes.
+    local |= QRectF(local.left(), -metrics.ascent(), local.width(),
+                    metrics.ascent() + metrics.descent() + metrics.lineWidth());
+    // Worked out in floating point: a run far off the image lies beyond the range of int.
+    const QRectF area = toOutput.mapRect(local).adjusted(-2, -2, 2, 2);
+    if (!std::isfinite(area.left()) || !std::isfinite(area.right()) || !std::isfinite(area.top()) ||
+        !std::isfinite(area.bottom()))
+        return {};
+    return area.intersected(QRectF(bounds)).toAlignedRect().intersected(bounds);
+}
+
+}  // namespace
+
+void PainterBackend::drawText(const TextRun& run) {
+    lastFill_.reset();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (run.background) {
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(run.backgroundColor);
+        painter_.drawPolygon(*run.background);
+    }
+    painter_.save();
+    // Text starts on a whole pixel, as the system's reference points are whole pixels.
+    painter_.translate(std::round(run.origin.x()), std::round(run.origin.y()));
+    painter_.rotate(-run.angle);
+    QImage* image = blendableImage(painter_, run.color);
+    if (!image) {
+        drawRun(painter_, run, run.color);
+        painter_.restore();
+        return;
+    }
+    const QRect area = runArea(run, painter_.transform(), image->rect());
+    // (An empty rectangle would copy the whole image.)
+    const QImage ground = area.isEmpty() ? QImage() : image->copy(area);
+    drawRun(painter_, run, run.color);
+    if (!area.isEmpty()) blendThroughGamma(*image, area, ground, run.color.rgb());
+    painter_.restore();
+}
+
+void PainterBackend::drawImage(const QImage& image, const QRectF& source, const QRectF& target,
+                               const QTransform& toOutput, QPainter::CompositionMode mode) {
+    lastFill_.reset();
+    painter_.save();
+    painter_.setCompositionMode(mode);
+    // QPainter draws into a normalised rectangle only: a target that runs right to left or
+    // bottom to top is drawn normalised and mirrored back onto itself.
+    const QRectF upright = target.normalized();
+    const bool mirrorX = target.width() < 0, mirrorY = target.height() < 0;
+    const QTransform mirror(mirrorX ? -1 : 1, 0, 0, mirrorY ? -1 : 1,
+                            mirrorX ? upright.left() + upright.right() : 0,
+                            mirrorY ? upright.top() + upright.bottom() : 0);
+    painter_.setTransform(mirror * toWholePixels(target, toOutput) * base_);
+    painter_.drawImage(upright, image, source);
+    painter_.restore();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Bitmaps inside metafile records: header and bits at offsets within the record, decoded by the
+// shared DIB decoder, their pixels charged to the budget before they are decoded. A null image
+// when the record's bitmap is missing, cannot be decoded or cannot be paid for.
+
+#include <QImage>
+#include <span>
+
+#include "pictures/metafile/PlayBudget.h"
+
+QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
+                       std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
+                       PlayBudget& budget, bool* topDown = nullptr);
+
+// A packed bitmap (header, colour table and bits together), as Windows metafiles carry them.
+QImage DecodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget,
+                       bool* topDown = nullptr);

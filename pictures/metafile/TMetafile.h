@@ -1,0 +1,39 @@
+#pragma once
+// Enhanced and placeable Windows metafiles. The parsed metafile is shared by every copy; drawing
+// plays its records scaled into the rectangle, transparent where they do not paint. Once
+// prepared for the size the show draws it at, the picture is played ahead into a transparent
+// frame on the picture worker, and a draw at that size copies the frame.
+
+#include <QImage>
+#include <QSize>
+#include <memory>
+
+#include "pictures/PictureTask.h"
+#include "pictures/TGraphic.h"
+#include "pictures/metafile/MetafileData.h"
+
+class TMetafile : public TGraphic {
+public:
+    // Raises EReadError "Stream read error" (an enhanced file shorter than its declared size) or
+    // EInvalidGraphic "Metafile is not valid". The size in pixels follows the display handed in.
+    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
+
+    int Width() const override { return size_.width(); }
+    int Height() const override { return size_.height(); }
+
+    void Draw(QPainter& canvas, const QRect& rect) override;
+    std::unique_ptr<TGraphic> Clone() const override;
+
+    // Plays ahead at drawSize when that fits the display; other sizes play live.
+    void Prepare(QSize drawSize) override;
+    void DiscardPrepared() override;
+
+    // Null before a successful load.
+    const MetafileData* Data() const { return data_.get(); }
+
+private:
+    std::shared_ptr<const MetafileData> data_;
+    QSize size_;
+    std::shared_ptr<PreparedResult<QImage>> frame_;
+    QSize frameSize_;
+};

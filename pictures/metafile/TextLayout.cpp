@@ -1,0 +1,312 @@
+#include "pictures/metafile/TextLayout.h"
+
+#include <QFontMetricsF>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "pictures/metafile/TextFont.h"
+
+namespace {
+
+double axisScale(const QTransform& t, QPointF axis) {
+    const QPointF v = t.map(axis) - t.map(QPointF(0, 0));
+    return std::hypot(v.x(), v.y());
+}
+
+// Output advances from the spacing array, one per UTF-16 unit (glyph of a glyph-index run):
+// the entries of the unit's bytes summed. A short array leaves the rest without advance.
+std::vector<double> recordAdvances(const TextOptions& options, std::size_t units, double scale) {
+    const std::size_t step = (options.flags & TextOptions::Pairs) ? 2 : 1;
+    std::vector<double> out;
+    out.reserve(units);
+    std::size_t entry = 0;
+    for (std::size_t u = 0; u < units; ++u) {
+        const std::size_t entries = u < options.dxPerUnit.size() ? options.dxPerUnit[u] : 1;
+        double advance = 0;
+        for (std::size_t k = 0; k < entries && entry * step < options.dx.size(); ++k, ++entry)
+            advance += options.dx[entry * step];
+        out.push_back(advance * scale);
+    }
+    return out;
+}
+
+void appendGlyphs(std::vector<QGlyphRun>& runs, const QGlyphRun& glyphs, QPointF shift) {
+    QList<QPointF> positions = glyphs.positions();
+    for (QPointF& p : positions) p += shift;
+    if (!runs.empty() && runs.back().rawFont() == glyphs.rawFont()) {
+        // Taken out of the run first, so that the lists grow in place instead of being copied.
+        QGlyphRun& last = runs.back();
+        QList<quint32> indexes = last.glyphIndexes();
+        QList<QPointF> lastPositions = last.positions();
+        last.setGlyphIndexes({});
+        last.setPositions({});
+        indexes += glyphs.glyphIndexes();
+        lastPositions += positions;
+        last.setGlyphIndexes(indexes);
+        last.setPositions(lastPositions);
+        return;
+    }
+    QGlyphRun placed = glyphs;
+    placed.setPositions(positions);
+    runs.push_back(placed);
+}
+
+bool simpleAlphabets(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isMark() || c.isSurrogate()) return false;
+        switch (c.script()) {
+            case QChar::Script_Common:
+            case QChar::Script_Latin:
+            case QChar::Script_Greek:
+            case QChar::Script_Cyrillic:
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+struct Placed {
+    std::vector<QGlyphRun> glyphs;
+    double width = 0;
+};
+
+// Glyphs of one font side by side, each on a cell of the given widths (none past their end).
+Placed onCells(const QRawFont& raw, const QList<quint32>& indexes,
+               const std::vector<double>& cells) {
+    Placed placed;
+    if (indexes.isEmpty()) return placed;
+    QList<QPointF> positions;
+    for (qsizetype i = 0; i < indexes.size(); ++i) {
+        positions << QPointF(placed.width, 0);
+        if (std::size_t(i) < cells.size()) placed.width += cells[std::size_t(i)];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    placed.glyphs.push_back(run);
+    return placed;
+}
+
+// The text shaped as one line, each grapheme cluster then moved to its place in a row of cells:
+// a cluster's cell is the sum of its units' advances. Cells follow the visual order the shaping
+// gives, so right-to-left text fills them from the right end.
+Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
+                     const std::vector<double>& advances) {
+    Placed placed;
+    // Left-to-right text of the simple alphabets that the font covers is one glyph a character:
+    // no shaping to ask for.
+    if (!rightToLeft && simpleAlphabets(text)) {
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QList<quint32> indexes = raw.glyphIndexesForString(text);
+        if (indexes.size() == text.size() && !indexes.contains(0))
+            return onCells(raw, indexes, advances);
+    }
+    // The system lays out a spaced run without kerning, and text of the simple alphabets without
+    // their ligatures; other scripts and combining marks take the font's shaping.
+    QFont shaping = font;
+    shaping.setKerning(false);
+    if (simpleAlphabets(text))
+        shaping.setStyleStrategy(
+            QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    QTextLayout layout(text, shaping);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return placed;
+
+    struct Cluster {
+        int from = 0, to = 0;
+        QList<QGlyphRun> glyphs;
+        double left = 0, cell = 0;
+    };
+    std::vector<Cluster> clusters;
+    std::set<std::tuple<quint32, double, double>> taken;  // a ligature spans clusters
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (int from = 0; from < text.size();) {
+        graphemes.setPosition(from);
+        int to = int(graphemes.toNextBoundary());
+        if (to <= from) to = int(text.size());
+        Cluster c{from, to, {}, line.cursorToX(from), 0};
+        double left = INFINITY, anyLeft = INFINITY;
+        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+            QList<quint32> indexes;
+            QList<QPointF> positions;
+            const QList<quint32> all = run.glyphIndexes();
+            const QList<QPointF> allPositions = run.positions();
+            const QList<QPointF> glyphAdvances = run.rawFont().advancesForGlyphIndexes(all);
+            for (qsizetype g = 0; g < all.size(); ++g) {
+                const QPointF p = allPositions[g];
+                if (!taken.emplace(all[g], p.x(), p.y()).second) continue;
+                indexes << all[g];
+                positions << p;
+                // The cluster starts where its first advancing glyph does; marks alone start
+                // where they are.
+                if (glyphAdvances[g].x() != 0) left = std::min(left, p.x());
+                anyLeft = std::min(anyLeft, p.x());
+            }
+            if (indexes.isEmpty()) continue;
+            QGlyphRun own = run;
+            own.setGlyphIndexes(indexes);
+            own.setPositions(positions);
+            c.glyphs << own;
+        }
+        if (std::isfinite(left))
+            c.left = left;
+        else if (std::isfinite(anyLeft))
+            c.left = anyLeft;
+        for (int u = from; u < to && std::size_t(u) < advances.size(); ++u)
+            c.cell += advances[std::size_t(u)];
+        clusters.push_back(std::move(c));
+        from = to;
+    }
+    std::stable_sort(clusters.begin(), clusters.end(),
+                     [](const Cluster& a, const Cluster& b) { return a.left < b.left; });
+    for (const Cluster& c : clusters) {
+        for (const QGlyphRun& run : c.glyphs)
+            appendGlyphs(placed.glyphs, run, QPointF(placed.width - c.left, -line.ascent()));
+        placed.width += c.cell;
+    }
+    return placed;
+}
+
+// Long runs are shaped a piece at a time, each piece ending at a space where one is near (the
+// cost of placing clusters grows with the length of the line they are looked up in).
+constexpr qsizetype kMaxShapedUnits = 512;
+
+Placed placeRun(const QString& text, const QFont& font, bool rightToLeft,
+                const std::vector<double>& advances) {
+    if (text.size() <= kMaxShapedUnits) return placeClusters(text, font, rightToLeft, advances);
+    Placed placed;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = text.size();
+        if (to - from > kMaxShapedUnits) {
+            graphemes.setPosition(from + kMaxShapedUnits);
+            if (!graphemes.isAtBoundary()) graphemes.toPreviousBoundary();
+            to = std::max(from + 1, graphemes.position());
+            for (qsizetype space = to - 1; space > from + kMaxShapedUnits / 2; --space)
+                if (text[space].isSpace()) {
+                    to = space + 1;
+                    break;
+                }
+        }
+        const auto first =
+            advances.begin() + std::min<std::size_t>(std::size_t(from), advances.size());
+        const auto last =
+            advances.begin() + std::min<std::size_t>(std::size_t(to), advances.size());
+        const Placed piece = placeClusters(text.mid(from, to - from), font, rightToLeft,
+                                           std::vector<double>(first, last));
+        for (const QGlyphRun& run : piece.glyphs)
+            appendGlyphs(placed.glyphs, run, {placed.width, 0});
+        placed.width += piece.width;
+        from = to;
+    }
+    return placed;
+}
+
+// Glyph indices of the selected font, each at its cell or its own advance plus the extra.
+Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& font,
+                         const std::vector<double>& advances, double extra) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> indexes(glyphs.begin(), glyphs.end());
+    if (!advances.empty()) return onCells(raw, indexes, advances);
+    std::vector<double> cells;
+    for (const QPointF& natural : raw.advancesForGlyphIndexes(indexes))
+        cells.push_back(natural.x() + extra);
+    return onCells(raw, indexes, cells);
+}
+
+}  // namespace
+
+LaidOutText LayOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
+                       const QTransform& t, QPointF origin) {
+    LaidOutText out;
+    TextRun& run = out.run;
+    const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
+    const bool byGlyphIndex = options.flags & TextOptions::GlyphIndices;
+    if (!byGlyphIndex) run.text = OutputText(text, dc.font);
+    run.font = OutputFont(dc.font, yScale, xScale);
+    run.color = dc.textColor;
+    // The escapement turns the baseline from the logical x axis towards the logical -y axis
+    // (up on a default page), so a page whose y axis points up turns it the other way on screen.
+    const double escapement = dc.font.escapement / 10.0 * M_PI / 180;
+    const QPointF baseline =
+        t.map(QPointF(std::cos(escapement), -std::sin(escapement))) - t.map(QPointF(0, 0));
+    run.angle = std::atan2(-baseline.y(), baseline.x()) * 180 / M_PI;
+    if (run.angle < 0) run.angle += 360;
+
+    const QFontMetricsF metrics(run.font);
+    const std::size_t units = byGlyphIndex ? options.glyphs.size() : std::size_t(text.size());
+    const double extra = dc.textCharExtra * xScale;
+    if (!options.dx.empty()) {
+        run.advances = recordAdvances(options, units, xScale);
+    } else if (extra != 0 && !byGlyphIndex) {
+        // The extra spacing goes after every character, the last one too.
+        for (const QChar c : run.text) run.advances.push_back(metrics.horizontalAdvance(c) + extra);
+    }
+    double width = 0;
+    if (byGlyphIndex || !run.advances.empty()) {
+        const Placed placed =
+            byGlyphIndex ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
+                         : placeRun(run.text, run.font, options.flags & TextOptions::RightToLeft,
+                                    run.advances);
+        run.glyphs = placed.glyphs;
+        width = placed.width;
+    } else {
+        width = metrics.horizontalAdvance(run.text);
+    }
+    double dxAlign = 0, dyAlign = 0;
+    switch (dc.textAlign & DeviceContext::HorizontalMask) {
+        case DeviceContext::Right:
+            dxAlign = -width;
+            break;
+        case DeviceContext::Center:
+            dxAlign = -width / 2;
+            break;
+        default:
+            break;
+    }
+    switch (dc.textAlign & DeviceContext::VerticalMask) {
+        case DeviceContext::Baseline:
+            break;
+        case DeviceContext::Bottom:
+            dyAlign = -metrics.descent();
+            break;
+        default:
+            dyAlign = metrics.ascent();
+            break;
+    }
+    const double a = run.angle * M_PI / 180;
+    const QPointF along(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
+    run.origin = origin + along * dxAlign + down * dyAlign;
+    if ((dc.textAlign & DeviceContext::UpdateCp) && std::abs(xScale) > 0) {
+        const QPointF end = run.origin + along * width;
+        out.nextPosition = t.inverted().map(end - down * dyAlign);
+    }
+
+    const bool opaqueBox = (options.flags & TextOptions::Opaque) && options.box;
+    const bool drawsSomething = byGlyphIndex ? !options.glyphs.empty() : !text.isEmpty();
+    if (opaqueBox) {
+        run.background = t.map(QPolygonF(options.box->normalized()));
+        run.backgroundColor = dc.bkColor;
+    } else if (dc.bkMode == DeviceContext::Opaque && drawsSomething) {
+        const QPointF top = run.origin - down * metrics.ascent();
+        run.background =
+            QPolygonF({top, top + along * width, top + along * width + down * metrics.height(),
+                       top + down * metrics.height()});
+        run.backgroundColor = dc.bkColor;
+    }
+    return out;
+}

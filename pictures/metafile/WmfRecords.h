@@ -1,0 +1,9 @@
+#pragma once
+// Plays the records of a Windows metafile (after the placeable header) on a player: one small
+// handler per record function.
+
+#include "pictures/metafile/MetafileData.h"
+#include "pictures/metafile/MetafilePlayer.h"
+#include "pictures/metafile/RecordReading.h"
+
+PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player);

@@ -1,0 +1,142 @@
+// Small files that claim huge pictures or endless work: each loads and draws as the show does
+// (shrunk into a 1920 x 1080 screen) within the memory of the picture it shows plus a bounded
+// working set, or fails with the kind's own error.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "pictures/TBitmap.h"
+#include "pictures/TIcon.h"
+#include "pictures/TJPEGImage.h"
+#include "show/FitSize.h"
+#include "tests/pictures/BmpFixtures.h"
+#include "tests/pictures/JpegFixtures.h"
+
+// After jpeglib.h (from the fixtures): the library's message codes.
+#include <jerror.h>
+
+using namespace fixtures;
+
+namespace {
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return -1;
+}
+
+// The growth of the process's peak resident memory from now on (Linux resets the peak to the
+// current size when 5 is written to clear_refs).
+class PeakMemory {
+public:
+    PeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start_ = statusKiB("VmRSS:");
+    }
+    long growthKiB() const { return statusKiB("VmHWM:") - start_; }
+
+private:
+    long start_;
+};
+
+// Loads the bytes into a new graphic and draws it as the show does; "draws" or what it raised.
+std::string loadAndDraw(TGraphic& graphic, const Bytes& bytes) {
+    try {
+        graphic.LoadFromBytes(std::make_shared<const Bytes>(bytes));
+        const FittedSize fit = fitToScreen(graphic.Width(), graphic.Height(), QSize(1920, 1080));
+        QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&screen);
+        graphic.Draw(painter, QRect(0, 0, fit.width, fit.height));
+    } catch (const Exception& error) {
+        return std::string(error.ClassName()) + ": " + error.Message();
+    }
+    return "draws";
+}
+
+// A 32-bit bitmap claiming width x height whose file holds only its headers and 4 KB of zeros.
+Bytes claimingBitmap(int width, int height) {
+    return bmpFile(infoHeader({.width = width, .height = height, .bitCount = 32}), Bytes(4096));
+}
+
+// A progressive picture followed by empty scans up to scans in all.
+Bytes jpegOfScans(int scans) {
+    Bytes bytes = encodeJpeg(jpegTestPattern(64, 64), {85, true, true});
+    int present = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        present += bytes[i] == 0xff && bytes[i + 1] == 0xda;
+    bytes.resize(bytes.size() - 2);  // the end marker
+    // One grey DC scan without data: a pass over the picture that adds nothing.
+    const Bytes empty = {0xff, 0xda, 0, 8, 1, 1, 0, 0, 0, 0};
+    for (int i = present; i < scans; ++i) append(bytes, empty);
+    append(bytes, {0xff, 0xd9});
+    return bytes;
+}
+
+std::string jpegError(int code) { return "EJPEG: JPEG error #" + std::to_string(code); }
+
+template <class Graphic>
+std::function<std::unique_ptr<TGraphic>()> kind() {
+    return [] { return std::make_unique<Graphic>(); };
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<std::unique_ptr<TGraphic>()> make;
+    Bytes file;
+    std::string outcome;
+    long maxGrowthKiB;
+};
+
+}  // namespace
+
+TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
+    // Two screen-sized canvases, the decoders' own buffers and, under the sanitizers, their
+    // shadow of the pixels; a second copy of the claimed bitmap would be 64 MB more.
+    constexpr long kWorkingSetKiB = 32 << 10;
+    constexpr long kClaimedBitmapKiB = 4096L * 4096 * 4 / 1024;
+    const Bytes hugeFrame =
+        concat({infoHeader({.width = 16384, .height = 2 * 16384, .bitCount = 32}), Bytes(2000)});
+    const std::vector<HostileCase> cases = {
+        {"an icon whose 256 x 256 entry holds a header claiming 16384 x 16384", kind<TIcon>(),
+         iconFile({{256, 256, 32, hugeFrame}}), "draws", kWorkingSetKiB},
+        {"an icon whose 16 x 16 entry holds a PNG of 4096 x 4096", kind<TIcon>(),
+         iconFile({{16, 16, 32, pngBytes(4096, 4096, 0xFF0000FF)}}), "draws", kWorkingSetKiB},
+        {"a bitmap of 4 KB claiming 4096 x 4096 at 32 bits", kind<TBitmap>(),
+         claimingBitmap(4096, 4096), "draws", kClaimedBitmapKiB + kWorkingSetKiB},
+        {"a progressive JPEG of one scan more than the limit", kind<TJPEGImage>(),
+         jpegOfScans(kImageLimits.maxScans + 1), jpegError(JERR_BAD_PROGRESSION), kWorkingSetKiB},
+        {"a progressive JPEG of as many scans as the limit allows", kind<TJPEGImage>(),
+         jpegOfScans(kImageLimits.maxScans), "draws", kWorkingSetKiB},
+    };
+    for (const HostileCase& c : cases) {
+        const PeakMemory peak;
+        // Twice, as a show repeating the slide loads the next copy while the first is shown.
+        const std::unique_ptr<TGraphic> shown = c.make(), next = c.make();
+        EXPECT_EQ(loadAndDraw(*shown, c.file), c.outcome) << c.name;
+        EXPECT_EQ(loadAndDraw(*next, c.file), c.outcome) << c.name;
+        EXPECT_LE(peak.growthKiB(), c.maxGrowthKiB) << c.name;
+    }
+}
+
+TEST(HostilePictures, AnIconFrameIsTheSmallerOfItsDirectoryAndItsHeader) {
+    // A red 16 x 16 image whose header claims 64 x 64, in a 16 x 16 entry: read as the picture
+    // the entry says, rows laid out for that width.
+    const Bytes small = solidIconImage(16, 0xFFFF0000);
+    const Bytes image = concat(
+        {prefix(solidIconImage(64, 0xFFFF0000), 40), Bytes(small.begin() + 40, small.end())});
+    TIcon icon;
+    icon.LoadFromBytes(std::make_shared<const Bytes>(iconFile({{16, 16, 24, image}})));
+    QImage canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    icon.Draw(painter, canvas.rect());
+    ASSERT_FALSE(icon.Image().isNull());
+    EXPECT_EQ(icon.Image().pixel(16, 16), 0xFFFF0000);
+    EXPECT_EQ(icon.Image().pixel(0, 0), 0xFFFF0000);
+}

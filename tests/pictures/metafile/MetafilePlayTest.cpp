@@ -1,0 +1,569 @@
+// Playing metafiles: what the player hands its backend for small hand-made files (transforms,
+// text alignment, clipping), where a broken record stops, and transparency on a real painter.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "pictures/metafile/MetafileLoader.h"
+#include "pictures/metafile/MetafilePlayback.h"
+#include "pictures/metafile/RecordingBackend.h"
+#include "pictures/metafile/TMetafile.h"
+#include "tests/pictures/metafile/MetafileFixtures.h"
+
+using namespace fixture;
+
+namespace {
+
+constexpr std::uint16_t kWmfRectangle = 0x041B, kWmfSetWindowOrg = 0x020B,
+                        kWmfSetWindowExt = 0x020C, kWmfSetMapMode = 0x0103;
+
+struct Played {
+    QStringList trace;
+    PlayResult result;
+};
+
+// Plays into a rectangle one pixel larger than the 100 x 50 frame, so that with the right and
+// bottom edges pulled in by one, one logical pixel of the fixtures is one output pixel.
+Played play(const Bytes& bytes, QRect rect = QRect(0, 0, 101, 51)) {
+    const auto data = ReadMetafile(std::make_shared<const Bytes>(bytes));
+    RecordingBackend backend;
+    const PlayResult result = PlayMetafile(*data, backend, rect);
+    return {backend.trace(), result};
+}
+
+QStringList paths(const QStringList& trace) { return trace.filter(QRegularExpression("^path")); }
+
+TEST(MetafileTransforms, MapModesWindowViewportAndWorld) {
+    struct Row {
+        const char* what;
+        EmfWriter file;
+        const char* expected;
+    };
+    auto base = [] { return EmfWriter(); };
+    std::vector<Row> rows = {
+        {"device units", base().add(EmrRectangle, {10, 5, 30, 25}),
+         "path M10,5 L30,5 L30,25 L10,25 L10,5"},
+        {"anisotropic",
+         base()
+             .add(EmrSetMapMode, {8})
+             .add(EmrSetWindowExt, {1000, 1000})
+             .add(EmrSetViewportExt, {100, 50})
+             .add(EmrRectangle, {0, 0, 500, 500}),
+         "path M0,0 L50,0 L50,25 L0,25 L0,0"},
+        {"isotropic keeps the aspect",
+         base()
+             .add(EmrSetMapMode, {7})
+             .add(EmrSetWindowExt, {1000, 1000})
+             .add(EmrSetViewportExt, {100, 50})
+             .add(EmrRectangle, {0, 0, 500, 500}),
+         "path M0,0 L25,0 L25,25 L0,25 L0,0"},
+        {"origins",
+         base()
+             .add(EmrSetMapMode, {8})
+             .add(EmrSetWindowOrg, {100, 100})
+             .add(EmrSetViewportOrg, {20, 10})
+             .add(EmrRectangle, {100, 100, 110, 110}),
+         "path M20,10 L30,10 L30,20 L20,20 L20,10"},
+        {"hundredths of a millimetre, y up",
+         base()
+             .add(EmrSetMapMode, {3})
+             .add(EmrSetViewportOrg, {0, 50})
+             .add(EmrRectangle, {1000, 1000, 2000, 2000}),
+         "path M10,40 L20,40 L20,30 L10,30 L10,40"},
+        {"world translation",
+         base()
+             .raw(EmrModifyWorldTransform,
+                  [] {
+                      Bytes p;
+                      for (float f : {1.f, 0.f, 0.f, 1.f, 40.f, 3.f}) {
+                          std::uint32_t bits;
+                          memcpy(&bits, &f, 4);
+                          put32(p, bits);
+                      }
+                      put32(p, 4);  // set
+                      return p;
+                  }())
+             .add(EmrRectangle, {0, 0, 10, 10}),
+         "path M40,3 L50,3 L50,13 L40,13 L40,3"},
+    };
+    for (Row& row : rows) {
+        const QStringList drawn = paths(play(row.file.bytes()).trace);
+        ASSERT_EQ(drawn.size(), 1) << row.what;
+        EXPECT_TRUE(drawn[0].startsWith(row.expected))
+            << row.what << ": " << drawn[0].toStdString();
+    }
+}
+
+TEST(MetafileTransforms, LinesAlongAnAxisAreDrawn) {
+    const Played p = play(EmfWriter()
+                              .add(EmrMoveTo, {10, 0})
+                              .add(EmrLineTo, {10, 40})
+                              .add(EmrLineTo, {90, 40})
+                              .bytes());
+    ASSERT_EQ(paths(p.trace).size(), 2);
+    EXPECT_TRUE(paths(p.trace)[0].startsWith("path M10,0 L10,40 pen #000000 w1"));
+    EXPECT_TRUE(paths(p.trace)[1].startsWith("path M10,40 L90,40 pen #000000 w1"));
+}
+
+TEST(MetafileTransforms, FrameIsMappedOntoTheRectangleLessOnePixel) {
+    // The 100 x 50 frame into a 201 x 101 rectangle at 10, 20: twice the size.
+    const Played p =
+        play(EmfWriter().add(EmrRectangle, {0, 0, 100, 50}).bytes(), QRect(10, 20, 201, 101));
+    ASSERT_EQ(paths(p.trace).size(), 1);
+    EXPECT_TRUE(paths(p.trace)[0].startsWith("path M10,20 L210,20 L210,120 L10,120"));
+}
+
+TEST(MetafileTransforms, PlaceableWindowMapsOntoTheRectangle) {
+    const Bytes box = WmfWriter(100, 100, 200, 150, 96)
+                          .add(kWmfRectangle, {150, 200, 100, 100})  // bottom, right, top, left
+                          .bytes();
+    EXPECT_TRUE(paths(play(box).trace)[0].startsWith("path M0,0 L100,0 L100,50 L0,50"));
+    // The file's own window wins over the box, whatever map mode it names.
+    const Bytes own = WmfWriter(0, 0, 100, 50, 96)
+                          .add(kWmfSetMapMode, {1})
+                          .add(kWmfSetWindowOrg, {0, 0})
+                          .add(kWmfSetWindowExt, {500, 1000})  // y, x
+                          .add(kWmfRectangle, {250, 500, 0, 0})
+                          .bytes();
+    EXPECT_TRUE(paths(play(own).trace)[0].startsWith("path M0,0 L50,0 L50,25 L0,25"));
+}
+
+// Reference point 50, 30; horizontal alignment moves the text by its width, vertical alignment
+// puts the reference point on the top, the baseline or the bottom of the text.
+TEST(MetafileText, AlignmentAroundTheReferencePoint) {
+    const auto origin = [](std::int32_t align, std::vector<std::int32_t> dx = {}) {
+        const Played p = play(EmfWriter()
+                                  .add(EmrSetBkMode, {1})
+                                  .add(EmrSetTextAlign, {align})
+                                  .text(50, 30, u"Abc", dx)
+                                  .bytes());
+        const QStringList texts = p.trace.filter(QRegularExpression("^text"));
+        EXPECT_EQ(texts.size(), 1);
+        const auto m = QRegularExpression("at (-?\\d+),(-?\\d+)").match(texts.value(0));
+        return QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+    };
+    constexpr int right = 2, center = 6, bottom = 8, baseline = 24;
+    // With advances the width is their sum: 10 + 10 + 10.
+    EXPECT_EQ(origin(right | baseline, {10, 10, 10}), QPoint(20, 30));
+    EXPECT_EQ(origin(center | baseline, {10, 10, 10}), QPoint(35, 30));
+    EXPECT_EQ(origin(baseline, {10, 10, 10}), QPoint(50, 30));
+    const QPoint top = origin(0), base = origin(baseline), low = origin(bottom);
+    EXPECT_GT(top.y(), base.y());  // the baseline lies an ascent below the top
+    EXPECT_LT(low.y(), base.y());  // and a descent above the bottom
+    const QPoint l = origin(baseline), c = origin(center | baseline), r = origin(right | baseline);
+    EXPECT_NEAR(l.x() - r.x(), 2 * (l.x() - c.x()), 1);
+}
+
+TEST(MetafileText, CharacterExtraWidensTheText) {
+    // Right-aligned on the baseline at 50, 30: each character's extra 5 moves the start left.
+    const auto start = [](std::int16_t extra) {
+        const Played p = play(WmfWriter(0, 0, 100, 50, 96)
+                                  .add(0x0108, {extra})
+                                  .add(0x012E, {2 | 24})
+                                  .add(0x0521, {3, 0x6241, 0x0063, 30, 50})  // "Abc"
+                                  .bytes());
+        const auto m = QRegularExpression("at (-?\\d+),").match(p.trace.filter("text").value(0));
+        return m.captured(1).toInt();
+    };
+    EXPECT_NEAR(start(0) - start(5), 15, 1);
+}
+
+TEST(MetafileText, EscapementTurnsTowardsTheLogicalUp) {
+    // A font turned 270 degrees reads downwards on a default page and upwards on a page whose
+    // y axis points up (a chart's vertical axis label).
+    const auto angle = [](bool yUp) {
+        EmfWriter emf;
+        if (yUp)
+            emf.add(EmrSetMapMode, {8})
+                .add(EmrSetWindowExt, {100, -50})
+                .add(EmrSetViewportExt, {100, 50})
+                .add(EmrSetViewportOrg, {0, 50});
+        emf.add(82, {1, -20, 0, 2700, 2700, 400, 0, 0, 0x720041, 0x610069, 0x6C, 0,
+                     0, 0,   0, 0,    0,    0,   0, 0, 0,        0,        0,    0})  // Arial
+            .add(37, {1})
+            .text(50, 25, u"Up");
+        const auto m = QRegularExpression(" angle (-?\\d+)")
+                           .match(play(emf.bytes()).trace.filter("text").value(0));
+        return m.captured(1).toInt();
+    };
+    EXPECT_EQ(angle(false), 270);
+    EXPECT_EQ(angle(true), 90);
+}
+
+TEST(MetafileText, OpaqueBackgroundOnlyInOpaqueMode) {
+    const Played opaque = play(EmfWriter().text(10, 10, u"x").bytes());
+    const Played clear = play(EmfWriter().add(EmrSetBkMode, {1}).text(10, 10, u"x").bytes());
+    EXPECT_TRUE(opaque.trace.filter("text")[0].contains(" bk #ffffff"));
+    EXPECT_FALSE(clear.trace.filter("text")[0].contains(" bk "));
+}
+
+TEST(MetafileClip, RectanglesCombineAndRestoreWithTheContext) {
+    const Played p = play(EmfWriter()
+                              .add(EmrSaveDC, {})
+                              .add(EmrIntersectClipRect, {10, 10, 60, 40})
+                              .add(EmrIntersectClipRect, {20, 0, 100, 30})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .add(EmrRestoreDC, {-1})
+                              .add(EmrRectangle, {0, 0, 5, 5})
+                              .add(EmrIntersectClipRect, {0, 0, 100, 50})
+                              .add(EmrExcludeClipRect, {0, 0, 2, 50})
+                              .add(EmrRectangle, {0, 0, 5, 5})
+                              .bytes());
+    const QStringList want = {"clip 20,10 40x20", "path", "clip none", "path", "clip", "path"};
+    ASSERT_EQ(p.trace.size(), want.size()) << p.trace.join('\n').toStdString();
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(p.trace[i].startsWith(want[i])) << p.trace[i].toStdString();
+    EXPECT_TRUE(p.trace[4].startsWith("clip 2,0 98x50"))
+        << p.trace[4].toStdString();  // the excluded strip is gone
+}
+
+TEST(MetafileRecords, BrokenRecordEndsPlaybackOfThatFile) {
+    struct Row {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes hugePolygon;  // bounds, then a point count that the record cannot hold
+    for (int i = 0; i < 4; ++i) put32(hugePolygon, 0);
+    put32(hugePolygon, 0x10000000);
+    std::vector<Row> rows = {
+        {"record size past the end", EmfWriter()
+                                         .add(EmrRectangle, {0, 0, 5, 5})
+                                         .raw(EmrRectangle, {}, 4096)
+                                         .add(EmrRectangle, {0, 0, 9, 9})
+                                         .bytes()},
+        {"record size under 8", EmfWriter()
+                                    .add(EmrRectangle, {0, 0, 5, 5})
+                                    .raw(EmrRectangle, {}, 4)
+                                    .add(EmrRectangle, {0, 0, 9, 9})
+                                    .bytes()},
+        {"fields past the record's end", EmfWriter()
+                                             .add(EmrRectangle, {0, 0, 5, 5})
+                                             .raw(EmrPolygon, hugePolygon)
+                                             .add(EmrRectangle, {0, 0, 9, 9})
+                                             .bytes()},
+        {"rectangle of two fields", EmfWriter()
+                                        .add(EmrRectangle, {0, 0, 5, 5})
+                                        .add(EmrRectangle, {1, 1})
+                                        .add(EmrRectangle, {0, 0, 9, 9})
+                                        .bytes()},
+    };
+    for (const Row& row : rows) {
+        const Played p = play(row.bytes);
+        EXPECT_EQ(p.result, PlayResult::Malformed) << row.what;
+        ASSERT_EQ(paths(p.trace).size(), 1) << row.what;
+        EXPECT_TRUE(paths(p.trace)[0].startsWith("path M0,0 L5,0")) << row.what;
+    }
+    // Unknown records are skipped.
+    const Played unknown =
+        play(EmfWriter().add(200, {1, 2, 3}).add(EmrRectangle, {0, 0, 5, 5}).bytes());
+    EXPECT_EQ(unknown.result, PlayResult::Finished);
+    EXPECT_EQ(paths(unknown.trace).size(), 1);
+}
+
+// A comment escape carrying one part of an enhanced metafile: parameters of a WMF record.
+std::vector<std::int16_t> originalPart(const Bytes& part, std::uint32_t whole,
+                                       std::uint32_t remaining) {
+    Bytes b;
+    put16(b, 0x000F);  // metafile comment
+    put16(b, std::uint16_t(34 + part.size()));
+    for (std::uint32_t v : {0x43464D57u, 1u, 0x00010000u}) put32(b, v);
+    put16(b, 0);  // checksum
+    for (std::uint32_t v : {0u, 1u, std::uint32_t(part.size()), remaining, whole}) put32(b, v);
+    b.insert(b.end(), part.begin(), part.end());
+    if (b.size() % 2) b.push_back(0);
+    std::vector<std::int16_t> words;
+    for (std::size_t i = 0; i < b.size(); i += 2)
+        words.push_back(std::int16_t(b[i] | b[i + 1] << 8));
+    return words;
+}
+
+TEST(MetafileRecords, ConvertedFilePlaysTheEnhancedOriginalItCarries) {
+    const Bytes original = EmfWriter().add(EmrRectangle, {0, 0, 100, 50}).bytes();
+    const std::uint32_t whole = std::uint32_t(original.size());
+    const Bytes head(original.begin(), original.begin() + 40),
+        tail(original.begin() + 40, original.end());
+    const Bytes notMetafile(original.size(), 7);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::int16_t>> comments;
+        bool playsOriginal;
+    };
+    const Case cases[] = {
+        {"whole", {originalPart(original, whole, 0)}, true},
+        {"in two parts",
+         {originalPart(head, whole, whole - 40), originalPart(tail, whole, 0)},
+         true},
+        {"a part missing", {originalPart(tail, whole, 0)}, false},
+        {"parts that do not add up", {originalPart(head, whole, 0)}, false},
+        {"not a metafile", {originalPart(notMetafile, whole, 0)}, false},
+    };
+    for (const Case& c : cases) {
+        WmfWriter wmf(0, 0, 100, 50, 96);
+        for (const auto& comment : c.comments) wmf.add(0x0626, comment);
+        const QStringList drawn = paths(play(wmf.add(0x0418, {50, 100, 0, 0}).bytes()).trace);
+        ASSERT_EQ(drawn.size(), 1) << c.what;
+        EXPECT_EQ(drawn[0].startsWith("path M0,0 L100,0 L100,50 L0,50"), c.playsOriginal)
+            << c.what << ": " << drawn[0].toStdString();
+    }
+}
+
+TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
+    const std::pair<std::int32_t, const char*> cases[] = {{6, "#0000ff"},  {7, "#0000ff"},
+                                                          {8, "#00ff00"},  {9, "#00ff00"},
+                                                          {10, "#ff0000"}, {11, "#ff0000"}};
+    for (const auto& [hatch, colour] : cases) {
+        const Played p = play(EmfWriter()
+                                  .add(24, {0x00FF00})  // text colour
+                                  .add(25, {0x0000FF})  // background colour
+                                  .add(39, {1, 2, 0xFF0000, hatch})
+                                  .add(37, {1})
+                                  .add(EmrRectangle, {0, 0, 10, 10})
+                                  .bytes());
+        ASSERT_EQ(paths(p.trace).size(), 1) << hatch;
+        EXPECT_TRUE(paths(p.trace)[0].contains(QStringLiteral("fill %1").arg(colour)))
+            << hatch << ": " << paths(p.trace)[0].toStdString();
+    }
+}
+
+constexpr std::uint32_t EmrStretchDiBits = 81;
+
+Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
+    return EmfWriter().raw(EmrStretchDiBits, compressedBlitRecord(compression, file)).bytes();
+}
+
+// A 2 x 2 red PNG file, as Qt writes it.
+QByteArray redPng() {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    return EncodedImage(red, "PNG");
+}
+
+// The PNG with a chunk of the given declared length put after its header chunk (the 8-byte
+// signature and the 25-byte IHDR); the CRC is left zero.
+QByteArray withChunkAfterHeader(const QByteArray& png, const char* type, std::uint32_t declared,
+                                const QByteArray& data) {
+    QByteArray chunk;
+    for (int shift : {24, 16, 8, 0}) chunk.append(char(declared >> shift));
+    chunk.append(type, 4).append(data).append(4, '\0');
+    return png.left(33) + chunk + png.mid(33);
+}
+
+// The file drawn through the picture kind onto a canvas of one colour.
+QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51)) {
+    TMetafile metafile;
+    metafile.LoadFromBytes(std::make_shared<const Bytes>(file));
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(beneath);
+    QPainter painter(&canvas);
+    metafile.Draw(painter, canvas.rect());
+    return canvas;
+}
+
+TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFiles) {
+    const QByteArray png = redPng();
+    QFile jpegFile(QStringLiteral(PIXANE_SOURCE_DIR "/fuzz/corpus/jpeg/grey.jpg"));
+    ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = jpegFile.readAll();
+    for (const auto& [compression, file] : {std::pair{5u, png}, std::pair{4u, jpeg}}) {
+        const QImage canvas = drawnOn(compressedBlit(compression, file), Qt::transparent);
+        EXPECT_EQ(qAlpha(canvas.pixel(10, 10)), 255) << compression;
+        EXPECT_EQ(qAlpha(canvas.pixel(30, 10)), 0) << compression;
+        if (compression == 5) {
+            EXPECT_EQ(canvas.pixel(10, 10), qRgb(255, 0, 0));
+        }
+    }
+}
+
+// What the image readers complain of while it lives: libpng reports each chunk it reads and
+// refuses, after it has allocated the chunk's declared length.
+class ImageReaderWarnings {
+public:
+    ImageReaderWarnings() { previous_ = qInstallMessageHandler(&ImageReaderWarnings::collect); }
+    ~ImageReaderWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& seen() {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QLatin1String(context.category ? context.category : "") == "qt.gui.imageio")
+            seen().append(message);
+    }
+    QtMessageHandler previous_;
+};
+
+TEST(MetafileDraw, PngBitmapsReadWithoutTextChunksOrAChunkLongerThanTheRecord) {
+    const ImageReaderWarnings warnings;
+    ImageReaderWarnings::seen().clear();
+    const QByteArray png = redPng();
+    // A text chunk is left out and the pixels drawn.
+    const QImage tagged =
+        drawnOn(compressedBlit(5, withChunkAfterHeader(png, "zTXt", 4, "date")), Qt::transparent);
+    EXPECT_EQ(tagged.pixel(10, 10), qRgb(255, 0, 0));
+    // A text chunk claiming about 600 MB in a record of a few hundred bytes: the PNG ends
+    // there, nothing of it is drawn, and playback goes on to the next record.
+    const QByteArray huge = withChunkAfterHeader(png, "tEXt", 0x25744558, "date");
+    const QImage cut = drawnOn(EmfWriter()
+                                   .raw(EmrStretchDiBits, compressedBlitRecord(5, huge))
+                                   .add(EmrRectangle, {40, 10, 60, 30})
+                                   .bytes(),
+                               Qt::transparent);
+    EXPECT_EQ(qAlpha(cut.pixel(10, 10)), 0);
+    EXPECT_EQ(cut.pixel(50, 20), qRgb(255, 255, 255));
+    // Neither chunk reached libpng (both carry a wrong CRC, the second cannot be read whole).
+    EXPECT_TRUE(ImageReaderWarnings::seen().isEmpty())
+        << ImageReaderWarnings::seen().join(QStringLiteral("; ")).toStdString();
+}
+
+TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
+    const QImage canvas =
+        drawnOn(EmfWriter().add(EmrRectangle, {10, 10, 20, 20}).bytes(), Qt::black);
+    EXPECT_EQ(canvas.pixel(15, 15), qRgb(255, 255, 255));  // the default white brush
+    EXPECT_EQ(canvas.pixel(50, 30), qRgb(0, 0, 0));        // beneath shows through
+}
+
+TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
+    // A one-pixel pen at x = 10 and y = 40 lights column 10 and row 40 in full, nothing beside.
+    const QImage canvas = drawnOn(EmfWriter()
+                                      .add(EmrMoveTo, {10, 0})
+                                      .add(EmrLineTo, {10, 40})
+                                      .add(EmrLineTo, {90, 40})
+                                      .bytes(),
+                                  Qt::white);
+    for (const QPoint lit : {QPoint(10, 20), QPoint(50, 40)})
+        EXPECT_EQ(canvas.pixel(lit), qRgb(0, 0, 0)) << lit.x() << "," << lit.y();
+    for (const QPoint beside : {QPoint(9, 20), QPoint(11, 20), QPoint(50, 39), QPoint(50, 41)})
+        EXPECT_EQ(canvas.pixel(beside), qRgb(255, 255, 255)) << beside.x() << "," << beside.y();
+}
+
+// The colours a 20-pixel-wide vertical line at x = 50 leaves in its middle two columns (rows
+// 5 to 44) on a black canvas, drawn with the pen that the EXTCREATEPEN parameters make, in
+// transparent or opaque background mode.
+std::set<QRgb> wideLineColours(const Bytes& penRecord, bool opaque) {
+    EmfWriter emf;
+    emf.raw(95, penRecord).add(37, {1});
+    emf.add(EmrSetBkMode, {opaque ? 2 : 1}).add(25, {0x00FF00});  // green background
+    const QImage canvas =
+        drawnOn(emf.add(EmrMoveTo, {50, 0}).add(EmrLineTo, {50, 50}).bytes(), Qt::black);
+    std::set<QRgb> seen;
+    for (int y = 5; y < 45; ++y)
+        for (int x : {50, 51}) seen.insert(canvas.pixel(x, y));
+    return seen;
+}
+
+Bytes penParams(std::int32_t brushStyle, std::int32_t hatch, const Bytes& dib = {}) {
+    Bytes p;
+    const std::int32_t cbBmi = dib.empty() ? 0 : 40;
+    const std::int32_t params[] = {1,
+                                   dib.empty() ? 0 : 52,
+                                   cbBmi,
+                                   dib.empty() ? 0 : 92,
+                                   std::int32_t(dib.size()) - cbBmi,
+                                   0x10200,  // geometric, flat ends
+                                   20,
+                                   brushStyle,
+                                   0x0000FF /* red */,
+                                   hatch,
+                                   0};
+    for (std::int32_t v : params) put32(p, std::uint32_t(v));
+    p.insert(p.end(), dib.begin(), dib.end());
+    return p;
+}
+
+TEST(MetafileDraw, WidePensPaintWithTheirHatchOrPattern) {
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), black = qRgb(0, 0, 0);
+    // A 2 x 2 bitmap of 32-bit pixels, bottom row first: blue, white over yellow, magenta.
+    Bytes dib;
+    for (int v : {40, 2, 2}) put32(dib, std::uint32_t(v));
+    put16(dib, 1);
+    put16(dib, 32);
+    for (int i = 0; i < 6; ++i) put32(dib, 0);
+    for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFFFF00u, 0xFF00FFu}) put32(dib, px);
+    const QRgb blue = qRgb(0, 0, 255), white = qRgb(255, 255, 255), yellow = qRgb(255, 255, 0),
+               magenta = qRgb(255, 0, 255);
+    struct Case {
+        const char* what;
+        Bytes pen;
+        bool opaque;
+        std::set<QRgb> colours;
+    } cases[] = {
+        {"solid", penParams(0, 0), false, {red}},
+        {"horizontal hatch, transparent", penParams(2, 0), false, {red, black}},
+        {"horizontal hatch, opaque", penParams(2, 0), true, {red, green}},
+        {"hatch of the background colour", penParams(2, 10), true, {green}},
+        {"pattern bitmap", penParams(5, 0, dib), false, {blue, white, yellow, magenta}},
+        {"pattern that cannot be read",
+         penParams(5, 0, Bytes(dib.begin(), dib.begin() + 30)),
+         false,
+         {red}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wideLineColours(c.pen, c.opaque), c.colours) << c.what;
+}
+
+TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
+    // STRETCHDIBITS of a 2 x 2 bitmap, red and green over blue and white, into the 20 x 20
+    // square at 10, 10, given from each of its corners.
+    const auto blit = [](std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
+        Bytes p;
+        for (int v : {0, 0, 0, 0, x, y, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, cx, cy})
+            put32(p, std::uint32_t(v));
+        for (int v : {40, 2, 2}) put32(p, std::uint32_t(v));
+        put16(p, 1);
+        put16(p, 32);
+        for (int i = 0; i < 6; ++i) put32(p, 0);
+        for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFF0000u, 0x00FF00u}) put32(p, px);
+        return drawnOn(EmfWriter().raw(EmrStretchDiBits, p).bytes(), Qt::black);
+    };
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
+               white = qRgb(255, 255, 255);
+    struct Case {
+        const char* what;
+        QImage drawn;
+        QRgb topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"upright", blit(10, 10, 20, 20), red, green, blue, white},
+        {"bottom to top", blit(10, 30, 20, -20), blue, white, red, green},
+        {"right to left", blit(30, 10, -20, 20), green, red, white, blue},
+        {"both", blit(30, 30, -20, -20), white, blue, green, red},
+    };
+    for (const Case& c : cases) {
+        // Near the corners, where smoothing takes nothing from the neighbouring bitmap pixels.
+        EXPECT_EQ(c.drawn.pixel(11, 11), c.topLeft) << c.what;
+        EXPECT_EQ(c.drawn.pixel(28, 11), c.topRight) << c.what;
+        EXPECT_EQ(c.drawn.pixel(11, 28), c.bottomLeft) << c.what;
+        EXPECT_EQ(c.drawn.pixel(28, 28), c.bottomRight) << c.what;
+        for (const QPoint outside : {QPoint(15, 8), QPoint(15, 32), QPoint(8, 15), QPoint(32, 15)})
+            EXPECT_EQ(c.drawn.pixel(outside), qRgb(0, 0, 0)) << c.what;
+    }
+}
+
+TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
+    // An 8 x 8 packed bitmap of alternate columns, set bits first; text colour red.
+    std::vector<std::int16_t> brush = {3, 0, 40, 0, 8, 0, 8, 0, 1, 1, 0, 0,  32,
+                                       0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, -1, 0xFF};
+    for (int row = 0; row < 8; ++row) brush.insert(brush.end(), {0xAA, 0});
+    const Bytes file = WmfWriter(0, 0, 8, 8, 96)
+                           .add(0x0142, brush)
+                           .add(0x02FA, {5, 0, 0, 0, 0})  // null pen
+                           .add(0x012D, {0})
+                           .add(0x012D, {1})
+                           .add(0x0209, {0xFF, 0})
+                           .add(kWmfRectangle, {8, 8, 0, 0})
+                           .bytes();
+    const QImage canvas = drawnOn(file, Qt::black, QSize(9, 9));
+    EXPECT_EQ(canvas.pixel(0, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(1, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(6, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(7, 5), qRgb(255, 0, 0));
+}
+
+}  // namespace

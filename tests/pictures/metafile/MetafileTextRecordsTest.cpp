@@ -1,0 +1,228 @@
+// Text records as the system lays them out: a spaced run is shaped as a whole and its clusters
+// put on the cells of its spacing array (Arabic joined and filled from the right, a combining
+// mark on its base, a surrogate pair as one character), glyph-index runs drawn as glyphs of the
+// selected font, and 8-bit text read through the code page of its font's character set.
+
+#include <gtest/gtest.h>
+
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
+#include <vector>
+
+#include "pictures/metafile/MetafileLoader.h"
+#include "pictures/metafile/MetafilePlayback.h"
+#include "pictures/metafile/PainterBackend.h"
+#include "tests/pictures/metafile/MetafileFixtures.h"
+
+using namespace fixture;
+
+namespace {
+
+constexpr std::uint32_t kEmrSelectObject = 37, kEmrCreateFont = 82, kEmrExtTextOutA = 83;
+constexpr std::uint32_t kGlyphIndices = 0x10;
+
+class Capture : public DrawBackend {
+public:
+    QRectF visibleArea() const override { return QRectF(-1e6, -1e6, 2e6, 2e6); }
+    void setClip(const std::optional<QPainterPath>&) override {}
+    void drawPath(const QPainterPath&, const QPen&, const QBrush&, QPainter::CompositionMode,
+                  bool) override {}
+    void drawText(const TextRun& run) override { runs.push_back(run); }
+    void drawImage(const QImage&, const QRectF&, const QRectF&, const QTransform&,
+                   QPainter::CompositionMode) override {}
+    std::vector<TextRun> runs;
+};
+
+struct Record {
+    const char* what;
+    int charSet;
+    Bytes string;  // UTF-16 units little-endian, or 8-bit bytes
+    bool wide;
+    std::vector<std::int32_t> dx;
+    std::uint32_t options = 0;
+};
+
+Bytes utf16(const std::u16string& s) {
+    Bytes b;
+    for (char16_t c : s) put16(b, c);
+    return b;
+}
+
+// One font record (DejaVu Sans, 20 pixels high, of the given set) and one EXTTEXTOUT record.
+Bytes file(const Record& r) {
+    Bytes font;
+    put32(font, 1);  // object index
+    for (std::int32_t v : {-20, 0, 0, 0, 400}) put32(font, std::uint32_t(v));
+    for (int v : {0, 0, 0, r.charSet, 0, 0, 0, 0}) font.push_back(std::uint8_t(v));
+    Bytes face = utf16(u"DejaVu Sans");
+    face.resize(64, 0);
+    font.insert(font.end(), face.begin(), face.end());
+
+    const std::size_t units = r.wide ? r.string.size() / 2 : r.string.size();
+    Bytes text;
+    for (int i = 0; i < 4; ++i) put32(text, 0);  // bounds
+    for (std::uint32_t v : {1u, 0u, 0u, 10u, 30u, std::uint32_t(units)}) put32(text, v);
+    const std::uint32_t offString = 76, stringBytes = std::uint32_t((r.string.size() + 3) / 4 * 4);
+    put32(text, offString);
+    put32(text, r.options);
+    for (int i = 0; i < 4; ++i) put32(text, 0);  // box
+    put32(text, r.dx.empty() ? 0 : offString + stringBytes);
+    text.insert(text.end(), r.string.begin(), r.string.end());
+    while ((text.size() + 8) % 4) text.push_back(0);
+    for (std::int32_t d : r.dx) put32(text, std::uint32_t(d));
+
+    return EmfWriter()
+        .raw(kEmrCreateFont, font)
+        .add(kEmrSelectObject, {1})
+        .raw(r.wide ? EmrExtTextOutW : kEmrExtTextOutA, text)
+        .bytes();
+}
+
+TextRun play(const Record& r) {
+    Capture capture;
+    PlayMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), capture,
+                 QRect(0, 0, 101, 51));
+    EXPECT_EQ(capture.runs.size(), 1u) << r.what;
+    return capture.runs.empty() ? TextRun{} : capture.runs.front();
+}
+
+struct Glyph {
+    quint32 index;
+    double x;
+};
+
+std::vector<Glyph> glyphsLeftToRight(const TextRun& run) {
+    std::vector<Glyph> out;
+    for (const QGlyphRun& g : run.glyphs)
+        for (qsizetype i = 0; i < g.glyphIndexes().size(); ++i)
+            out.push_back({g.glyphIndexes()[i], g.positions()[i].x()});
+    std::stable_sort(out.begin(), out.end(), [](Glyph a, Glyph b) { return a.x < b.x; });
+    return out;
+}
+
+// The glyphs the font's own shaping gives, in visual order.
+std::vector<quint32> shapedGlyphs(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    TextRun run;
+    for (const QGlyphRun& g : layout.glyphRuns()) run.glyphs.push_back(g);
+    std::vector<quint32> out;
+    for (const Glyph& g : glyphsLeftToRight(run)) out.push_back(g.index);
+    return out;
+}
+
+TEST(MetafileTextRecords, ShapedRunsGlyphIndicesAndCodePages) {
+    const QString arabic = u"\u0633\u0644\u0627\u0645"_qs;  // salaam: seen, lam-alef, meem
+    const QString marked = u"e\u0301a"_qs;                  // e, combining acute, a
+    const QString pair = u"A\U00010300"_qs;                 // A and an Old Italic letter
+
+    {
+        SCOPED_TRACE("Arabic: joined, first letter in the rightmost cell");
+        const TextRun run =
+            play({"arabic", 0, utf16(arabic.toStdU16String()), true, {10, 10, 10, 10}});
+        const auto glyphs = glyphsLeftToRight(run);
+        std::vector<quint32> indexes;
+        for (const Glyph& g : glyphs) indexes.push_back(g.index);
+        EXPECT_EQ(indexes, shapedGlyphs(arabic, run.font));
+        // The isolated seen is not what a joined word shows.
+        const QRawFont raw = QRawFont::fromFont(run.font);
+        ASSERT_FALSE(glyphs.empty());
+        EXPECT_NE(glyphs.back().index, raw.glyphIndexesForString(u"\u0633"_qs).value(0));
+        EXPECT_NEAR(glyphs.back().x, run.advances[0] * 3, 0.5);  // cells of 10 from the right
+        EXPECT_NEAR(glyphs.front().x, 0, 0.5);
+    }
+    {
+        SCOPED_TRACE("a long run is shaped a piece at a time, every word whole");
+        const QString word = arabic + QLatin1Char(' ');
+        const QString text = word.repeated(300);
+        const TextRun run = play({"long arabic", 0, utf16(text.toStdU16String()), true,
+                                  std::vector<std::int32_t>(std::size_t(text.size()), 2)});
+        const auto glyphs = glyphsLeftToRight(run);
+        EXPECT_EQ(glyphs.size(), shapedGlyphs(word, run.font).size() * 300);
+        ASSERT_FALSE(glyphs.empty());
+        EXPECT_GE(glyphs.front().x, -0.5);
+        EXPECT_LT(glyphs.back().x, run.advances[0] * double(text.size()));
+    }
+    {
+        SCOPED_TRACE("a combining mark stays on its base; the next letter on its own cell");
+        const TextRun run = play({"marks", 0, utf16(marked.toStdU16String()), true, {12, 7, 12}});
+        const auto glyphs = glyphsLeftToRight(run);
+        const double cell = run.advances[0] + run.advances[1];
+        ASSERT_FALSE(glyphs.empty());
+        EXPECT_NEAR(glyphs.back().x, cell, 0.5);
+        EXPECT_EQ(
+            std::count_if(glyphs.begin(), glyphs.end(), [&](Glyph g) { return g.x >= cell - 0.5; }),
+            1);
+    }
+    {
+        SCOPED_TRACE("a surrogate pair is one character");
+        const TextRun run = play({"pair", 0, utf16(pair.toStdU16String()), true, {10, 10, 0}});
+        const auto glyphs = glyphsLeftToRight(run);
+        ASSERT_EQ(glyphs.size(), 2u);
+        EXPECT_NEAR(glyphs[1].x, run.advances[0], 0.5);
+        EXPECT_EQ(glyphs[1].index,
+                  QRawFont::fromFont(run.font).glyphIndexesForString(u"\U00010300"_qs).value(0));
+    }
+    {
+        SCOPED_TRACE("glyph indices of the selected font, at their cells or their own advances");
+        const Bytes indices = {36, 0, 37, 0, 38, 0};
+        const TextRun spaced = play({"glyphs", 0, indices, true, {15, 15, 15}, kGlyphIndices});
+        const TextRun plain = play({"glyphs", 0, indices, true, {}, kGlyphIndices});
+        EXPECT_TRUE(spaced.text.isEmpty());
+        const auto a = glyphsLeftToRight(spaced), b = glyphsLeftToRight(plain);
+        ASSERT_EQ(a.size(), 3u);
+        ASSERT_EQ(b.size(), 3u);
+        const QList<QPointF> advances =
+            QRawFont::fromFont(plain.font).advancesForGlyphIndexes({36, 37});
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(a[std::size_t(i)].index, quint32(36 + i));
+            EXPECT_NEAR(a[std::size_t(i)].x, spaced.advances[0] * i, 0.5);
+        }
+        EXPECT_NEAR(b[1].x, advances[0].x(), 0.01);
+        EXPECT_NEAR(b[2].x, advances[0].x() + advances[1].x(), 0.01);
+    }
+
+    // 8-bit text by the font's character set; a double-byte character takes the spacing of
+    // both its bytes.
+    const struct {
+        const char* what;
+        int charSet;
+        Bytes bytes;
+        std::vector<std::int32_t> dx;
+        QString text;
+        std::size_t advances;
+    } eightBit[] = {
+        {"Windows-1251", 204, {0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}, {}, u"Привет"_qs, 0},
+        {"Windows-1253", 161, {0xC1, 0xE8, 0xDE, 0xED, 0xE1}, {}, u"Αθήνα"_qs, 0},
+        {"Windows-1252", 0, {0x80, 'a', 0x81}, {}, u"€a\u0081"_qs, 0},
+        {"Shift JIS", 128, {0x93, 0xFA, 0x96, 0x7B, 'a'}, {9, 9, 9, 9, 5}, u"日本a"_qs, 3},
+    };
+    for (const auto& c : eightBit) {
+        SCOPED_TRACE(c.what);
+        const TextRun run = play({c.what, c.charSet, c.bytes, false, c.dx});
+        EXPECT_EQ(run.text, c.text);
+        ASSERT_EQ(run.advances.size(), c.advances);
+        if (c.advances == 3) {
+            EXPECT_NEAR(run.advances[0], 2 * run.advances[2] * 9 / 5, 0.01);
+            EXPECT_NEAR(run.advances[1], run.advances[0], 0.01);
+        }
+    }
+}
+
+TEST(MetafileTextRecords, GlyphIndicesOutsideTheFontOrNoneAtAllDrawSafely) {
+    for (const Bytes& indices : {Bytes{0xFF, 0xFF, 0xFE, 0xFF, 36, 0}, Bytes{}}) {
+        QImage image(100, 50, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        const Record r{"glyphs", 0, indices, true, {}, kGlyphIndices};
+        EXPECT_EQ(PlayMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), backend,
+                               QRect(0, 0, 101, 51)),
+                  PlayResult::Finished);
+    }
+}
+
+}  // namespace
