@@ -28,7 +28,7 @@
 
 #include "pictures/FileBytes.h"
 #include "pictures/TPicture.h"
-#include "show/FitSize.h"
+#include "show/FitToScreen.h"
 
 extern char** environ;
 

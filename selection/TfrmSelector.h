@@ -5,8 +5,8 @@
 //   SlideList.cpp         Add, Add All, Clear, Clear All, FileListBox1Click, UpdateDetails/Buttons
 //   SlideListFiles.cpp    Open list, Save list
 //   SettingsStore.cpp     LoadSettings, SaveSettings
-//   show/Sequencer.cpp    btnShowClick, ShowNextSlide, LoadNextSlide, TimerTimer
-//   show/Placement.cpp    FitToScreen and the two placements
+//   show/SelectorShowSteps.cpp  btnShowClick, ShowNextSlide, LoadNextSlide, TimerTimer
+//   show/FitToScreen.cpp        FitToScreen and the two placements
 
 #include <cstdint>
 

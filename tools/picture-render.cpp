@@ -16,7 +16,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 #include "pictures/TPicture.h"
-#include "show/FitSize.h"
+#include "show/FitToScreen.h"
 
 namespace {
 struct Arguments {

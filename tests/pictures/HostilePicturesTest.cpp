@@ -13,7 +13,7 @@
 #include "pictures/TBitmap.h"
 #include "pictures/TIcon.h"
 #include "pictures/TJPEGImage.h"
-#include "show/FitSize.h"
+#include "show/FitToScreen.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"
 

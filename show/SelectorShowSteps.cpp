@@ -1,5 +1,6 @@
-// The show sequencer: starting a show, one step at each tick or key, the preload of the next
-// entry into the hidden Image2, and the end of the list.
+// The show's steps, methods of TfrmSelector (the selection window owns the show's state):
+// btnShowClick starts a show, ShowNextSlide is one step at each tick or key, LoadNextSlide the
+// preload of the next entry into the hidden Image2, TimerTimer the tick and the end of the list.
 #include <exception>
 
 #include "platform/Application.h"
@@ -11,7 +12,7 @@
 #include "platform/controls/TTimer.h"
 #include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
-#include "show/Placement.h"
+#include "show/FitToScreen.h"
 #include "show/SlidePath.h"
 #include "show/TfrmProjector.h"
 

@@ -1,4 +1,4 @@
-#include "show/FitSize.h"
+#include "show/FitToScreen.h"
 #include "tests/show/ShowWindows.h"
 
 namespace {
@@ -36,7 +36,7 @@ TEST_P(Placement, PlacesTheSlideCentredAtNaturalSizeOrShrunkIntoTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequencer, Placement,
+    ShowSteps, Placement,
     ::testing::Values(PlacementCase{800, 600, true, 800, 600, 112, 84},
                       PlacementCase{1600, 1200, true, 1024, 768, 0, 0},
                       PlacementCase{1280, 1024, true, 960, 768, 32, 0},
@@ -75,7 +75,7 @@ TEST_P(ZeroWidth, InShrinkModeIsReportedOnceAndTheSlidePassedOverAsBlack) {
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequencer, ZeroWidth,
+INSTANTIATE_TEST_SUITE_P(ShowSteps, ZeroWidth,
                          ::testing::Values(ZeroWidthCase{5, "Floating point division by zero."},
                                            ZeroWidthCase{0, "Invalid floating point operation."}));
 

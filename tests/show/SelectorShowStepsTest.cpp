@@ -42,7 +42,7 @@ TEST_P(TimedShow, EachTickShowsTheNextEntryUntilTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequencer, TimedShow,
+    ShowSteps, TimedShow,
     ::testing::Values(TimedCase{"NoRepeat", false, {101, 102, 103, Ended}},
                       TimedCase{"Repeat", true, {101, 102, 103, 101, 102, 103, 101}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -155,7 +155,7 @@ TEST_P(InvalidPicture, FirstShowsTheProjectorBlackAndWaitsForAKey) {
     EXPECT_TRUE(timerArmed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequencer, InvalidPicture,
+INSTANTIATE_TEST_SUITE_P(ShowSteps, InvalidPicture,
                          ::testing::Values(InvalidCase{"UnknownExtension", "photo.GIF", "GIF89a"},
                                            InvalidCase{"NoExtension", "photo", ""},
                                            InvalidCase{"GifNamedJpeg", "photo.jpg", "GIF89a"},
@@ -300,7 +300,7 @@ std::vector<BrokenParam> brokenParams() {
 }
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Sequencer, BrokenEntry, ::testing::ValuesIn(brokenParams()),
+INSTANTIATE_TEST_SUITE_P(ShowSteps, BrokenEntry, ::testing::ValuesIn(brokenParams()),
                          [](const auto& info) {
                              return std::string(info.param.broken.name) +
                                     (info.param.timer ? "TimerOn" : "TimerOff");
