@@ -152,28 +152,28 @@ std::string TAboutBox::ReplaceSpaces(const std::string& text, char c) {
 void TAboutBox::FormCreate() {
     setWindowTitle("About " + Application->Title());
     Label1->SetCaption(Application->Title() + " " +
-                       QString::fromStdString(GetVersionInfo(ProgramFileName())));
+                       QString::fromStdString(GetVersionInfo(programFileName())));
     Image1->setPixmap(largestImage(programIcon()));
     Image1->setScaledContents(true);
 }
 
 void TAboutBox::Label3Click() {
-    const QSize screen = ScreenSize();
+    const QSize screen = screenSize();
     const std::string link = std::string("mailto:") + FeedbackAddress +
                              "?Subject=" + Label1->Caption() + " Feedback + " +
                              std::to_string(screen.width()) + "X" + std::to_string(screen.height());
-    if (ConfirmationDialog(msg::LaunchEmailQuestion) != mrYes) return;
+    if (confirmationDialog(msg::LaunchEmailQuestion) != mrYes) return;
     if (ShellExecuteA(this, "open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL) < 32) {
-        ErrorDialog(QString(msg::EmailLaunchFailed) + FeedbackAddress);
+        errorDialog(QString(msg::EmailLaunchFailed) + FeedbackAddress);
     }
 }
 
 void TAboutBox::Label2Click() {
-    const std::string version = ReplaceSpaces(GetVersionInfo(ProgramFileName()), '_');
+    const std::string version = ReplaceSpaces(GetVersionInfo(programFileName()), '_');
     const std::string link = std::string(VersionPageUrl) + version + ".html";
-    if (ConfirmationDialog(msg::LaunchBrowserQuestion) != mrYes) return;
+    if (confirmationDialog(msg::LaunchBrowserQuestion) != mrYes) return;
     if (ShellExecuteA(this, "open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL) < 32) {
-        ErrorDialog(msg::BrowserLaunchFailed);
+        errorDialog(msg::BrowserLaunchFailed);
     }
 }
 

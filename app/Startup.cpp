@@ -5,7 +5,7 @@
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 
-void CreateProgramWindows(TApplication& app) {
+void createProgramWindows(TApplication& app) {
     app.CreateForm(frmSelector);
     app.CreateForm(frmProjector);
     app.CreateForm(AboutBox);

@@ -3,4 +3,4 @@
 
 class TApplication;
 
-void CreateProgramWindows(TApplication& app);
+void createProgramWindows(TApplication& app);

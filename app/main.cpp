@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     TApplication app;
     app.SetTitle(msg::ApplicationTitle);
     try {
-        CreateProgramWindows(app);
+        createProgramWindows(app);
     } catch (...) {
         app.HandleException(std::current_exception());
         return 1;

@@ -30,7 +30,7 @@ inline void loadAndPlay(Bytes file) {
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);
         PainterBackend backend(painter);
-        PlayMetafile(*metafile, backend, canvas.rect());
+        playMetafile(*metafile, backend, canvas.rect());
     } catch (const Exception&) {
     }
 }

@@ -8,6 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ImageLimits limits{1 << 24, 4096, 1 << 22, 1 << 24};
-    IcoImage::build(ByteSpan(data, size), StandardIconSize(), limits);
+    IcoImage::build(ByteSpan(data, size), standardIconSize(), limits);
     return 0;
 }

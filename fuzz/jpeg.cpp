@@ -32,7 +32,7 @@ void drawTwice(TGraphic& graphic) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
-        SetDisplayBitsPerPixelOverride(32);
+        setDisplayBitsPerPixelOverride(32);
         return true;
     }();
     (void)ready;
@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     JpegSettings eightBit;
     eightBit.pixelFormat = JpegPixelFormat::Bits8;
-    DecodeJpeg(data, size, eightBit, kFuzzLimits);
+    decodeJpeg(data, size, eightBit, kFuzzLimits);
     return 0;
 }

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = SplitTextLines(text);
+    const std::vector<std::string> lines = splitTextLines(text);
     std::size_t bytes = 0;
     for (const std::string& line : lines) {
         if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     splitter.finish(add);
     if (pieces != lines) std::abort();
 
-    if (SplitTextLines(JoinTextLines(lines)) != lines) std::abort();
+    if (splitTextLines(joinTextLines(lines)) != lines) std::abort();
     return 0;
 }

@@ -9,11 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const RegistryParse parse =
-        ParseRegistryText(std::string_view(reinterpret_cast<const char*>(data), size));
+        parseRegistryText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parse.Ok()) return 0;
-    const std::string text = FormatRegistryText(parse.document);
-    const RegistryParse again = ParseRegistryText(text);
+    const std::string text = formatRegistryText(parse.document);
+    const RegistryParse again = parseRegistryText(text);
     if (!again.Ok() || !(again.document == parse.document)) __builtin_trap();
-    if (FormatRegistryText(again.document) != text) __builtin_trap();
+    if (formatRegistryText(again.document) != text) __builtin_trap();
     return 0;
 }

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // An exact-size copy, so that any read past the block is caught.
-    const std::vector<std::uint8_t> block = FindVersionBlock({data, size});
+    const std::vector<std::uint8_t> block = findVersionBlock({data, size});
     if (block.empty()) return 0;
     void* value = nullptr;
     std::uint32_t length = 0;

@@ -79,11 +79,11 @@ void setDefaultMasks(DibReader::Header& h) {
 
 }  // namespace
 
-bool DibIsRle(const DibReader::Header& h) {
+bool dibIsRle(const DibReader::Header& h) {
     return h.compression == kRle8 || h.compression == kRle4;
 }
 
-DibParse DibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage) {
+DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage) {
     using F = DibReader::Failure;
     DibByteReader r(info);
     DibParse parse;
@@ -143,6 +143,6 @@ DibParse DibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage)
     h.height = signedHeight < 0 ? -std::int64_t{signedHeight} : signedHeight;
     if (iconImage) h.height /= 2;  // the colour rows; the AND mask rows follow them
     if (h.width <= 0 || h.height <= 0) return fail(F::Invalid, "width or height not positive");
-    if (h.topDown && DibIsRle(h)) return fail(F::Invalid, "compressed bitmaps cannot be top-down");
+    if (h.topDown && dibIsRle(h)) return fail(F::Invalid, "compressed bitmaps cannot be top-down");
     return parse;
 }

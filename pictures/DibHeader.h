@@ -20,6 +20,6 @@ inline constexpr std::uint64_t kNoTableLimit = std::numeric_limits<std::uint64_t
 
 // tableLimit: where the pixels are known to start; a colour table reaching past it is cut there
 // instead of failing. iconImage halves the height (colour rows, then the AND mask).
-DibParse DibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage);
+DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage);
 
-bool DibIsRle(const DibReader::Header& header);
+bool dibIsRle(const DibReader::Header& header);

@@ -17,13 +17,13 @@ struct DibPixelJob {
 };
 
 // The bytes of one stored row: width x depth rounded up to whole 32-bit words.
-inline std::uint64_t DibRowBytes(std::int64_t width, int bitCount) {
+inline std::uint64_t dibRowBytes(std::int64_t width, int bitCount) {
     return (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bitCount) + 31) / 32 * 4;
 }
 
 // Uncompressed rows, bottom-up or top-down. Output: Indexed8 for depths up to 8, else RGB32
 // (ARGB32 with keepAlpha).
-void DibDecodeUncompressed(const DibPixelJob& job, QImage& out);
+void dibDecodeUncompressed(const DibPixelJob& job, QImage& out);
 
 // Run-length compressed 4- and 8-bit rows into an Indexed8 image filled with index 0.
-void DibDecodeRle(const DibPixelJob& job, QImage& out);
+void dibDecodeRle(const DibPixelJob& job, QImage& out);

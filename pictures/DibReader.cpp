@@ -47,15 +47,15 @@ void applyIconMask(const DibReader::Header& h, ByteSpan pixels, QImage& image) {
                 if (qAlpha(line[x]) != 0) return;
         }
     }
-    const std::uint64_t colourBytes = DibRowBytes(w, h.bitCount) * rows;
-    const std::uint64_t maskRow = DibRowBytes(w, 1);
+    const std::uint64_t colourBytes = dibRowBytes(w, h.bitCount) * rows;
+    const std::uint64_t maskRow = dibRowBytes(w, 1);
     for (int y = 0; y < rows; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(h.topDown ? y : rows - 1 - y));
         const std::uint64_t off = colourBytes + y * maskRow;
         for (int x = 0; x < w; ++x) {
             const std::uint64_t at = off + x / 8;
             const bool transparent =
-                !DibIsRle(h) && at < pixels.size() && ((pixels[at] >> (7 - x % 8)) & 1);
+                !dibIsRle(h) && at < pixels.size() && ((pixels[at] >> (7 - x % 8)) & 1);
             line[x] = transparent ? 0 : (line[x] | 0xFF000000u);
         }
     }
@@ -67,7 +67,7 @@ QImage newImage(int width, int height, QImage::Format format) {
     constexpr qsizetype kFreshMappingBytes = qsizetype{32} << 20;
     const qsizetype bytes =
         qsizetype{width} * height * QImage::toPixelFormat(format).bitsPerPixel() / 8;
-    return bytes >= kFreshMappingBytes ? NewPixelImage(width, height, format)
+    return bytes >= kFreshMappingBytes ? newPixelImage(width, height, format)
                                        : QImage(width, height, format);
 }
 
@@ -97,15 +97,15 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
     if (!options.iconImage) {
         // The bytes read are the smaller of the image size and what is present.
         const std::uint64_t imageSize =
-            h.imageSize != 0 ? h.imageSize : DibRowBytes(h.width, h.bitCount) * h.height;
+            h.imageSize != 0 ? h.imageSize : dibRowBytes(h.width, h.bitCount) * h.height;
         pixels = pixels.first(
             static_cast<std::size_t>(std::min<std::uint64_t>(imageSize, pixels.size())));
     }
     const DibPixelJob job{h, palette, pixels, width, height, options.iconImage};
-    if (DibIsRle(h))
-        DibDecodeRle(job, result.image);
+    if (dibIsRle(h))
+        dibDecodeRle(job, result.image);
     else
-        DibDecodeUncompressed(job, result.image);
+        dibDecodeUncompressed(job, result.image);
 
     if (options.iconImage) {
         if (indexed) result.image = result.image.convertToFormat(QImage::Format_ARGB32);
@@ -124,14 +124,14 @@ ByteSpan from(ByteSpan bytes, std::uint64_t off) {
 
 DibReader::Result DibReader::decodePacked(ByteSpan dib, const ImageLimits& limits,
                                           const Options& options) {
-    const DibParse parse = DibParseHeader(dib, kNoTableLimit, options.iconImage);
+    const DibParse parse = dibParseHeader(dib, kNoTableLimit, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
     return build(parse, from(dib, parse.header.tableEnd), limits, options);
 }
 
 DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
                                       const ImageLimits& limits, const Options& options) {
-    DibParse parse = DibParseHeader(dib, pixelOffset, options.iconImage);
+    DibParse parse = dibParseHeader(dib, pixelOffset, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
     // A palette picture's offset inside a colour table whose size the header states and the file
     // holds is wrong; inside a table of the assumed size (2^depth entries) it tells that the table
@@ -148,14 +148,14 @@ DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
 
 DibReader::Result DibReader::decodeSplit(ByteSpan info, ByteSpan bits, const ImageLimits& limits,
                                          const Options& options) {
-    const DibParse parse = DibParseHeader(info, kNoTableLimit, options.iconImage);
+    const DibParse parse = dibParseHeader(info, kNoTableLimit, options.iconImage);
     if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
     return build(parse, bits, limits, options);
 }
 
 std::optional<DibReader::Header> DibReader::readHeader(ByteSpan info, Failure* failure,
                                                        std::string* reason) {
-    const DibParse parse = DibParseHeader(info, kNoTableLimit, false);
+    const DibParse parse = dibParseHeader(info, kNoTableLimit, false);
     if (failure) *failure = parse.failure;
     if (reason) *reason = parse.reason;
     if (parse.failure != Failure::None) return std::nullopt;
@@ -167,7 +167,7 @@ void DibReader::raise(const Result& result) {
         case Failure::None:
             return;
         case Failure::StreamRead:
-            RaiseReadError();
+            raiseReadError();
         case Failure::Invalid:
             throw EInvalidGraphic(msg::BitmapInvalid);
         case Failure::OutOfMemory:

@@ -126,7 +126,7 @@ private:
 
 }  // namespace
 
-void DibDecodeRle(const DibPixelJob& job, QImage& out) {
+void dibDecodeRle(const DibPixelJob& job, QImage& out) {
     out.fill(0);
     RleDecoder(job, out).run();
 }

@@ -131,7 +131,7 @@ void rowIndexed(const std::uint8_t* src, uchar* dst, int width, const void* stat
 
 }  // namespace
 
-void DibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
+void dibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
     const auto& h = job.header;
     const bool streaming = static_cast<std::uint64_t>(out.sizeInBytes()) >= kStreamingBytes;
     IndexedState indexed{h.bitCount, streaming};
@@ -153,7 +153,7 @@ void DibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
         state = &masked;
     }
 
-    const std::uint64_t rowBytes = DibRowBytes(job.width, h.bitCount);
+    const std::uint64_t rowBytes = dibRowBytes(job.width, h.bitCount);
     const std::uint64_t available = job.pixels.size();
     std::vector<std::uint8_t> partial;
     const uchar* zeroRow = nullptr;  // the decoded form of a row of zero bytes, made once

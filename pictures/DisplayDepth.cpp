@@ -14,7 +14,7 @@ std::int32_t millimetres(std::int32_t pixels, double dpi) {
 }
 }  // namespace
 
-DisplayMetrics CurrentDisplayMetrics() {
+DisplayMetrics currentDisplayMetrics() {
     DisplayMetrics display;
     display.bitsPerPixel = DisplayBitsPerPixel();
     if (QGuiApplication::instance() == nullptr) return display;
@@ -22,7 +22,7 @@ DisplayMetrics CurrentDisplayMetrics() {
     if (!screen) return display;
     display.dpiX = screen->logicalDotsPerInchX();
     display.dpiY = screen->logicalDotsPerInchY();
-    const QSize size = ScreenSize();
+    const QSize size = screenSize();
     display.pixelsX = size.width();
     display.pixelsY = size.height();
     display.millimetresX = millimetres(size.width(), display.dpiX);
@@ -37,4 +37,4 @@ int DisplayBitsPerPixel() {
     return screen ? screen->depth() : 32;
 }
 
-void SetDisplayBitsPerPixelOverride(std::optional<int> bits) { depthOverride = bits; }
+void setDisplayBitsPerPixelOverride(std::optional<int> bits) { depthOverride = bits; }

@@ -14,9 +14,9 @@ struct DisplayMetrics {
 };
 
 // The primary display now (the defaults above without a screen). User-interface thread only.
-DisplayMetrics CurrentDisplayMetrics();
+DisplayMetrics currentDisplayMetrics();
 
 // Bits per pixel of the primary display (bits per pixel x colour planes), read afresh at every
 // call; tests may pin it. User-interface thread only.
 int DisplayBitsPerPixel();
-void SetDisplayBitsPerPixelOverride(std::optional<int> bits);
+void setDisplayBitsPerPixelOverride(std::optional<int> bits);

@@ -13,7 +13,7 @@
 
 std::shared_ptr<const Bytes> ReadFileBytes(const std::string& path) {
     const InputFile file(path);
-    if (!file.isOpen()) RaiseFOpen(path);
+    if (!file.isOpen()) raiseFOpen(path);
     // Others may read the file while we do; a cooperating writer waits (advisory only on Linux).
     ::flock(file.fd(), LOCK_SH | LOCK_NB);
 
@@ -32,7 +32,7 @@ std::shared_ptr<const Bytes> ReadFileBytes(const std::string& path) {
         const ssize_t got = ::read(file.fd(), bytes->data() + filled, bytes->size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
-            RaiseReadError();
+            raiseReadError();
         }
         if (got == 0) break;
         filled += std::size_t(got);

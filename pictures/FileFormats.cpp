@@ -21,14 +21,14 @@ std::vector<FileFormat>& filledTable() {
     static bool filled = false;
     if (!filled) {
         filled = true;
-        RegisterBuiltInFormats();
-        RegisterJpegFormats();
+        registerBuiltInFormats();
+        registerJpegFormats();
     }
     return table();
 }
 }  // namespace
 
-void RegisterFileFormat(const std::string& extension, const std::string& description,
+void registerFileFormat(const std::string& extension, const std::string& description,
                         GraphicFactory factory) {
     filledTable().push_back({extension, description, std::move(factory)});
 }
@@ -42,7 +42,7 @@ const FileFormat* FindFileFormat(const std::string& extension) {
     return nullptr;
 }
 
-std::string PictureExtension(const std::string& path) {
+std::string pictureExtension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos) return {};
     if (path.find_first_of("/:", dot + 1) != std::string::npos) return {};

@@ -18,7 +18,7 @@ struct FileFormat {
 };
 
 // Appends an entry. Later entries win over earlier ones with the same extension.
-void RegisterFileFormat(const std::string& extension, const std::string& description,
+void registerFileFormat(const std::string& extension, const std::string& description,
                         GraphicFactory factory);
 
 // The whole table, built-in entries first; filled on first use.
@@ -29,8 +29,8 @@ const std::vector<FileFormat>& FileFormats();
 const FileFormat* FindFileFormat(const std::string& extension);
 
 // The characters after the last "." of path, provided no "/" and no ":" follow it; else "".
-std::string PictureExtension(const std::string& path);
+std::string pictureExtension(const std::string& path);
 
 // Called once when the table is first used. Each kind's file adds its own lines there.
-void RegisterBuiltInFormats();
-void RegisterJpegFormats();
+void registerBuiltInFormats();
+void registerJpegFormats();

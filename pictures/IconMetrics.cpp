@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-QImage StandardApplicationIcon() {
-    const QSize size = StandardIconSize();
+QImage standardApplicationIcon() {
+    const QSize size = standardIconSize();
     QImage icon(size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);

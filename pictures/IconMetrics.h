@@ -6,7 +6,7 @@
 #include <QSize>
 
 // The one place that fixes the standard icon size (the system metric of the platform).
-inline QSize StandardIconSize() { return {32, 32}; }
+inline QSize standardIconSize() { return {32, 32}; }
 
 // A plain window (frame, title bar, white client area) at the standard icon size, ARGB.
-QImage StandardApplicationIcon();
+QImage standardApplicationIcon();

@@ -29,7 +29,7 @@ private:
     PixaneJpeg* session_;
 };
 
-EJPEG jpegError(int code) { return EJPEG(FormatMessage(msg::JpegError, code)); }
+EJPEG jpegError(int code) { return EJPEG(formatMessage(msg::JpegError, code)); }
 
 std::exception_ptr outOfMemory() { return std::make_exception_ptr(EOutOfMemory(msg::OutOfMemory)); }
 
@@ -79,7 +79,7 @@ const JpegSettings& JpegDefaults() {
     return defaults;
 }
 
-JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits) {
+JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits) {
     Session session(data, size, limits);
     if (!session.get()) throw EOutOfMemory(msg::OutOfMemory);
     PixaneJpegHeader header{};
@@ -87,7 +87,7 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size, const Imag
     return {int(header.width), int(header.height), header.grayscale != 0, header.progressive != 0};
 }
 
-JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
+JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
                             const JpegSettings& settings, const ImageLimits& limits) {
     JpegDecodeResult result;
     Session session(data, size, limits);
@@ -119,7 +119,7 @@ JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
         result.failure = std::make_exception_ptr(jpegError(JERR_BAD_J_COLORSPACE));
         return result;
     }
-    QImage image = NewPixelImage(int(output.width), int(output.height),
+    QImage image = newPixelImage(int(output.width), int(output.height),
                                  quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
     if (image.isNull()) {
         result.failure = outOfMemory();

@@ -32,7 +32,7 @@ struct JpegSettings {
 const JpegSettings& JpegDefaults();
 
 // Parses the header only. Raises EJPEG when the decoder rejects it.
-JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits);
+JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits);
 
 struct JpegDecodeResult {
     // RGB888 (24-bit) or Indexed8 with its palette (8-bit, and grey-scale files). Null when the
@@ -46,5 +46,5 @@ struct JpegDecodeResult {
 // Decodes the whole picture at full size, rows from the top down. Never throws for bad data:
 // failures come back in the result. A picture larger than the limits fails with EOutOfMemory
 // before anything is decoded; a file of more scans than the limits allow fails with EJPEG.
-JpegDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size,
+JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
                             const JpegSettings& settings, const ImageLimits& limits);

@@ -21,7 +21,7 @@ void unmap(void* info) {
 }
 }  // namespace
 
-QImage NewPixelImage(int width, int height, QImage::Format format) {
+QImage newPixelImage(int width, int height, QImage::Format format) {
     if (width <= 0 || height <= 0) return QImage(width, height, format);
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     // Rows padded to 32 bits, as QImage lays them out itself.

@@ -7,4 +7,4 @@
 #include <QImage>
 
 // Uninitialised; a null image when the memory is not available.
-QImage NewPixelImage(int width, int height, QImage::Format format);
+QImage newPixelImage(int width, int height, QImage::Format format);

@@ -83,16 +83,16 @@ QImage scaleByDropping(const QImage& image, const QSize& targetSize, const QRect
 }
 }  // namespace
 
-QImage StretchedBitmap(const QImage& image, QSize size) {
+QImage stretchedBitmap(const QImage& image, QSize size) {
     if (image.isNull() || size.isEmpty() || !readable(image.format())) return {};
     return scaleByDropping(image, size, QRect(QPoint(0, 0), size));
 }
 
-bool StretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel) {
+bool stretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel) {
     return displayBitsPerPixel <= 8 && bitmapBitsPerPixel > displayBitsPerPixel;
 }
 
-void StretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
+void stretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
                        int bitmapBitsPerPixel) {
     if (image.isNull() || rect.isEmpty()) return;
     if (rect.size() == image.size() && !readable(image.format())) {
@@ -102,7 +102,7 @@ void StretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
     const int bits = bitmapBitsPerPixel > 0 ? bitmapBitsPerPixel : image.depth();
     const bool plainDevice = canvas.deviceTransform().type() <= QTransform::TxTranslate;
     const bool averages =
-        rect.size() != image.size() && StretchDrawAverages(DisplayBitsPerPixel(), bits);
+        rect.size() != image.size() && stretchDrawAverages(DisplayBitsPerPixel(), bits);
     if (averages || !plainDevice || !readable(image.format())) {
         // Averaging, or a scaled or rotated painter where pixels are not device pixels: let
         // the paint engine resample.

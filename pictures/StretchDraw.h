@@ -11,13 +11,13 @@ class QPainter;
 
 // bitmapBitsPerPixel: the bitmap's own depth (24 for a 24-bit bitmap held as a 32-bit QImage);
 // 0 takes image.depth().
-void StretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
+void stretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
                        int bitmapBitsPerPixel = 0);
 
 // The whole bitmap scaled to size by keeping or dropping rows and columns, as opaque 32-bit
-// pixels: what StretchDrawBitmap paints when it does not average. Null for formats it does not
+// pixels: what stretchDrawBitmap paints when it does not average. Null for formats it does not
 // read directly, or without the memory.
-QImage StretchedBitmap(const QImage& image, QSize size);
+QImage stretchedBitmap(const QImage& image, QSize size);
 
 // Whether the rule averages for this pair of depths.
-bool StretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel);
+bool stretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel);

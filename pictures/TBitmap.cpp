@@ -28,7 +28,7 @@ QImage TBitmap::Image() const { return decoded_ ? decoded_->image : QImage(); }
 int TBitmap::BitsPerPixel() const { return decoded_ ? decoded_->bitsPerPixel : 0; }
 
 void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
-    if (decoded_) StretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
+    if (decoded_) stretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }

@@ -11,7 +11,7 @@
 
 void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
-    if (file.size() < IcoDirectory::kHeaderSize) RaiseReadError();
+    if (file.size() < IcoDirectory::kHeaderSize) raiseReadError();
     DibByteReader r(file);
     r.u16();  // reserved
     const int type = r.u16();
@@ -23,17 +23,17 @@ void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     image_.reset();
 }
 
-int TIcon::Width() const { return StandardIconSize().width(); }
-int TIcon::Height() const { return StandardIconSize().height(); }
+int TIcon::Width() const { return standardIconSize().width(); }
+int TIcon::Height() const { return standardIconSize().height(); }
 
 std::shared_ptr<TIcon::Build> TIcon::newBuild() const {
     return std::make_shared<Build>([bytes = bytes_, type = type_] {
         if (type == 0) {
             IcoImage::Result standard;
-            standard.image = StandardApplicationIcon();
+            standard.image = standardApplicationIcon();
             return standard;
         }
-        return IcoImage::build(*bytes, StandardIconSize(), kImageLimits);
+        return IcoImage::build(*bytes, standardIconSize(), kImageLimits);
     });
 }
 

@@ -6,11 +6,11 @@
 #include "pictures/PictureWorker.h"
 #include "pictures/StretchDraw.h"
 
-void RegisterJpegFormats() {
+void registerJpegFormats() {
     // The defaults are fixed here, at program start on the user-interface thread.
     JpegDefaults();
-    RegisterFileFormat("jpeg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
-    RegisterFileFormat("jpg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
+    registerFileFormat("jpeg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
+    registerFileFormat("jpg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
 }
 
 TJPEGImage::TJPEGImage() : settings_(JpegDefaults()) {}
@@ -26,7 +26,7 @@ void TJPEGImage::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     // Header first: a rejected one leaves this picture as it was.
     JpegHeader header;
     if (bytes && !bytes->empty())
-        header = ReadJpegHeader(bytes->data(), bytes->size(), kImageLimits);
+        header = readJpegHeader(bytes->data(), bytes->size(), kImageLimits);
     bytes_ = std::move(bytes);
     header_ = header;
     decode_.reset();
@@ -42,9 +42,9 @@ std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const
     return std::make_shared<Decode>([bytes = bytes_, settings = settings_, frameSize] {
         static const Bytes none;
         const Bytes& data = bytes ? *bytes : none;
-        DecodeOutcome decoded{DecodeJpeg(data.data(), data.size(), settings, kImageLimits), {}};
+        DecodeOutcome decoded{decodeJpeg(data.data(), data.size(), settings, kImageLimits), {}};
         if (!frameSize.isEmpty()) {
-            decoded.frame = StretchedBitmap(decoded.result.image, frameSize);
+            decoded.frame = stretchedBitmap(decoded.result.image, frameSize);
             // Opaque 32-bit pixels are already premultiplied: labelled so, the draw onto the
             // projector's buffer is a plain copy rather than a conversion.
             decoded.frame.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
@@ -59,7 +59,7 @@ void TJPEGImage::Prepare(QSize drawSize) {
     // natural size the draw copies just the visible part of the bitmap anyway.
     const bool smaller = drawSize.width() < header_.width || drawSize.height() < header_.height;
     const bool fits = drawSize.width() <= display_.pixelsX && drawSize.height() <= display_.pixelsY;
-    const bool frame = smaller && fits && !StretchDrawAverages(display_.bitsPerPixel, 24);
+    const bool frame = smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, 24);
     decode_ = newDecode(frame ? drawSize : QSize());
     PictureWorker::Submit(decode_);
 }
@@ -75,7 +75,7 @@ bool TJPEGImage::Opaque() const {
 bool TJPEGImage::drawsFrame(const QPainter& canvas, const QRect& rect) const {
     return frame_ && rect.size() == frame_->size() &&
            canvas.deviceTransform().type() <= QTransform::TxTranslate &&
-           !StretchDrawAverages(DisplayBitsPerPixel(), decoded_->depth());
+           !stretchDrawAverages(DisplayBitsPerPixel(), decoded_->depth());
 }
 
 void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
@@ -98,7 +98,7 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
     if (drawsFrame(canvas, rect))
         canvas.drawImage(rect.topLeft(), *frame_);
     else
-        StretchDrawBitmap(canvas, rect, *decoded_);
+        stretchDrawBitmap(canvas, rect, *decoded_);
     if (failure) std::rethrow_exception(failure);
 }
 

@@ -8,9 +8,9 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path) {
-    const std::string extension = PictureExtension(path);
+    const std::string extension = pictureExtension(path);
     const FileFormat* format = FindFileFormat(extension);
-    if (!format) RaiseUnknownExtension(extension);
+    if (!format) raiseUnknownExtension(extension);
 
     // Build the new graphic aside, so that any failure leaves the held one untouched.
     std::unique_ptr<TGraphic> graphic = format->create();

@@ -96,7 +96,7 @@ void TApplication::HandleException(std::exception_ptr error) {
     request.icon = MessageIcon::Error;
     // A box must never take down the program, whatever goes wrong inside it.
     try {
-        ShowMessageBox(request);
+        showMessageBox(request);
     } catch (...) {
     }
 }

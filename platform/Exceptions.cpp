@@ -19,29 +19,29 @@ std::string inOutText(int errorCode) {
         case ENOTDIR: return msg::PathNotFound;
         case EACCES:
         case EPERM: return msg::AccessDenied;
-        default: return FormatMessage(msg::InOutError, errorCode);
+        default: return formatMessage(msg::InOutError, errorCode);
     }
 }
 }  // namespace
 
-std::string FormatMessage(const char* pattern, const std::string& argument) {
+std::string formatMessage(const char* pattern, const std::string& argument) {
     return replacePlaceholder(pattern, "%s", argument);
 }
 
-std::string FormatMessage(const char* pattern, long long argument) {
+std::string formatMessage(const char* pattern, long long argument) {
     return replacePlaceholder(pattern, "%d", std::to_string(argument));
 }
 
 EInOutError::EInOutError(int errorCode) : Exception(inOutText(errorCode)), errorCode_(errorCode) {}
 
-void RaiseUnknownExtension(const std::string& extensionAsWritten) {
-    throw EInvalidGraphic(FormatMessage(msg::UnknownExtension, extensionAsWritten));
+void raiseUnknownExtension(const std::string& extensionAsWritten) {
+    throw EInvalidGraphic(formatMessage(msg::UnknownExtension, extensionAsWritten));
 }
-void RaiseFOpen(const std::string& path) { throw EFOpenError(FormatMessage(msg::CannotOpenFile, path)); }
-void RaiseFCreate(const std::string& path) {
-    throw EFCreateError(FormatMessage(msg::CannotCreateFile, path));
+void raiseFOpen(const std::string& path) { throw EFOpenError(formatMessage(msg::CannotOpenFile, path)); }
+void raiseFCreate(const std::string& path) {
+    throw EFCreateError(formatMessage(msg::CannotCreateFile, path));
 }
-void RaiseReadError() { throw EReadError(msg::StreamRead); }
-void RaiseWriteError() { throw EWriteError(msg::StreamWrite); }
-void RaiseZeroDivide() { throw EZeroDivide(msg::ZeroDivide); }
-void RaiseInvalidOp() { throw EInvalidOp(msg::InvalidOp); }
+void raiseReadError() { throw EReadError(msg::StreamRead); }
+void raiseWriteError() { throw EWriteError(msg::StreamWrite); }
+void raiseZeroDivide() { throw EZeroDivide(msg::ZeroDivide); }
+void raiseInvalidOp() { throw EInvalidOp(msg::InvalidOp); }

@@ -17,8 +17,8 @@ private:
 };
 
 // Formats one %s or %d placeholder; the messages of this program never hold more than one.
-std::string FormatMessage(const char* pattern, const std::string& argument);
-std::string FormatMessage(const char* pattern, long long argument);
+std::string formatMessage(const char* pattern, const std::string& argument);
+std::string formatMessage(const char* pattern, long long argument);
 
 #define PIXANE_EXCEPTION(Name, Base)                                       \
     class Name : public Base {                                             \
@@ -65,10 +65,10 @@ private:
 #undef PIXANE_EXCEPTION
 
 // Convenience raisers with the program's exact texts.
-[[noreturn]] void RaiseUnknownExtension(const std::string& extensionAsWritten);
-[[noreturn]] void RaiseFOpen(const std::string& path);
-[[noreturn]] void RaiseFCreate(const std::string& path);
-[[noreturn]] void RaiseReadError();
-[[noreturn]] void RaiseWriteError();
-[[noreturn]] void RaiseZeroDivide();
-[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void raiseUnknownExtension(const std::string& extensionAsWritten);
+[[noreturn]] void raiseFOpen(const std::string& path);
+[[noreturn]] void raiseFCreate(const std::string& path);
+[[noreturn]] void raiseReadError();
+[[noreturn]] void raiseWriteError();
+[[noreturn]] void raiseZeroDivide();
+[[noreturn]] void raiseInvalidOp();

@@ -3,4 +3,4 @@
 
 #include <string>
 
-bool FileExists(const std::string& path);
+bool fileExists(const std::string& path);

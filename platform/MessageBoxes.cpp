@@ -96,16 +96,16 @@ int showRealBox(const MessageBoxRequest& request) {
 }
 }  // namespace
 
-int ShowMessageBox(const MessageBoxRequest& request) {
+int showMessageBox(const MessageBoxRequest& request) {
     if (installedSeam) return installedSeam->Show(request);
     return showRealBox(request);
 }
 
-void ShowMessage(const QString& text) {
+void showMessage(const QString& text) {
     MessageBoxRequest request;
     request.caption = Application ? Application->Title() : QString();
     request.text = text;
-    ShowMessageBox(request);
+    showMessageBox(request);
 }
 
-void SetMessageBoxSeam(MessageBoxSeam* seam) { installedSeam = seam; }
+void setMessageBoxSeam(MessageBoxSeam* seam) { installedSeam = seam; }

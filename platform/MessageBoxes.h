@@ -19,10 +19,10 @@ struct MessageBoxRequest {
 
 // Shows the box modally, centred on the screen and as wide as its caption needs; returns the
 // index of the button that closed it, or the escape button's index when it was closed otherwise.
-int ShowMessageBox(const MessageBoxRequest& request);
+int showMessageBox(const MessageBoxRequest& request);
 
 // The plain message: captioned with the application title, no icon, one OK button.
-void ShowMessage(const QString& text);
+void showMessage(const QString& text);
 
 class MessageBoxSeam {
 public:
@@ -31,4 +31,4 @@ public:
 };
 
 // Installs a seam (tests); nullptr puts the real boxes back.
-void SetMessageBoxSeam(MessageBoxSeam* seam);
+void setMessageBoxSeam(MessageBoxSeam* seam);

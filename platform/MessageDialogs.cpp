@@ -4,7 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/ModalResult.h"
 
-int ConfirmationDialog(const QString& text) {
+int confirmationDialog(const QString& text) {
     MessageBoxRequest request;
     request.caption = msg::ConfirmCaption;
     request.text = text;
@@ -12,13 +12,13 @@ int ConfirmationDialog(const QString& text) {
     request.buttons = {"&Yes", "&No"};
     request.defaultButton = 0;
     request.escapeButton = 1;
-    return ShowMessageBox(request) == 0 ? mrYes : mrNo;
+    return showMessageBox(request) == 0 ? mrYes : mrNo;
 }
 
-void ErrorDialog(const QString& text) {
+void errorDialog(const QString& text) {
     MessageBoxRequest request;
     request.caption = msg::ErrorCaption;
     request.text = text;
     request.icon = MessageIcon::Error;
-    ShowMessageBox(request);
+    showMessageBox(request);
 }

@@ -6,7 +6,7 @@
 
 // "Confirm", question icon, "&Yes" (default, Enter) and "&No" (Esc and the close box answer it).
 // Returns mrYes or mrNo.
-int ConfirmationDialog(const QString& text);
+int confirmationDialog(const QString& text);
 
 // "Error", stop icon, one "OK" that Enter and Esc both press.
-void ErrorDialog(const QString& text);
+void errorDialog(const QString& text);

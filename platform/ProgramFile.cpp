@@ -8,7 +8,7 @@ namespace {
 std::optional<std::string> fileNameOverride;
 }
 
-std::string ProgramFileName() {
+std::string programFileName() {
     if (fileNameOverride) return *fileNameOverride;
     // The kernel's link to the running image still opens it after an upgrade replaced the file.
     std::error_code error;
@@ -16,6 +16,6 @@ std::string ProgramFileName() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 
-void SetProgramFileNameOverride(std::optional<std::string> fileName) {
+void setProgramFileNameOverride(std::optional<std::string> fileName) {
     fileNameOverride = std::move(fileName);
 }

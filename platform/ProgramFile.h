@@ -6,7 +6,7 @@
 
 // A path that opens the running program's file: the running image itself, even when the file
 // has been replaced on disk meanwhile.
-std::string ProgramFileName();
+std::string programFileName();
 
 // Tests may point it at another file; std::nullopt gives the running program's file again.
-void SetProgramFileNameOverride(std::optional<std::string> fileName);
+void setProgramFileNameOverride(std::optional<std::string> fileName);

@@ -58,11 +58,11 @@ void syncFolder(const std::string& folder) {
 // from there on, a crash leaves the start of the new bytes over the rest of the old ones.
 void rewriteInPlace(const std::string& target, const std::string& path, std::string_view bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) RaiseFCreate(path);
+    if (fd < 0) raiseFCreate(path);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        RaiseFCreate(path);
+        raiseFCreate(path);
     }
     const auto size = off_t(bytes.size());
     if (size > info.st_size) {
@@ -70,33 +70,33 @@ void rewriteInPlace(const std::string& target, const std::string& path, std::str
         if (refused != 0) {
             (void)!::ftruncate(fd, info.st_size);
             ::close(fd);
-            RaiseWriteError();
+            raiseWriteError();
         }
     }
     const bool written = writeAll(fd, bytes, 0) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written) RaiseWriteError();
+    if (::close(fd) != 0 || !written) raiseWriteError();
 }
 }  // namespace
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+void replaceFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = resolvedTarget(path);
-    if (target.empty()) RaiseFCreate(path);
+    if (target.empty()) raiseFCreate(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     // Renaming over a folder fails anyway; over a device or a pipe it would put a plain file in
     // its place.
-    if (exists && !S_ISREG(existing.st_mode)) RaiseFCreate(path);
+    if (exists && !S_ISREG(existing.st_mode)) raiseFCreate(path);
     // The rename would replace a file that may not be written, which overwriting it in place
     // could not.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) RaiseFCreate(path);
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) raiseFCreate(path);
 
     const std::string folder = folderOf(target);
-    RemoveStaleTemporaries(folder);
+    removeStaleTemporaries(folder);
     TemporaryFile temporary(folder);
     if (!temporary.isOpen()) {
         if (exists && (temporary.error() == EACCES || temporary.error() == EPERM))
             return rewriteInPlace(target, path, bytes);
-        RaiseFCreate(path);
+        raiseFCreate(path);
     }
     if (exists) {
         // The owner first: changing it clears the set-id bits that the mode then restores. Only
@@ -105,9 +105,9 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
         if (::fchown(temporary.fd(), existing.st_uid, existing.st_gid) != 0) {
             mode &= ~mode_t(S_ISUID | S_ISGID);
         }
-        if (::fchmod(temporary.fd(), mode) != 0) RaiseFCreate(path);
+        if (::fchmod(temporary.fd(), mode) != 0) raiseFCreate(path);
     }
-    if (!writeAll(temporary.fd(), bytes, 0) || ::fsync(temporary.fd()) != 0) RaiseWriteError();
-    if (!temporary.placeAt(target)) RaiseFCreate(path);
+    if (!writeAll(temporary.fd(), bytes, 0) || ::fsync(temporary.fd()) != 0) raiseWriteError();
+    if (!temporary.placeAt(target)) raiseFCreate(path);
     syncFolder(folder);
 }

@@ -15,4 +15,4 @@
 // EWriteError "Stream write error" when writing or flushing fails (a full disk). On every failure
 // the temporary file is gone and the target is as it was, short of a write that fails part-way
 // through a rewrite in place.
-void ReplaceFileContents(const std::string& path, std::string_view bytes);
+void replaceFileContents(const std::string& path, std::string_view bytes);

@@ -8,7 +8,7 @@ namespace {
 std::optional<QSize> sizeOverride;
 }
 
-QSize ScreenSize() {
+QSize screenSize() {
     if (sizeOverride) return *sizeOverride;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
@@ -17,4 +17,4 @@ QSize ScreenSize() {
     return {int(std::lround(logical.width() * ratio)), int(std::lround(logical.height() * ratio))};
 }
 
-void SetScreenSizeOverride(std::optional<QSize> size) { sizeOverride = size; }
+void setScreenSizeOverride(std::optional<QSize> size) { sizeOverride = size; }

@@ -4,7 +4,7 @@
 #include <QSize>
 #include <optional>
 
-QSize ScreenSize();
+QSize screenSize();
 
 // Tests may pin the size; std::nullopt reads the real screen again.
-void SetScreenSizeOverride(std::optional<QSize> size);
+void setScreenSizeOverride(std::optional<QSize> size);

@@ -112,8 +112,8 @@ std::intptr_t ShellExecuteA(QWidget* owner, const char* operation, const char* f
     return launch(file);
 }
 
-void SetShellSeam(ShellSeam* seam) { installedSeam = seam; }
+void setShellSeam(ShellSeam* seam) { installedSeam = seam; }
 
-void SetLaunchWaitOverride(std::optional<std::chrono::milliseconds> wait) {
+void setLaunchWaitOverride(std::optional<std::chrono::milliseconds> wait) {
     launchWaitOverride = wait;
 }

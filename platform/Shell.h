@@ -38,8 +38,8 @@ public:
 };
 
 // Installs a seam (tests); nullptr puts the real launcher back.
-void SetShellSeam(ShellSeam* seam);
+void setShellSeam(ShellSeam* seam);
 
 // Tests on a busy machine may wait longer for the launcher's answer (or shorter, to see one
 // still running); std::nullopt gives the normal wait again.
-void SetLaunchWaitOverride(std::optional<std::chrono::milliseconds> wait);
+void setLaunchWaitOverride(std::optional<std::chrono::milliseconds> wait);

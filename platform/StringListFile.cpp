@@ -41,7 +41,7 @@ void TextLineSplitter::finish(const Sink& sink) {
     line_.clear();
 }
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
+std::vector<std::string> splitTextLines(std::string_view text) {
     std::vector<std::string> lines;
     const TextLineSplitter::Sink add = [&](std::string&& line) {
         lines.push_back(std::move(line));
@@ -52,7 +52,7 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     return lines;
 }
 
-std::string JoinTextLines(const std::vector<std::string>& lines) {
+std::string joinTextLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     for (const std::string& line : lines) size += line.size() + 2;
     std::string text;
@@ -64,10 +64,10 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-StringListRead LoadStringListFile(const std::string& path,
+StringListRead loadStringListFile(const std::string& path,
                                   const std::function<bool(const std::string&)>& keep) {
     const InputFile file(path);
-    if (!file.isOpen()) RaiseFOpen(path);
+    if (!file.isOpen()) raiseFOpen(path);
     if (file.size() > kStringListLimits.maxBytes) throw EOutOfMemory(msg::OutOfMemory);
 
     StringListRead read;
@@ -82,7 +82,7 @@ StringListRead LoadStringListFile(const std::string& path,
         const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            RaiseReadError();
+            raiseReadError();
         }
         if (got == 0) break;
         // The file may have grown since it was opened.
@@ -94,6 +94,6 @@ StringListRead LoadStringListFile(const std::string& path,
     return read;
 }
 
-void SaveStringListFile(const std::string& path, const std::vector<std::string>& lines) {
-    ReplaceFileContents(path, JoinTextLines(lines));
+void saveStringListFile(const std::string& path, const std::vector<std::string>& lines) {
+    replaceFileContents(path, joinTextLines(lines));
 }

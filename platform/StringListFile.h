@@ -36,8 +36,8 @@ private:
     bool ended_ = false;
 };
 
-std::vector<std::string> SplitTextLines(std::string_view text);
-std::string JoinTextLines(const std::vector<std::string>& lines);
+std::vector<std::string> splitTextLines(std::string_view text);
+std::string joinTextLines(const std::vector<std::string>& lines);
 
 struct StringListRead {
     std::vector<std::string> kept;  // in file order
@@ -48,8 +48,8 @@ struct StringListRead {
 // those. Raises EFOpenError "Cannot open file %s" when the file cannot be opened (missing, not a
 // regular file, not readable), EReadError when reading fails, EOutOfMemory when the file is
 // beyond kStringListLimits.
-StringListRead LoadStringListFile(const std::string& path,
+StringListRead loadStringListFile(const std::string& path,
                                   const std::function<bool(const std::string&)>& keep);
 
-// Replaces the file safely (see ReplaceFileContents): EFCreateError, EWriteError.
-void SaveStringListFile(const std::string& path, const std::vector<std::string>& lines);
+// Replaces the file safely (see replaceFileContents): EFCreateError, EWriteError.
+void saveStringListFile(const std::string& path, const std::vector<std::string>& lines);

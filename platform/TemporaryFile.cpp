@@ -96,7 +96,7 @@ bool TemporaryFile::placeAt(const std::string& target) {
     return placed_;
 }
 
-void RemoveStaleTemporaries(const std::string& folder) {
+void removeStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);

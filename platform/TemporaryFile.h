@@ -2,7 +2,7 @@
 // A new file beside a target, which takes the target's place only once it is whole. Where the
 // file system allows, it has no name until then (O_TMPFILE), so a writer killed halfway leaves
 // nothing behind; elsewhere it is named ".pixane-XXXXXXXX.tmp". Either way its writer holds a
-// lock on it while it lives, which is how RemoveStaleTemporaries tells a dead writer's leftover
+// lock on it while it lives, which is how removeStaleTemporaries tells a dead writer's leftover
 // from a file still being written.
 
 #include <string>
@@ -35,4 +35,4 @@ private:
 };
 
 // Removes what writers that died left in folder: our temporary files that no one holds.
-void RemoveStaleTemporaries(const std::string& folder);
+void removeStaleTemporaries(const std::string& folder);

@@ -178,7 +178,7 @@ std::vector<std::uint8_t> readVersionBlock(const ByteSource& src) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> FindVersionBlock(std::span<const std::uint8_t> elfImage) {
+std::vector<std::uint8_t> findVersionBlock(std::span<const std::uint8_t> elfImage) {
     return readVersionBlock(MemorySource(elfImage));
 }
 

@@ -44,4 +44,4 @@ bool GetFileVersionInfoA(const char* fileName, std::uint32_t handle, std::uint32
 bool VerQueryValueA(const void* block, const char* subBlock, void** buffer, std::uint32_t* length);
 
 // The checked version block of an ELF image held in memory; empty when there is none.
-std::vector<std::uint8_t> FindVersionBlock(std::span<const std::uint8_t> elfImage);
+std::vector<std::uint8_t> findVersionBlock(std::span<const std::uint8_t> elfImage);

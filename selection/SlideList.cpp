@@ -63,7 +63,7 @@ void TfrmSelector::FileListBox1Click() {
 
 void TfrmSelector::btnAddClick() {
     if (FileListBox1->SelCount() == 0) {
-        ShowMessage(msg::SelectFilesFirst);
+        showMessage(msg::SelectFilesFirst);
         return;
     }
     lbSelectedPics->AddItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, true));

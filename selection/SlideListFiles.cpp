@@ -21,7 +21,7 @@ void TfrmSelector::BitBtn1Click() {
         chosen = OpenDialog1->Execute();
         if (chosen) {
             // Pictures moved or deleted since the list was saved are left out as it is read.
-            StringListRead read = LoadStringListFile(OpenDialog1->FileName(), FileExists);
+            StringListRead read = loadStringListFile(OpenDialog1->FileName(), fileExists);
             failed = read.lines == 0;
             entries = std::move(read.kept);
         }
@@ -30,7 +30,7 @@ void TfrmSelector::BitBtn1Click() {
     }
     // A cancel, or a file that could not be read, leaves the list the person built as it was.
     if (failed) {
-        ShowMessage(QString::fromUtf8(msg::SlideListProblem));
+        showMessage(QString::fromUtf8(msg::SlideListProblem));
     } else if (chosen) {
         lbSelectedPics->SetItems(entries);
     }
@@ -40,7 +40,7 @@ void TfrmSelector::BitBtn1Click() {
 void TfrmSelector::BitBtn2Click() {
     try {
         if (SaveDialog1->Execute()) {
-            SaveStringListFile(SaveDialog1->FileName(), lbSelectedPics->Items());
+            saveStringListFile(SaveDialog1->FileName(), lbSelectedPics->Items());
         }
     } catch (...) {
         // The buttons are brought up to date before the error is reported.

@@ -62,17 +62,17 @@ TCheckBox* makeCheckBox(QWidget* parent, const QRect& bounds, const char* captio
 
 TfrmSelector::TfrmSelector() {
     registerResources();
-    ApplyClassicLook();
+    applyClassicLook();
     setWindowTitle(msg::SelectorCaption);
     setWindowIcon(QIcon(":/MAINICON.ico"));
-    setFont(SansSerifFont());
+    setFont(sansSerifFont());
     auto* frame = new TWindowFrame(this, QSize(kClientWidth, kClientHeight));
     QWidget* client = frame->Client();
 
     GroupBox1 = new TGroupBox("  Select Files  ", client);
     GroupBox1->setGeometry(0, 0, 496, 372);
     Label5 = makeLabel(GroupBox1, 162, 112, "Files Added to slide show :--");
-    Label5->SetFont(SansSerifFont(11));
+    Label5->SetFont(sansSerifFont(11));
     Label5->SetFontColor(Qt::black);
     DriveComboBox1 = new TDriveComboBox(GroupBox1);
     DriveComboBox1->setGeometry(10, 24, 140, 19);
@@ -82,7 +82,7 @@ TfrmSelector::TfrmSelector() {
     DirectoryListBox1 = new TDirectoryListBox(GroupBox1);
     DirectoryListBox1->setGeometry(8, 56, 140, 121);
     lbSelectedPics = new TSlideListBox(GroupBox1);
-    lbSelectedPics->setFont(SansSerifFont(8));
+    lbSelectedPics->setFont(sansSerifFont(8));
     lbSelectedPics->setGeometry(160, 128, 245, 173);
     lbSelectedPics->setFocusPolicy(Qt::ClickFocus);
     lbSelectedPics->setToolTip("Files in here are ready for a slide show!");
@@ -112,7 +112,7 @@ TfrmSelector::TfrmSelector() {
 
     btnShow = makeButton(client, {296, 310, 75, 50}, "&Show", "show",
                          "Click here to start \nthe slide show!");
-    btnShow->setFont(SansSerifFont(13, true));
+    btnShow->setFont(sansSerifFont(13, true));
     btnAbout = makeButton(client, {414, 309, 75, 25}, "A&bout", "about");
     btnExit = makeButton(client, {414, 340, 75, 25}, "E&xit", "exit");
 
@@ -124,7 +124,7 @@ TfrmSelector::TfrmSelector() {
     Label2 = makeLabel(GroupBox3, 5, 43, "Total Show Running Time :-");
     // The counts hold the numbers a user will have, six digits at least, inside the group box.
     const int countsRoom = GroupBox3->width() - TGroupBox::FrameWidth - lblNumSelected->x();
-    const QFont countsFont = FontThatFits(
+    const QFont countsFont = fontThatFits(
         font(), {msg::NumberOfFiles + QString("999999"), msg::NumberAdded + QString("999999")},
         countsRoom);
     for (TLabel* count : {lblNumberOfFiles, lblNumSelected, lblRunningTime})
@@ -210,7 +210,7 @@ void TfrmSelector::btnExitClick() {
     try {
         Close();
     } catch (...) {
-        ShowMessage(msg::ErrorOnClosing);
+        showMessage(msg::ErrorOnClosing);
     }
 }
 

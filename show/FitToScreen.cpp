@@ -15,7 +15,7 @@ std::int32_t roundHalfEven(double value) {
     const double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
           rounded <= std::numeric_limits<std::int32_t>::max()))
-        RaiseInvalidOp();
+        raiseInvalidOp();
     return std::int32_t(rounded);
 }
 
@@ -23,8 +23,8 @@ FittedSize fitToScreen(std::int32_t width, std::int32_t height, QSize screen) {
     FittedSize fit{width, height};
     // The ratio is formed with the floating-point unit's rules: x / 0 and 0 / 0 are errors.
     if (width == 0) {
-        if (height == 0) RaiseInvalidOp();
-        RaiseZeroDivide();
+        if (height == 0) raiseInvalidOp();
+        raiseZeroDivide();
     }
     const double ratio = double(height) / double(width);
     if (height > screen.height()) {
@@ -46,7 +46,7 @@ void placeAtNaturalSize(TImage& image) {
     image.SetWidth(picture.Width());
     image.SetAutoSize(true);
     image.SetStretch(false);
-    const QSize screen = ScreenSize();
+    const QSize screen = screenSize();
     image.SetTop((screen.height() - picture.Height()) / 2);
     image.SetLeft((screen.width() - picture.Width()) / 2);
 }
@@ -57,7 +57,7 @@ void placeShrunkToScreen(TfrmSelector& selector, TImage& image) {
     selector.FitToScreen();
     image.SetHeight(selector.FitHeight);
     image.SetWidth(selector.FitWidth);
-    const QSize screen = ScreenSize();
+    const QSize screen = screenSize();
     image.SetTop((screen.height() - image.Height()) / 2);
     image.SetLeft((screen.width() - image.Width()) / 2);
 }
@@ -66,7 +66,7 @@ QSize placedSize(const TPicture& picture, bool shrinkToScreen) {
     if (picture.Width() <= 0 || picture.Height() <= 0) return {};
     if (!shrinkToScreen) return {picture.Width(), picture.Height()};
     try {
-        const FittedSize fit = fitToScreen(picture.Width(), picture.Height(), ScreenSize());
+        const FittedSize fit = fitToScreen(picture.Width(), picture.Height(), screenSize());
         return {fit.width, fit.height};
     } catch (const Exception&) {
         return {};  // the placement itself reports it, when the slide is shown
@@ -77,7 +77,7 @@ void TfrmSelector::FitToScreen() {
     const TPicture& picture = *frmProjector->Image1->Picture();
     FitHeight = picture.Height();
     FitWidth = picture.Width();
-    const FittedSize fit = fitToScreen(FitWidth, FitHeight, ScreenSize());
+    const FittedSize fit = fitToScreen(FitWidth, FitHeight, screenSize());
     FitHeight = fit.height;
     FitWidth = fit.width;
 }

@@ -43,7 +43,7 @@ TfrmProjector::~TfrmProjector() = default;
 void TfrmProjector::FormCreate() {
     hide();
     // The screen size is in device pixels, the window's geometry in logical ones.
-    const QSize screen = ScreenSize();
+    const QSize screen = screenSize();
     const qreal ratio = devicePixelRatioF();
     resize(qRound(screen.width() / ratio), qRound(screen.height() / ratio));
     if (QScreen* primary = QGuiApplication::primaryScreen()) move(primary->geometry().topLeft());

@@ -106,7 +106,7 @@ int trace(const std::string& path, const std::string& size) {
         const auto data =
             ReadMetafile(std::make_shared<const Bytes>(content.begin(), content.end()));
         RecordingBackend backend;
-        const PlayResult result = PlayMetafile(*data, backend, QRect(0, 0, w, h));
+        const PlayResult result = playMetafile(*data, backend, QRect(0, 0, w, h));
         std::printf("%s\nresult %d\n", backend.joined().toLocal8Bit().constData(), int(result));
     } catch (const Exception& e) {
         std::printf("%s: %s\n", e.ClassName(), e.Message().c_str());

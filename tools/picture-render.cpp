@@ -77,7 +77,7 @@ QSize render(const Arguments& arguments) {
     }
     if (arguments.out != "none" && !canvas.isNull() &&
         !canvas.save(QString::fromLocal8Bit(arguments.out.c_str()), "PNG"))
-        RaiseFCreate(arguments.out);
+        raiseFCreate(arguments.out);
     return size;
 }
 }  // namespace

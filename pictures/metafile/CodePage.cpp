@@ -63,7 +63,7 @@ private:
 
 }  // namespace
 
-int CodePageOfCharSet(int charSet) {
+int codePageOfCharSet(int charSet) {
     static constexpr std::pair<int, int> pages[] = {
         {0, 1252},   {1, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361},
         {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
@@ -74,7 +74,7 @@ int CodePageOfCharSet(int charSet) {
     return 0;
 }
 
-QString DecodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
+QString decodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
                        std::vector<std::uint8_t>* bytesPerUnit) {
     QString out;
     out.reserve(qsizetype(bytes.size()));

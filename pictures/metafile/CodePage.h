@@ -8,10 +8,10 @@
 #include <vector>
 
 // The code page of a font character set; 0 for sets without one (symbol and unknown sets).
-int CodePageOfCharSet(int charSet);
+int codePageOfCharSet(int charSet);
 
 // bytesPerUnit, when given, receives per UTF-16 unit of the result the number of bytes it was
 // decoded from (0 for the second unit of a surrogate pair). Bytes the code page has no character
 // for stand for the Latin-1 character of their code, as do all bytes of an unknown page.
-QString DecodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
+QString decodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
                        std::vector<std::uint8_t>* bytesPerUnit = nullptr);

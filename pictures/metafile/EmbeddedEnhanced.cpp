@@ -15,7 +15,7 @@ constexpr std::size_t kCommentHead = 38;  // escape function to the size of the 
 
 }  // namespace
 
-std::optional<Bytes> EmbeddedEnhancedMetafile(std::span<const std::uint8_t> windowsMetafile) {
+std::optional<Bytes> embeddedEnhancedMetafile(std::span<const std::uint8_t> windowsMetafile) {
     if (windowsMetafile.size() < kWindowsHeader) return std::nullopt;
     Bytes out;
     std::uint64_t total = 0;

@@ -10,4 +10,4 @@
 
 // windowsMetafile: from the Windows metafile header on. The enhanced metafile's bytes when the
 // comments hold it whole and consistent, else nothing.
-std::optional<Bytes> EmbeddedEnhancedMetafile(std::span<const std::uint8_t> windowsMetafile);
+std::optional<Bytes> embeddedEnhancedMetafile(std::span<const std::uint8_t> windowsMetafile);

@@ -119,7 +119,7 @@ QPointF point32(LeReader& in) {
 template <bool Wide>
 QPolygonF readPoly(Record& r) {
     r.in.skip(16);  // bounds
-    return ReadPoints(r.in, r.in.u32(), Wide);
+    return readPoints(r.in, r.in.u32(), Wide);
 }
 
 template <bool Wide, void (MetafilePlayer::*Draw)(const QPolygonF&)>
@@ -138,7 +138,7 @@ void polyPoly(Record& r) {
     std::uint64_t sum = 0;
     for (auto& c : counts) sum += (c = r.in.u32());
     if (sum > total) return r.in.skip(r.in.remaining() + 1);
-    const QPolygonF all = ReadPoints(r.in, total, Wide);
+    const QPolygonF all = readPoints(r.in, total, Wide);
     if (r.in.failed()) return;
     std::vector<QPolygonF> parts;
     qsizetype at = 0;
@@ -180,8 +180,8 @@ void bkMode(Record& r) { r.player.dc().bkMode = int(r.in.u32()); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = int(r.in.u32()); }
 void rop2(Record& r) { r.player.dc().rop2 = int(r.in.u32()); }
 void textAlign(Record& r) { r.player.dc().textAlign = r.in.u32(); }
-void textColor(Record& r) { r.player.dc().textColor = ReadColorRef(r.in); }
-void bkColor(Record& r) { r.player.dc().bkColor = ReadColorRef(r.in); }
+void textColor(Record& r) { r.player.dc().textColor = readColorRef(r.in); }
+void bkColor(Record& r) { r.player.dc().bkColor = readColorRef(r.in); }
 void arcDirection(Record& r) { r.player.dc().clockwiseArcs = r.in.u32() == 2; }
 void moveTo(Record& r) { r.player.moveTo(point32(r.in)); }
 void lineTo(Record& r) { r.player.lineTo(point32(r.in)); }
@@ -189,7 +189,7 @@ void saveDC(Record& r) { r.player.saveDC(); }
 void restoreDC(Record& r) { r.player.restoreDC(r.in.s32()); }
 void setPixel(Record& r) {
     const QPointF at = point32(r.in);
-    r.player.setPixel(at, ReadColorRef(r.in));
+    r.player.setPixel(at, readColorRef(r.in));
 }
 
 template <void (MetafilePlayer::*Scale)(double, double, double, double)>
@@ -246,7 +246,7 @@ void deleteObject(Record& r) { r.player.deleteObject(r.in.u32()); }
 
 void createPen(Record& r) {
     const std::uint32_t index = r.in.u32();
-    r.player.createObject(index, ReadPenObject(r.in, true));
+    r.player.createObject(index, readPenObject(r.in, true));
 }
 
 void extCreatePen(Record& r) {
@@ -258,7 +258,7 @@ void extCreatePen(Record& r) {
     o.pen.style = r.in.u32();
     o.pen.width = r.in.u32();
     const std::uint32_t brushStyle = r.in.u32();
-    o.pen.color = ReadColorRef(r.in);
+    o.pen.color = readColorRef(r.in);
     const std::uint32_t hatch = r.in.u32();
     const std::uint32_t entries = r.in.u32();
     if (brushStyle == LogBrush::Null) o.pen.style = (o.pen.style & ~0xFu) | LogPen::Null;
@@ -276,7 +276,7 @@ void extCreatePen(Record& r) {
         LogBrush brush;
         brush.style = LogBrush::DibPatternPt;
         brush.color = o.pen.color;
-        brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
+        brush.pattern = decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
         if (!brush.pattern.isNull()) o.pen.brush = brush;
     }
     if (entries <= 64 && entries * 4 <= r.in.remaining())
@@ -286,7 +286,7 @@ void extCreatePen(Record& r) {
 
 void createBrush(Record& r) {
     const std::uint32_t index = r.in.u32();
-    r.player.createObject(index, ReadBrushObject(r.in, true));
+    r.player.createObject(index, readBrushObject(r.in, true));
 }
 
 template <bool Monochrome>
@@ -298,7 +298,7 @@ void createPatternBrush(Record& r) {
     GdiObject o;
     o.kind = GdiObject::Brush;
     o.brush.style = LogBrush::DibPatternPt;
-    o.brush.pattern = DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
+    o.brush.pattern = decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
     o.brush.monochrome = Monochrome;
     o.brush.color = Qt::gray;
     if (o.brush.monochrome && !o.brush.pattern.isNull())
@@ -309,10 +309,10 @@ void createPatternBrush(Record& r) {
 
 void createFont(Record& r) {
     const std::uint32_t index = r.in.u32();
-    GdiObject o = ReadFontObject(r.in, true);
+    GdiObject o = readFontObject(r.in, true);
     LogFont& f = o.font;
     const auto face = r.in.bytes(std::min<std::size_t>(64, r.in.remaining()));
-    f.face = DecodeText16(face);
+    f.face = decodeText16(face);
     f.face.truncate(f.face.indexOf(QChar(0)) < 0 ? f.face.size() : f.face.indexOf(QChar(0)));
     r.player.createObject(index, std::move(o));
 }
@@ -325,16 +325,16 @@ void createPalette(Record& r) {
 
 // --- shapes --------------------------------------------------------------------------------
 
-void rectangle(Record& r) { r.player.rectangle(ReadRect32(r.in)); }
-void ellipse(Record& r) { r.player.ellipse(ReadRect32(r.in)); }
+void rectangle(Record& r) { r.player.rectangle(readRect32(r.in)); }
+void ellipse(Record& r) { r.player.ellipse(readRect32(r.in)); }
 void roundRect(Record& r) {
-    const QRectF box = ReadRect32(r.in);
+    const QRectF box = readRect32(r.in);
     const double w = r.in.s32(), h = r.in.s32();
     r.player.roundRect(box, QSizeF(w, h));
 }
 template <MetafilePlayer::ArcKind Kind>
 void arc(Record& r) {
-    const QRectF box = ReadRect32(r.in);
+    const QRectF box = readRect32(r.in);
     const QPointF start = point32(r.in), end = point32(r.in);
     if (!r.in.failed()) r.player.arc(box, start, end, Kind);
 }
@@ -355,24 +355,24 @@ void strokeAndFillPath(Record& r) { r.player.strokeAndFillPath(); }
 void strokePath(Record& r) { r.player.strokePath(); }
 void abortPath(Record& r) { r.player.abortPath(); }
 void selectClipPath(Record& r) { r.player.selectClipPath(int(r.in.u32())); }
-void intersectClipRect(Record& r) { r.player.intersectClipRect(ReadRect32(r.in)); }
-void excludeClipRect(Record& r) { r.player.excludeClipRect(ReadRect32(r.in)); }
+void intersectClipRect(Record& r) { r.player.intersectClipRect(readRect32(r.in)); }
+void excludeClipRect(Record& r) { r.player.excludeClipRect(readRect32(r.in)); }
 void offsetClip(Record& r) { r.player.offsetClip(point32(r.in)); }
 
 void extSelectClipRgn(Record& r) {
     const std::uint32_t size = r.in.u32();
     const int mode = int(r.in.u32());
     if (size == 0) return r.player.selectClipRegion(std::nullopt, mode);
-    const std::vector<QRectF> rects = ReadEnhancedRegion(r.in, size, r.player.budget());
+    const std::vector<QRectF> rects = readEnhancedRegion(r.in, size, r.player.budget());
     if (!r.in.failed())
-        r.player.selectClipRegion(RegionOutline(rects, r.player.setup().deviceToOutput), mode);
+        r.player.selectClipRegion(regionOutline(rects, r.player.setup().deviceToOutput), mode);
 }
 
 // The region of a region record, after its bounds (and any fields of its own).
 std::optional<QPainterPath> recordRegion(Record& r, std::uint32_t size) {
-    const std::vector<QRectF> rects = ReadEnhancedRegion(r.in, size, r.player.budget());
+    const std::vector<QRectF> rects = readEnhancedRegion(r.in, size, r.player.budget());
     if (r.in.failed()) return std::nullopt;
-    return RegionOutline(rects, r.player.setup().deviceToOutput);
+    return regionOutline(rects, r.player.setup().deviceToOutput);
 }
 
 const LogBrush* brushAt(Record& r, std::uint32_t index) {
@@ -420,7 +420,7 @@ QString recordText(std::span<const std::uint8_t> raw, bool wide, const LogFont& 
             options.glyphs.push_back(wide ? in.u16() : in.u8());
         return {};
     }
-    return wide ? DecodeText16(raw, font) : DecodeText8(raw, font, &options.dxPerUnit);
+    return wide ? decodeText16(raw, font) : decodeText8(raw, font, &options.dxPerUnit);
 }
 
 template <bool Wide>
@@ -433,7 +433,7 @@ void extTextOut(Record& r) {
     const std::uint32_t offString = r.in.u32();
     MetafilePlayer::TextOptions options;
     options.flags = r.in.u32();
-    const QRectF box = ReadRect32(r.in);
+    const QRectF box = readRect32(r.in);
     const std::uint32_t offDx = r.in.u32();
     if (r.in.failed()) return;
     if (options.flags & 6) options.box = box;
@@ -457,7 +457,7 @@ void smallTextOut(Record& r) {
     MetafilePlayer::TextOptions options;
     options.flags = r.in.u32();
     r.in.skip(12);  // graphics mode, scales
-    if (!(options.flags & 0x100)) options.box = ReadRect32(r.in);
+    if (!(options.flags & 0x100)) options.box = readRect32(r.in);
     const bool narrow = options.flags & 0x200;
     const auto raw = r.in.bytes(std::size_t(chars) * (narrow ? 1 : 2));
     if (r.in.failed()) return;
@@ -487,7 +487,7 @@ void bitBlt(Record& r) {
     const QRectF target(x, y, w, h);
     if (cbBmi == 0) return r.player.patBlt(target, rop);
     const QImage image =
-        DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
+        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
     r.player.drawBitmap(image, QRectF(xSrc, ySrc, wSrc, hSrc), target, Plain ? SRCCOPY : rop);
 }
 
@@ -505,7 +505,7 @@ void stretchDIBits(Record& r) {
     if (r.in.failed()) return;
     bool topDown = false;
     const QImage image =
-        DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
+        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
     if (image.isNull()) return;
     const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
     r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, w, h), rop);
@@ -520,7 +520,7 @@ void setDIBitsToDevice(Record& r) {
     if (r.in.failed()) return;
     bool topDown = false;
     const QImage image =
-        DecodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
+        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
     if (image.isNull()) return;
     const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
     r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, wSrc, hSrc), SRCCOPY);
@@ -672,7 +672,7 @@ const RecordKind* kindOf(std::uint32_t type) {
 
 }  // namespace
 
-std::vector<QRectF> ReadEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget) {
+std::vector<QRectF> readEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget) {
     // RGNDATAHEADER: size 32, type 1, rectangle count, buffer size, bounds; then the rectangles.
     const std::size_t start = in.offset();
     const std::uint32_t headerSize = in.u32();
@@ -690,11 +690,11 @@ std::vector<QRectF> ReadEnhancedRegion(LeReader& in, std::uint64_t size, PlayBud
     in.seek(start + headerSize);
     rects.reserve(count);
     for (std::uint32_t i = 0; i < count && !in.failed(); ++i)
-        rects.push_back(ReadRect32(in).normalized());
+        rects.push_back(readRect32(in).normalized());
     return rects;
 }
 
-PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player) {
+PlayResult playEnhancedRecords(const MetafileData& data, MetafilePlayer& player) {
     const std::span<const std::uint8_t> all(data.bytes->data(), data.recordsEnd);
     std::size_t offset = data.recordsBegin;
     bool first = true;

@@ -5,8 +5,8 @@
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/RecordReading.h"
 
-PlayResult PlayEnhancedRecords(const MetafileData& data, MetafilePlayer& player);
+PlayResult playEnhancedRecords(const MetafileData& data, MetafilePlayer& player);
 
 // An enhanced region (RGNDATA: header, then rectangles) as its rectangles in device units,
 // each charged to the budget.
-std::vector<QRectF> ReadEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget);
+std::vector<QRectF> readEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget);

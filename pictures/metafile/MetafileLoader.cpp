@@ -57,7 +57,7 @@ std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const Bytes> bytes) {
     data->deviceMillimetresX = in.s32();
     data->deviceMillimetresY = in.s32();
 
-    if (totalSize > bytes->size()) RaiseReadError();
+    if (totalSize > bytes->size()) raiseReadError();
     if (totalSize < kEnhancedHeaderRead || headerSize < kEmfMinimumHeader || headerSize > totalSize)
         raiseInvalid();
     data->recordsBegin = 0;
@@ -70,7 +70,7 @@ std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const Bytes> bytes) {
 
 // An original that cannot be read leaves the converted records to be played.
 std::shared_ptr<const MetafileData> readEmbedded(const Bytes& placeable) {
-    auto original = EmbeddedEnhancedMetafile(std::span(placeable).subspan(kPlaceableHeader));
+    auto original = embeddedEnhancedMetafile(std::span(placeable).subspan(kPlaceableHeader));
     if (!original) return nullptr;
     auto bytes = std::make_shared<const Bytes>(std::move(*original));
     if (!isEnhanced(*bytes)) return nullptr;
@@ -136,7 +136,7 @@ std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const Bytes> by
     return readPlaceable(std::move(bytes));
 }
 
-QSize MetafilePixelSize(const MetafileData& data, const DisplayMetrics& display) {
+QSize metafilePixelSize(const MetafileData& data, const DisplayMetrics& display) {
     if (data.form == MetafileForm::Placeable && data.unitsPerInch != 0) {
         const auto perInch = [&](std::int64_t mm) {
             return int(std::clamp<std::int64_t>(roundEven(double(mm) * display.dpiY / 2540.0),

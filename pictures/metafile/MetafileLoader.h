@@ -11,4 +11,4 @@
 std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const Bytes> bytes);
 
 // Width and height in screen pixels.
-QSize MetafilePixelSize(const MetafileData& data, const DisplayMetrics& display);
+QSize metafilePixelSize(const MetafileData& data, const DisplayMetrics& display);

@@ -31,7 +31,7 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
                                       target.top() - frame.top() * sy);
     PlayBudget budget;
     MetafilePlayer player(backend, setup, budget);
-    return PlayEnhancedRecords(data, player);
+    return playEnhancedRecords(data, player);
 }
 
 PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
@@ -47,12 +47,12 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
     dc.viewportExt = QPointF(target.width(), target.height());
     dc.windowOrg = QPointF(data.box.left, data.box.top);
     dc.windowExt = QPointF(data.box.right - data.box.left, data.box.bottom - data.box.top);
-    return PlayWindowsRecords(data, player);
+    return playWindowsRecords(data, player);
 }
 
 }  // namespace
 
-PlayResult PlayMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return PlayResult::Finished;
     if (data.embedded) return playEnhanced(*data.embedded, backend, rect);
     return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect)

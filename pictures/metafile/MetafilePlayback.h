@@ -9,4 +9,4 @@
 #include "pictures/metafile/MetafileData.h"
 #include "pictures/metafile/RecordReading.h"
 
-PlayResult PlayMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect);
+PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect);

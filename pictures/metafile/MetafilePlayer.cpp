@@ -120,7 +120,7 @@ void MetafilePlayer::selectObject(std::uint32_t index) {
             break;
         case GdiObject::Region:
             selectClipRegion(
-                RegionOutline(o->region, setup_.windowToViewportOnly ? logicalToOutput()
+                regionOutline(o->region, setup_.windowToViewportOnly ? logicalToOutput()
                                                                      : setup_.deviceToOutput),
                 Copy);
             break;
@@ -345,7 +345,7 @@ std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPa
     if (view.isEmpty() || bounds.right() < guard.left() || bounds.left() > guard.right() ||
         bounds.bottom() < guard.top() || bounds.top() > guard.bottom())
         return std::nullopt;
-    const std::optional<Figures> figures = FlattenVisible(output, guard, budget_);
+    const std::optional<Figures> figures = flattenVisible(output, guard, budget_);
     if (!figures) return std::nullopt;
     Prepared shape{output, output, false, true};
     // Cut down only what reaches far past the surface (what the clip hides is the painter's):
@@ -354,15 +354,15 @@ std::optional<MetafilePlayer::Prepared> MetafilePlayer::prepare(const QPainterPa
     const QRectF surface = area.adjusted(-reach, -reach, reach, reach);
     if (!area.adjusted(-kCutMargin, -kCutMargin, kCutMargin, kCutMargin).contains(bounds)) {
         shape.clipped = true;
-        shape.fill = ClipFill(*figures, surface, output.fillRule());
-        shape.stroke = ClipStroke(*figures, surface);
+        shape.fill = clipFill(*figures, surface, output.fillRule());
+        shape.stroke = clipStroke(*figures, surface);
     }
     RasterCost cost;
-    if (fill) cost = MeasureRaster(*figures, view, 0, false);
+    if (fill) cost = measureRaster(*figures, view, 0, false);
     std::int64_t lineRows = 0;
     if (stroke) {
         // A thin pen draws its lines pixel by pixel; a wide one is an outline to fill.
-        const RasterCost lines = MeasureRaster(*figures, view, width / 2, true);
+        const RasterCost lines = measureRaster(*figures, view, width / 2, true);
         if (width > 1) {
             cost.edgeRows += lines.edgeRows;
             cost.crossingsSquared += lines.crossingsSquared;
@@ -710,14 +710,14 @@ void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region,
 // Clips of many figures combine at whole pixels, within the visible area.
 QRegion MetafilePlayer::pixelRegion(const QPainterPath& outline) {
     const QRectF view = backend_.visibleArea().adjusted(-1, -1, 1, 1);
-    const std::optional<Figures> figures = FlattenVisible(outline, view, budget_);
+    const std::optional<Figures> figures = flattenVisible(outline, view, budget_);
     if (!figures) return {};
     // Scanned like a fill, and every rectangle of the result kept.
-    const RasterCost cost = MeasureRaster(*figures, view, 0, false);
+    const RasterCost cost = measureRaster(*figures, view, 0, false);
     if (!budget_.charge(cost.edgeRows * PlayBudget::kEdgeRow +
                         cost.crossingsSquared / PlayBudget::kHardCrossingsPerUnit))
         return {};
-    const QRegion region = ToPixelRegion(ClipFill(*figures, view, outline.fillRule()));
+    const QRegion region = toPixelRegion(clipFill(*figures, view, outline.fillRule()));
     if (!budget_.charge(std::int64_t(region.rectCount()) * PlayBudget::kRegionRect)) return {};
     return region;
 }
@@ -746,7 +746,7 @@ void MetafilePlayer::combinePixelClip(const QPainterPath& current, const QPainte
         default:
             return;
     }
-    dc_.clip = FromPixelRegion(result);
+    dc_.clip = fromPixelRegion(result);
 }
 
 void MetafilePlayer::offsetClip(QPointF logicalOffset) {
@@ -775,7 +775,7 @@ void MetafilePlayer::frameRegion(const QPainterPath& region, const LogBrush& bru
         const QRegion whole = pixelRegion(region);
         const int d = int(std::min(std::round(w), 1e6));
         outline =
-            FromPixelRegion(whole - (whole & whole.translated(d, 0) & whole.translated(-d, 0) &
+            fromPixelRegion(whole - (whole & whole.translated(d, 0) & whole.translated(-d, 0) &
                                      whole.translated(0, d) & whole.translated(0, -d)));
     } else {
         QPainterPathStroker stroker;
@@ -804,7 +804,7 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     const QPointF origin =
         t.map((dc_.textAlign & DeviceContext::UpdateCp) ? dc_.position : reference);
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !inUniverse(origin)) return;
-    const LaidOutText laidOut = LayOutText(text, options, dc_, t, origin);
+    const LaidOutText laidOut = layOutText(text, options, dc_, t, origin);
     if (laidOut.nextPosition) dc_.position = *laidOut.nextPosition;
 
     const bool clipped = (options.flags & 4) && options.box;

@@ -36,7 +36,7 @@ std::optional<QRectF> asRect(const QPolygonF& figure) {
 
 }  // namespace
 
-QPainterPath RegionOutline(const std::vector<QRectF>& rects, const QTransform& toOutput) {
+QPainterPath regionOutline(const std::vector<QRectF>& rects, const QTransform& toOutput) {
     QPainterPath path;
     if (rects.size() <= kExactRegionRects) {
         for (const QRectF& r : rects) path.addRect(toOutput.mapRect(r.normalized()));
@@ -48,10 +48,10 @@ QPainterPath RegionOutline(const std::vector<QRectF>& rects, const QTransform& t
         const QRect pixels = pixelRect(toOutput.mapRect(r));
         if (!pixels.isEmpty()) parts.emplace_back(pixels);
     }
-    return FromPixelRegion(combineAll(std::move(parts), false));
+    return fromPixelRegion(combineAll(std::move(parts), false));
 }
 
-QRegion ToPixelRegion(const QPainterPath& outline) {
+QRegion toPixelRegion(const QPainterPath& outline) {
     std::vector<QRegion> parts;
     for (const QPolygonF& figure : outline.toSubpathPolygons()) {
         if (const auto r = asRect(figure))
@@ -62,7 +62,7 @@ QRegion ToPixelRegion(const QPainterPath& outline) {
     return combineAll(std::move(parts), outline.fillRule() == Qt::OddEvenFill);
 }
 
-QPainterPath FromPixelRegion(const QRegion& region) {
+QPainterPath fromPixelRegion(const QRegion& region) {
     QPainterPath path;
     for (const QRect& r : region) path.addRect(QRectF(r));
     return path;

@@ -13,8 +13,8 @@ inline constexpr std::size_t kExactRegionRects = 16;
 
 // The rectangles mapped to output coordinates (the mapping scales and moves only) as one
 // outline of disjoint rectangles.
-QPainterPath RegionOutline(const std::vector<QRectF>& rects, const QTransform& toOutput);
+QPainterPath regionOutline(const std::vector<QRectF>& rects, const QTransform& toOutput);
 
 // Any outline at whole pixels, and back.
-QRegion ToPixelRegion(const QPainterPath& outline);
-QPainterPath FromPixelRegion(const QRegion& region);
+QRegion toPixelRegion(const QPainterPath& outline);
+QPainterPath fromPixelRegion(const QRegion& region);

@@ -59,19 +59,19 @@ std::optional<QImage> compressedPicture(std::span<const std::uint8_t> info,
     // Held to the record's limits and paid for at the size the JPEG's own header gives,
     // whatever the bitmap header claims.
     try {
-        const JpegHeader header = ReadJpegHeader(bits.data(), bits.size(), limits);
+        const JpegHeader header = readJpegHeader(bits.data(), bits.size(), limits);
         if (!limits.fits(header.width, header.height, 4) ||
             !budget.charge(std::int64_t(header.width) * header.height * PlayBudget::kBitmapPixel))
             return QImage();
     } catch (const Exception&) {
         return QImage();
     }
-    return DecodeJpeg(bits.data(), bits.size(), JpegSettings{}, limits).image;
+    return decodeJpeg(bits.data(), bits.size(), JpegSettings{}, limits).image;
 }
 
 }  // namespace
 
-QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
+QImage decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
                        std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
                        PlayBudget& budget, bool* topDown) {
     if (infoSize == 0 || !within(record, infoOffset, infoSize) ||
@@ -92,7 +92,7 @@ QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoO
     return result.ok() ? result.image : QImage();
 }
 
-QImage DecodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget, bool* topDown) {
+QImage decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget, bool* topDown) {
     if (dib.empty() || !affordable(dib, budget)) return {};
     const DibReader::Result result = DibReader::decodePacked(dib, recordLimits());
     if (topDown && result.ok()) {

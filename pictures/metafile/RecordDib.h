@@ -8,10 +8,10 @@
 
 #include "pictures/metafile/PlayBudget.h"
 
-QImage DecodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
+QImage decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
                        std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
                        PlayBudget& budget, bool* topDown = nullptr);
 
 // A packed bitmap (header, colour table and bits together), as Windows metafiles carry them.
-QImage DecodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget,
+QImage decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget,
                        bool* topDown = nullptr);

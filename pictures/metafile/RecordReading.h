@@ -11,14 +11,14 @@
 
 enum class PlayResult { Finished, Malformed, OverBudget };
 
-inline QColor ReadColorRef(LeReader& in) {
+inline QColor readColorRef(LeReader& in) {
     const std::uint8_t r = in.u8(), g = in.u8(), b = in.u8();
     in.u8();
     return QColor(r, g, b);
 }
 
 // count points of two 32-bit or two 16-bit coordinates; fails the reader when they do not fit.
-inline QPolygonF ReadPoints(LeReader& in, std::uint64_t count, bool wide) {
+inline QPolygonF readPoints(LeReader& in, std::uint64_t count, bool wide) {
     const std::uint64_t each = wide ? 8 : 4;
     if (count > in.remaining() / each) {
         in.skip(in.remaining() + 1);
@@ -35,7 +35,7 @@ inline QPolygonF ReadPoints(LeReader& in, std::uint64_t count, bool wide) {
 }
 
 // Edges left, top, right, bottom.
-inline QRectF ReadRect32(LeReader& in) {
+inline QRectF readRect32(LeReader& in) {
     const double l = in.s32(), t = in.s32(), r = in.s32(), b = in.s32();
     return QRectF(QPointF(l, t), QPointF(r, b));
 }
@@ -43,24 +43,24 @@ inline QRectF ReadRect32(LeReader& in) {
 // The logical pen, brush and font as both forms store them: the same fields, 32 bits wide in
 // enhanced files and 16 in Windows metafiles. One step from the record's fields to the object,
 // for both readers; the font's face name, which the forms encode differently, follows.
-inline std::int32_t ReadField(LeReader& in, bool wide) { return wide ? in.s32() : in.s16(); }
+inline std::int32_t readField(LeReader& in, bool wide) { return wide ? in.s32() : in.s16(); }
 
-inline GdiObject ReadPenObject(LeReader& in, bool wide) {
+inline GdiObject readPenObject(LeReader& in, bool wide) {
     GdiObject o;
     o.kind = GdiObject::Pen;
     o.pen.style = std::uint32_t(wide ? in.u32() : in.u16());
-    o.pen.width = ReadField(in, wide);
-    ReadField(in, wide);  // the height of the width point
-    o.pen.color = ReadColorRef(in);
+    o.pen.width = readField(in, wide);
+    readField(in, wide);  // the height of the width point
+    o.pen.color = readColorRef(in);
     return o;
 }
 
 // Styles other than solid, hollow and hatched need a bitmap the logical brush does not carry.
-inline GdiObject ReadBrushObject(LeReader& in, bool wide) {
+inline GdiObject readBrushObject(LeReader& in, bool wide) {
     GdiObject o;
     o.kind = GdiObject::Brush;
     o.brush.style = std::uint32_t(wide ? in.u32() : in.u16());
-    o.brush.color = ReadColorRef(in);
+    o.brush.color = readColorRef(in);
     o.brush.hatch = std::uint32_t(wide ? in.u32() : in.u16());
     if (o.brush.style != LogBrush::Solid && o.brush.style != LogBrush::Null &&
         o.brush.style != LogBrush::Hatched)
@@ -69,15 +69,15 @@ inline GdiObject ReadBrushObject(LeReader& in, bool wide) {
 }
 
 // Up to and including the 4 bytes before the face name.
-inline GdiObject ReadFontObject(LeReader& in, bool wide) {
+inline GdiObject readFontObject(LeReader& in, bool wide) {
     GdiObject o;
     o.kind = GdiObject::Font;
     LogFont& f = o.font;
-    f.height = ReadField(in, wide);
-    f.width = ReadField(in, wide);
-    f.escapement = ReadField(in, wide);
-    ReadField(in, wide);  // orientation
-    f.weight = ReadField(in, wide);
+    f.height = readField(in, wide);
+    f.width = readField(in, wide);
+    f.escapement = readField(in, wide);
+    readField(in, wide);  // orientation
+    f.weight = readField(in, wide);
     f.italic = in.u8();
     f.underline = in.u8();
     f.strikeOut = in.u8();

@@ -16,14 +16,14 @@ QImage playedFrame(const MetafileData& data, QSize size) {
     frame.fill(Qt::transparent);
     QPainter canvas(&frame);
     PainterBackend backend(canvas);
-    PlayMetafile(data, backend, QRect(QPoint(0, 0), size));
+    playMetafile(data, backend, QRect(QPoint(0, 0), size));
     return frame;
 }
 }  // namespace
 
 void TMetafile::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     auto data = ReadMetafile(std::move(bytes));
-    size_ = MetafilePixelSize(*data, display_);
+    size_ = metafilePixelSize(*data, display_);
     data_ = std::move(data);
     frame_.reset();
 }
@@ -59,7 +59,7 @@ void TMetafile::Draw(QPainter& canvas, const QRect& rect) {
         }
     }
     PainterBackend backend(canvas);
-    PlayMetafile(*data_, backend, rect);
+    playMetafile(*data_, backend, rect);
 }
 
 std::unique_ptr<TGraphic> TMetafile::Clone() const { return std::make_unique<TMetafile>(*this); }

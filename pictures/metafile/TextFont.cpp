@@ -84,7 +84,7 @@ QString familyFor(const QString& face) {
 
 }  // namespace
 
-QFont OutputFont(const LogFont& lf, double yScale, double xScale) {
+QFont outputFont(const LogFont& lf, double yScale, double xScale) {
     QFont font(familyFor(lf.face));
     font.setStyleStrategy(QFont::PreferOutline);
     const int weight = lf.weight <= 0 ? 400 : std::clamp(lf.weight, 100, 900);
@@ -115,11 +115,11 @@ QFont OutputFont(const LogFont& lf, double yScale, double xScale) {
     return font;
 }
 
-QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
+QString decodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
                     std::vector<std::uint8_t>* bytesPerUnit) {
     const bool symbol = symbolText(font);
-    const int codePage = symbol ? 0 : CodePageOfCharSet(font.charSet);
-    if (!symbol && codePage != 1252) return DecodeCodePage(bytes, codePage, bytesPerUnit);
+    const int codePage = symbol ? 0 : codePageOfCharSet(font.charSet);
+    if (!symbol && codePage != 1252) return decodeCodePage(bytes, codePage, bytesPerUnit);
     // The symbol set and Windows-1252, by far the most common, take one byte a character.
     if (bytesPerUnit) bytesPerUnit->assign(bytes.size(), 1);
     QString out;
@@ -135,11 +135,11 @@ QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
     return out;
 }
 
-QString DecodeFaceName(std::span<const std::uint8_t> bytes) {
-    return DecodeText8(bytes, LogFont{});
+QString decodeFaceName(std::span<const std::uint8_t> bytes) {
+    return decodeText8(bytes, LogFont{});
 }
 
-QString DecodeText16(std::span<const std::uint8_t> bytes, const LogFont& font) {
+QString decodeText16(std::span<const std::uint8_t> bytes, const LogFont& font) {
     // Symbol fonts are written either with their own codes or with those codes moved to the
     // private use area at 0xF000.
     const bool symbol = symbolText(font);
@@ -154,7 +154,7 @@ QString DecodeText16(std::span<const std::uint8_t> bytes, const LogFont& font) {
     return out;
 }
 
-QString OutputText(const QString& text, const LogFont& font) {
+QString outputText(const QString& text, const LogFont& font) {
     if (!symbolFace(font)) return text;
     QString out = text;
     for (QChar& c : out) {

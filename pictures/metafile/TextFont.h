@@ -10,20 +10,20 @@
 #include "pictures/metafile/GdiObject.h"
 
 // yScale, xScale: output pixels per logical unit along each axis.
-QFont OutputFont(const LogFont& font, double yScale, double xScale);
+QFont outputFont(const LogFont& font, double yScale, double xScale);
 
 // 8-bit text in the font's character set: through the set's Windows code page (Windows-1252 for
 // the ANSI and default sets), the Symbol font's code page for the symbol set, Latin-1 for sets
-// without a code page. bytesPerUnit as for DecodeCodePage.
-QString DecodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
+// without a code page. bytesPerUnit as for decodeCodePage.
+QString decodeText8(std::span<const std::uint8_t> bytes, const LogFont& font,
                     std::vector<std::uint8_t>* bytesPerUnit = nullptr);
 
 // An 8-bit face name (Windows-1252).
-QString DecodeFaceName(std::span<const std::uint8_t> bytes);
+QString decodeFaceName(std::span<const std::uint8_t> bytes);
 
 // Little-endian UTF-16 text; a symbol font's codes become the characters they draw.
-QString DecodeText16(std::span<const std::uint8_t> bytes, const LogFont& font = {});
+QString decodeText16(std::span<const std::uint8_t> bytes, const LogFont& font = {});
 
 // The text as the output font draws it: the Symbol face's stand-in keeps its glyphs at the
 // Symbol code page's codes, as the Windows font does, so its characters go back to those codes.
-QString OutputText(const QString& text, const LogFont& font);
+QString outputText(const QString& text, const LogFont& font);

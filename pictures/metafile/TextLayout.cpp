@@ -230,14 +230,14 @@ Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& 
 
 }  // namespace
 
-LaidOutText LayOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
+LaidOutText layOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
                        const QTransform& t, QPointF origin) {
     LaidOutText out;
     TextRun& run = out.run;
     const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
     const bool byGlyphIndex = options.flags & TextOptions::GlyphIndices;
-    if (!byGlyphIndex) run.text = OutputText(text, dc.font);
-    run.font = OutputFont(dc.font, yScale, xScale);
+    if (!byGlyphIndex) run.text = outputText(text, dc.font);
+    run.font = outputFont(dc.font, yScale, xScale);
     run.color = dc.textColor;
     // The escapement turns the baseline from the logical x axis towards the logical -y axis
     // (up on a default page), so a page whose y axis points up turns it the other way on screen.

@@ -37,5 +37,5 @@ struct LaidOutText {
 };
 
 // origin: the reference point (or the current position) in output coordinates.
-LaidOutText LayOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
+LaidOutText layOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
                        const QTransform& logicalToOutput, QPointF origin);

@@ -113,7 +113,7 @@ bool clipSegment(QPointF& p, QPointF& q, const QRectF& r) {
 
 }  // namespace
 
-std::optional<Figures> FlattenVisible(const QPainterPath& path, const QRectF& guard,
+std::optional<Figures> flattenVisible(const QPainterPath& path, const QRectF& guard,
                                       PlayBudget& budget) {
     Figures figures;
     const int n = path.elementCount();
@@ -141,7 +141,7 @@ std::optional<Figures> FlattenVisible(const QPainterPath& path, const QRectF& gu
     return figures;
 }
 
-QPainterPath ClipFill(const Figures& figures, const QRectF& box, Qt::FillRule rule) {
+QPainterPath clipFill(const Figures& figures, const QRectF& box, Qt::FillRule rule) {
     QPainterPath out;
     out.setFillRule(rule);
     for (const Figure& f : figures) {
@@ -153,7 +153,7 @@ QPainterPath ClipFill(const Figures& figures, const QRectF& box, Qt::FillRule ru
     return out;
 }
 
-QPainterPath ClipStroke(const Figures& figures, const QRectF& box) {
+QPainterPath clipStroke(const Figures& figures, const QRectF& box) {
     QPainterPath out;
     for (const Figure& f : figures) {
         bool open = false;  // the last piece ended where the next segment starts
@@ -172,7 +172,7 @@ QPainterPath ClipStroke(const Figures& figures, const QRectF& box) {
     return out;
 }
 
-RasterCost MeasureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke) {
+RasterCost measureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke) {
     RasterCost cost;
     const double top = std::floor(visible.top());
     const int rows = int(std::clamp(std::ceil(visible.bottom()) - top, 0.0, 65536.0));

@@ -21,13 +21,13 @@ using Figures = std::vector<Figure>;
 
 // The path's subpaths as polygons; curve segments are charged to the budget. Nothing when the
 // budget ran out on the way.
-std::optional<Figures> FlattenVisible(const QPainterPath& path, const QRectF& guard,
+std::optional<Figures> flattenVisible(const QPainterPath& path, const QRectF& guard,
                                       PlayBudget& budget);
 
 // Every figure as a fill (implicitly closed) clipped to box, with the path's fill rule.
-QPainterPath ClipFill(const Figures& figures, const QRectF& box, Qt::FillRule rule);
+QPainterPath clipFill(const Figures& figures, const QRectF& box, Qt::FillRule rule);
 // The figures' lines cut to the pieces within box.
-QPainterPath ClipStroke(const Figures& figures, const QRectF& box);
+QPainterPath clipStroke(const Figures& figures, const QRectF& box);
 
 struct RasterCost {
     std::int64_t edgeRows = 0;          // each edge times the visible rows it crosses
@@ -37,4 +37,4 @@ struct RasterCost {
 // The rows of visible that each edge covers, and the pixels it passes in them; a stroke of
 // half width reach covers the rows of both its sides and of its joins, reach further up and
 // down.
-RasterCost MeasureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke);
+RasterCost measureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke);

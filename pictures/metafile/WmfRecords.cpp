@@ -85,8 +85,8 @@ QRectF rectBRTL(LeReader& in) {
 
 // --- state ---------------------------------------------------------------------------------
 
-void bkColor(Record& r) { r.player.dc().bkColor = ReadColorRef(r.in); }
-void textColor(Record& r) { r.player.dc().textColor = ReadColorRef(r.in); }
+void bkColor(Record& r) { r.player.dc().bkColor = readColorRef(r.in); }
+void textColor(Record& r) { r.player.dc().textColor = readColorRef(r.in); }
 void bkMode(Record& r) { r.player.dc().bkMode = r.in.u16(); }
 void rop2(Record& r) { r.player.dc().rop2 = r.in.u16(); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = r.in.u16(); }
@@ -104,7 +104,7 @@ void lineTo(Record& r) { r.player.lineTo(pointYX(r.in)); }
 void saveDC(Record& r) { r.player.saveDC(); }
 void restoreDC(Record& r) { r.player.restoreDC(r.in.s16()); }
 void setPixel(Record& r) {
-    const QColor c = ReadColorRef(r.in);
+    const QColor c = readColorRef(r.in);
     r.player.setPixel(pointYX(r.in), c);
 }
 
@@ -112,7 +112,7 @@ void setPixel(Record& r) {
 
 template <void (MetafilePlayer::*Draw)(const QPolygonF&)>
 void poly(Record& r) {
-    const QPolygonF points = ReadPoints(r.in, std::uint16_t(r.in.s16()), false);
+    const QPolygonF points = readPoints(r.in, std::uint16_t(r.in.s16()), false);
     if (!r.in.failed()) (r.player.*Draw)(points);
 }
 
@@ -123,7 +123,7 @@ void polyPolygon(Record& r) {
     for (auto& c : counts) c = r.in.u16();
     std::vector<QPolygonF> polygons;
     for (auto c : counts) {
-        polygons.push_back(ReadPoints(r.in, c, false));
+        polygons.push_back(readPoints(r.in, c, false));
         if (r.in.failed()) return;
     }
     r.player.polyPolygon(polygons);
@@ -150,18 +150,18 @@ void deleteObject(Record& r) { r.player.deleteObject(r.in.u16()); }
 void selectClipRegion(Record& r) {
     const GdiObject* o = r.player.object(r.in.u16());
     if (o && o->kind == GdiObject::Region)
-        r.player.selectClipRegion(RegionOutline(o->region, r.player.logicalToOutput()),
+        r.player.selectClipRegion(regionOutline(o->region, r.player.logicalToOutput()),
                                   MetafilePlayer::Copy);
     else
         r.player.selectClipRegion(std::nullopt, MetafilePlayer::Copy);
 }
 
 void createPen(Record& r) {
-    GdiObject o = ReadPenObject(r.in, false);
+    GdiObject o = readPenObject(r.in, false);
     if (!r.in.failed()) r.player.createObjectInFreeSlot(std::move(o));
 }
 
-void createBrush(Record& r) { r.player.createObjectInFreeSlot(ReadBrushObject(r.in, false)); }
+void createBrush(Record& r) { r.player.createObjectInFreeSlot(readBrushObject(r.in, false)); }
 
 // The old form's bitmap is device-dependent: its brush draws grey.
 template <bool Packed>
@@ -176,7 +176,7 @@ void createPatternBrush(Record& r) {
         const std::uint16_t style = r.in.u16();
         r.in.u16();  // colour usage
         if (!r.in.failed()) {
-            o.brush.pattern = DecodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+            o.brush.pattern = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
             o.brush.monochrome = style == LogBrush::Pattern && o.brush.pattern.colorCount() == 2;
         }
     }
@@ -184,13 +184,13 @@ void createPatternBrush(Record& r) {
 }
 
 void createFont(Record& r) {
-    GdiObject o = ReadFontObject(r.in, false);
+    GdiObject o = readFontObject(r.in, false);
     LogFont& f = o.font;
     if (r.in.failed()) return;
     const auto face = r.in.bytes(std::min<std::size_t>(32, r.in.remaining()));
     std::size_t length = 0;
     while (length < face.size() && face[length]) ++length;
-    f.face = DecodeFaceName(face.first(length));
+    f.face = decodeFaceName(face.first(length));
     r.player.createObjectInFreeSlot(std::move(o));
 }
 
@@ -239,7 +239,7 @@ const GdiObject* objectOf(Record& r, std::uint16_t index, GdiObject::Kind kind) 
 std::optional<QPainterPath> regionOf(Record& r, std::uint16_t index) {
     const GdiObject* region = objectOf(r, index, GdiObject::Region);
     if (!region) return std::nullopt;
-    return RegionOutline(region->region, r.player.logicalToOutput());
+    return regionOutline(region->region, r.player.logicalToOutput());
 }
 
 void fillRegion(Record& r) {
@@ -274,7 +274,7 @@ void textOut(Record& r) {
     r.in.skip(count & 1);
     const QPointF at = pointYX(r.in);
     if (r.in.failed()) return;
-    r.player.textOut(at, DecodeText8(raw, r.player.dc().font), {});
+    r.player.textOut(at, decodeText8(raw, r.player.dc().font), {});
 }
 
 void extTextOut(Record& r) {
@@ -293,7 +293,7 @@ void extTextOut(Record& r) {
         for (std::uint16_t i = 0; i < count; ++i) options.dx.push_back(r.in.s16());
     // No dx/dy pairs here, and the string is read as 8-bit text even under a glyph-index flag.
     options.flags &= ~(0x2000u | MetafilePlayer::TextOptions::GlyphIndices);
-    r.player.textOut(at, DecodeText8(raw, r.player.dc().font, &options.dxPerUnit), options);
+    r.player.textOut(at, decodeText8(raw, r.player.dc().font, &options.dxPerUnit), options);
 }
 
 // --- bitmaps -------------------------------------------------------------------------------
@@ -336,7 +336,7 @@ void dibBlt(Record& r) {
     const Blit blit = readBlit(r.in, stretch);
     if (r.in.failed()) return;
     if (noBitmap) return r.player.patBlt(blit.target, rop);
-    const QImage image = DecodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+    const QImage image = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
     r.player.drawBitmap(image, blit.source, blit.target, rop);
 }
 
@@ -352,7 +352,7 @@ void dibToDevice(Record& r) {
     if (r.in.failed()) return;
     bool topDown = false;
     const QImage image =
-        DecodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget(), &topDown);
+        decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget(), &topDown);
     if (image.isNull()) return;
     if (!topDown) blit.source.moveTop(image.height() - blit.source.bottom());
     r.player.drawBitmap(image, blit.source, blit.target, rop);
@@ -433,7 +433,7 @@ const RecordKind* kindOf(std::uint16_t function) {
 
 }  // namespace
 
-PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player) {
+PlayResult playWindowsRecords(const MetafileData& data, MetafilePlayer& player) {
     const std::span<const std::uint8_t> all(data.bytes->data(), data.recordsEnd);
     std::size_t offset = data.recordsBegin + 18;  // the Windows metafile header
     while (offset <= all.size() && all.size() - offset >= 6) {

@@ -6,4 +6,4 @@
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/RecordReading.h"
 
-PlayResult PlayWindowsRecords(const MetafileData& data, MetafilePlayer& player);
+PlayResult playWindowsRecords(const MetafileData& data, MetafilePlayer& player);

@@ -17,4 +17,4 @@ void Beep() {
     }
 }
 
-void SetBeepSeam(std::function<void()> listener) { seam() = std::move(listener); }
+void setBeepSeam(std::function<void()> listener) { seam() = std::move(listener); }

@@ -6,4 +6,4 @@
 void Beep();
 
 // Installs a listener that replaces the real beep (tests); an empty function puts it back.
-void SetBeepSeam(std::function<void()> seam);
+void setBeepSeam(std::function<void()> seam);

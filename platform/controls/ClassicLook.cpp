@@ -17,7 +17,7 @@ const QColor kInfoBack(255, 255, 225);
 bool applied = false;
 }  // namespace
 
-void ApplyClassicLook() {
+void applyClassicLook() {
     if (applied) return;
     applied = true;
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "DejaVu Sans"});
@@ -46,10 +46,10 @@ void ApplyClassicLook() {
         palette.setColor(group, QPalette::Link, Qt::blue);
     }
     QApplication::setPalette(palette);
-    QApplication::setFont(SansSerifFont());
+    QApplication::setFont(sansSerifFont());
 }
 
-QFont SansSerifFont(int pixelHeight, bool bold) {
+QFont sansSerifFont(int pixelHeight, bool bold) {
     QFont font("MS Sans Serif");
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 11);
     font.setBold(bold);

@@ -7,12 +7,12 @@
 
 // Applies the style, the palette and the font substitutions to the application once; later
 // calls do nothing.
-void ApplyClassicLook();
+void applyClassicLook();
 
 // "MS Sans Serif" (the substituted font) with the given character height in pixels; the default
 // 8 points at 96 dots per inch (11 pixels) when height is 0. Layouts are in pixels, so the font is
 // too.
-QFont SansSerifFont(int pixelHeight = 0, bool bold = false);
+QFont sansSerifFont(int pixelHeight = 0, bool bold = false);
 
 // System colours of the scheme that the palette has no role for.
 namespace sysColor {

@@ -82,7 +82,7 @@ bool FileMask::Matches(const std::string& name) const {
     return false;
 }
 
-bool NameLessNoCase(const std::string& a, const std::string& b) {
+bool nameLessNoCase(const std::string& a, const std::string& b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         const auto p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[j]);
@@ -100,7 +100,7 @@ bool NameLessNoCase(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-std::vector<std::string> ListMatchingFiles(const std::string& folder, const FileMask& mask) {
-    return ListEntries(folder, EntryKind::RegularFile,
+std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask) {
+    return listEntries(folder, EntryKind::RegularFile,
                        [&mask](const std::string& name) { return mask.Matches(name); });
 }

@@ -24,8 +24,8 @@ private:
 
 // The regular files of folder (symbolic links to one count) that match the mask and are not
 // hidden, sorted by name without regard to case. A folder that cannot be read gives none.
-std::vector<std::string> ListMatchingFiles(const std::string& folder, const FileMask& mask);
+std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask);
 
 // Name order without regard to case: the characters of the UTF-8 names, simply case-folded (as
 // the file system's own name comparison folds them), in code point order; bytes break ties.
-bool NameLessNoCase(const std::string& a, const std::string& b);
+bool nameLessNoCase(const std::string& a, const std::string& b);

@@ -17,7 +17,7 @@ bool fits(const QFont& font, const QStringList& texts, int width) {
 }
 }  // namespace
 
-QFont FontThatFits(const QFont& preferred, const QStringList& texts, int width) {
+QFont fontThatFits(const QFont& preferred, const QStringList& texts, int width) {
     if (fits(preferred, texts, width)) return preferred;
     QFont narrow = preferred;
     narrow.setFamilies({QString::fromLatin1(kNarrowFace)});

@@ -6,4 +6,4 @@
 #include <QFont>
 #include <QStringList>
 
-QFont FontThatFits(const QFont& preferred, const QStringList& texts, int width);
+QFont fontThatFits(const QFont& preferred, const QStringList& texts, int width);

@@ -23,7 +23,7 @@ bool isKind(int dirFd, const dirent& entry, EntryKind kind) {
 }
 }  // namespace
 
-std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
+std::vector<std::string> listEntries(const std::string& folder, EntryKind kind,
                                      const std::function<bool(const std::string&)>& accept) {
     std::vector<std::string> names;
     const std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
@@ -36,6 +36,6 @@ std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
         if (accept && !accept(name)) continue;
         if (isKind(dirFd, *entry, kind)) names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), NameLessNoCase);
+    std::sort(names.begin(), names.end(), nameLessNoCase);
     return names;
 }

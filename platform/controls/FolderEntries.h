@@ -10,5 +10,5 @@ enum class EntryKind { Folder, RegularFile };
 // The entries of folder of that kind (a symbolic link counts as what it points to) whose names
 // do not start with "." and pass accept, sorted by name without regard to case. A folder that
 // cannot be read gives none.
-std::vector<std::string> ListEntries(const std::string& folder, EntryKind kind,
+std::vector<std::string> listEntries(const std::string& folder, EntryKind kind,
                                      const std::function<bool(const std::string&)>& accept = {});

@@ -83,7 +83,7 @@ void TDirectoryListBox::rebuild() {
         addRow(display(name), browsePicture::OpenFolder(), ++level, folder);
     }
     currentRow_ = count() - 1;
-    for (const std::string& name : ListEntries(directory_, EntryKind::Folder))
+    for (const std::string& name : listEntries(directory_, EntryKind::Folder))
         addRow(display(name), browsePicture::ClosedFolder(), level + 1,
                folderPath::Child(directory_, name));
     setCurrentRow(currentRow_);

@@ -79,7 +79,7 @@ void TFileListBox::ensureCreated() {
 }
 
 void TFileListBox::read() {
-    model_->SetNames(ListMatchingFiles(directory_, FileMask(mask_)));
+    model_->SetNames(listMatchingFiles(directory_, FileMask(mask_)));
     if (OnChange) OnChange();
 }
 

@@ -82,7 +82,7 @@ void TGradientCaption::paintEvent(QPaintEvent*) {
         const QIcon icon = window_->windowIcon();
         if (!icon.isNull()) icon.paint(&painter, IconRect());
 
-        QFont font = SansSerifFont(0, true);
+        QFont font = sansSerifFont(0, true);
         painter.setFont(font);
         painter.setPen(active_ ? sysColor::CaptionText() : sysColor::InactiveCaptionText());
         const QRect textRect(IconRect().right() + 4, 0,

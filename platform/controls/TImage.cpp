@@ -20,7 +20,7 @@ int clampSide(std::int64_t side) { return int(std::clamp<std::int64_t>(side, 0, 
 TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPicture>()) {
     picture_->OnChange = [this] { pictureChanged(); };
     // Read here, on the user-interface thread: pictures never ask the screen themselves.
-    picture_->SetDisplay(CurrentDisplayMetrics());
+    picture_->SetDisplay(currentDisplayMetrics());
     applyGeometry();
 }
 

@@ -30,7 +30,7 @@ TSlideListBox::TSlideListBox(QWidget* parent)
 }
 
 const std::string& TSlideListBox::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(FormatMessage(msg::ListIndex, index));
+    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::ListIndex, index));
     return items_[static_cast<std::size_t>(index)];
 }
 
@@ -79,12 +79,12 @@ void TSlideListBox::Clear() {
 }
 
 bool TSlideListBox::Selected(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(FormatMessage(msg::ListIndex, index));
+    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::ListIndex, index));
     return selected_[static_cast<std::size_t>(index)] != 0;
 }
 
 void TSlideListBox::SetSelected(int index, bool selected) {
-    if (index < 0 || index >= Count()) throw EListError(FormatMessage(msg::ListIndex, index));
+    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::ListIndex, index));
     char& mark = selected_[static_cast<std::size_t>(index)];
     if ((mark != 0) == selected) return;
     mark = selected ? 1 : 0;

@@ -41,4 +41,4 @@ public:
 };
 
 // Installs a seam (tests); nullptr puts the real dialogs back.
-void SetFileDialogSeam(FileDialogSeam* seam);
+void setFileDialogSeam(FileDialogSeam* seam);

@@ -25,7 +25,7 @@ public:
             box.caption = windowTitle();
             box.text = QString::fromUtf8(msg::FileNameTooLong);
             box.icon = MessageIcon::Warning;
-            ShowMessageBox(box);
+            showMessageBox(box);
             return;
         }
         QFileDialog::accept();
@@ -61,7 +61,7 @@ void keepDialogStateBesideStore() {
 }
 }  // namespace
 
-std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, QWidget* parent) {
+std::optional<std::string> showQtFileDialog(const FileDialogRequest& request, QWidget* parent) {
     keepDialogStateBesideStore();
     LimitedFileDialog dialog(parent);
     // Qt's own dialog behaves the same on every desktop and honours every setting below.

@@ -9,4 +9,4 @@
 class QWidget;
 
 // Shows the dialog modally over parent; the chosen full path, or nothing on cancel.
-std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, QWidget* parent);
+std::optional<std::string> showQtFileDialog(const FileDialogRequest& request, QWidget* parent);

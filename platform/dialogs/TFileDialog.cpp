@@ -8,7 +8,7 @@ namespace {
 FileDialogSeam* installedSeam = nullptr;
 }
 
-void SetFileDialogSeam(FileDialogSeam* seam) { installedSeam = seam; }
+void setFileDialogSeam(FileDialogSeam* seam) { installedSeam = seam; }
 
 TFileDialog::TFileDialog(FileDialogKind kind, QWidget* owner)
     : QObject(owner), kind_(kind), owner_(owner) {}
@@ -29,7 +29,7 @@ FileDialogRequest TFileDialog::Request() const {
 bool TFileDialog::Execute() {
     const FileDialogRequest request = Request();
     const std::optional<std::string> chosen =
-        installedSeam ? installedSeam->Show(request) : ShowQtFileDialog(request, owner_);
+        installedSeam ? installedSeam->Show(request) : showQtFileDialog(request, owner_);
     // A name longer than the dialog's buffer is a failed dialog, as if cancelled.
     if (!chosen || chosen->empty() || chosen->size() > MaxDialogFileName) return false;
     fileName_ = *chosen;

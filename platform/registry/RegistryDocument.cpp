@@ -10,7 +10,7 @@ unsigned char Lower(char c) {
 }
 }  // namespace
 
-bool SameRegistryName(std::string_view a, std::string_view b) {
+bool sameRegistryName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Lower(x) == Lower(y); });
 }

@@ -17,7 +17,7 @@ inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
 inline constexpr std::uint32_t REG_BINARY = 3;
 inline constexpr std::uint32_t REG_DWORD = 4;
 
-bool SameRegistryName(std::string_view a, std::string_view b);
+bool sameRegistryName(std::string_view a, std::string_view b);
 
 // Hash and equality of names without regard to ASCII case, for lookups by string_view.
 struct RegistryNameHash {
@@ -26,7 +26,7 @@ struct RegistryNameHash {
 };
 struct RegistryNameEqual {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return SameRegistryName(a, b); }
+    bool operator()(std::string_view a, std::string_view b) const { return sameRegistryName(a, b); }
 };
 // Positions in a vector by name.
 using RegistryNameIndex =

@@ -8,15 +8,15 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
-int HexDigit(char c) {
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -24,18 +24,18 @@ int HexDigit(char c) {
 }
 
 // One to eight hex digits, the whole of s.
-std::optional<std::uint32_t> ParseHex32(std::string_view s) {
+std::optional<std::uint32_t> parseHex32(std::string_view s) {
     if (s.empty() || s.size() > 8) return std::nullopt;
     std::uint32_t n = 0;
     for (char c : s) {
-        const int d = HexDigit(c);
+        const int d = hexDigit(c);
         if (d < 0) return std::nullopt;
         n = n << 4 | static_cast<std::uint32_t>(d);
     }
     return n;
 }
 
-bool IsValidUtf8(std::string_view s) {
+bool isValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -67,7 +67,7 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Reads a quoted string at the front of s (which starts with '"'); s is left after it.
-std::optional<std::string> TakeQuoted(std::string_view& s) {
+std::optional<std::string> takeQuoted(std::string_view& s) {
     std::string out;
     for (std::size_t i = 1; i < s.size(); ++i) {
         const char c = s[i];
@@ -100,12 +100,12 @@ public:
 
     RegistryParse Run() {
         std::size_t first = 0;
-        while (first < lines_.size() && Trim(lines_[first]).empty()) ++first;
+        while (first < lines_.size() && trim(lines_[first]).empty()) ++first;
         if (first == lines_.size()) return std::move(result_);  // empty: an empty store
-        if (Trim(lines_[first]) != RegistryTextHeader) Fail(first, "no header line");
+        if (trim(lines_[first]) != RegistryTextHeader) Fail(first, "no header line");
         for (next_ = first + 1; result_.Ok() && next_ < lines_.size();) {
             const std::size_t at = next_++;
-            const std::string_view line = Trim(lines_[at]);
+            const std::string_view line = trim(lines_[at]);
             if (line.empty() || line.front() == ';') continue;
             if (line.front() == '[') {
                 Section(at, line);
@@ -144,23 +144,23 @@ private:
         if (line.front() == '@') {
             line.remove_prefix(1);
         } else {
-            std::optional<std::string> quoted = TakeQuoted(line);
+            std::optional<std::string> quoted = takeQuoted(line);
             if (!quoted) return void(Fail(at, "bad value name"));
             name = std::move(*quoted);
         }
-        line = Trim(line);
+        line = trim(line);
         if (!line.starts_with('=')) return void(Fail(at, "'=' expected"));
-        line = Trim(line.substr(1));
+        line = trim(line.substr(1));
 
         std::uint32_t type;
         std::string data;
         if (line.starts_with('"')) {
-            std::optional<std::string> text = TakeQuoted(line);
-            if (!text || !Trim(line).empty()) return void(Fail(at, "bad string"));
+            std::optional<std::string> text = takeQuoted(line);
+            if (!text || !trim(line).empty()) return void(Fail(at, "bad string"));
             type = REG_SZ;
             data = std::move(*text) + '\0';
         } else if (line.starts_with("dword:")) {
-            const std::optional<std::uint32_t> n = ParseHex32(line.substr(6));
+            const std::optional<std::uint32_t> n = parseHex32(line.substr(6));
             if (!n) return void(Fail(at, "bad dword"));
             type = REG_DWORD;
             for (int shift = 0; shift < 32; shift += 8) data += static_cast<char>(*n >> shift);
@@ -170,7 +170,7 @@ private:
             if (line.starts_with('(')) {
                 const std::size_t close = line.find(')');
                 if (close == std::string_view::npos) return void(Fail(at, "bad hex type"));
-                const std::optional<std::uint32_t> n = ParseHex32(line.substr(1, close - 1));
+                const std::optional<std::uint32_t> n = parseHex32(line.substr(1, close - 1));
                 if (!n) return void(Fail(at, "bad hex type"));
                 type = *n;
                 line.remove_prefix(close + 1);
@@ -186,19 +186,19 @@ private:
     // Comma-separated bytes, continued on the next line after a trailing backslash.
     bool HexBytes(std::size_t at, std::string_view line, std::string& data) {
         for (;;) {
-            line = Trim(line);
+            line = trim(line);
             const bool more = line.ends_with('\\');
-            if (more) line = Trim(line.substr(0, line.size() - 1));
+            if (more) line = trim(line.substr(0, line.size() - 1));
             while (!line.empty()) {
                 const std::size_t comma = line.find(',');
-                const std::string_view item = Trim(line.substr(0, comma));
-                const std::optional<std::uint32_t> byte = ParseHex32(item);
+                const std::string_view item = trim(line.substr(0, comma));
+                const std::optional<std::uint32_t> byte = parseHex32(item);
                 if (!byte || item.size() > 2) return Fail(at, "bad hex byte");
                 data += static_cast<char>(*byte);
                 if (comma == std::string_view::npos) break;
                 line = line.substr(comma + 1);
                 // A trailing comma is allowed only where the data continues on the next line.
-                if (Trim(line).empty() && !more) return Fail(at, "bad hex byte");
+                if (trim(line).empty() && !more) return Fail(at, "bad hex byte");
             }
             if (!more) return true;
             if (next_ >= lines_.size()) return Fail(at, "hex data cut short");
@@ -213,7 +213,7 @@ private:
     RegistryKey* key_ = nullptr;
 };
 
-void AppendQuoted(std::string& out, std::string_view text) {
+void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
         if (c == '\\' || c == '"') out += '\\';
@@ -223,14 +223,14 @@ void AppendQuoted(std::string& out, std::string_view text) {
 }
 
 // Text that reads back the same from a quoted string: NUL-terminated, UTF-8, one line.
-bool QuotableText(std::string_view data) {
+bool quotableText(std::string_view data) {
     if (data.empty() || data.back() != '\0') return false;
     const std::string_view text = data.substr(0, data.size() - 1);
     return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos &&
-           IsValidUtf8(text);
+           isValidUtf8(text);
 }
 
-void AppendHex(std::string& out, std::uint32_t type, std::string_view data) {
+void appendHex(std::string& out, std::uint32_t type, std::string_view data) {
     static constexpr char digits[] = "0123456789abcdef";
     if (type == REG_BINARY) {
         out += "hex:";
@@ -257,9 +257,9 @@ void AppendHex(std::string& out, std::uint32_t type, std::string_view data) {
 
 }  // namespace
 
-RegistryParse ParseRegistryText(std::string_view text) { return Parser(text).Run(); }
+RegistryParse parseRegistryText(std::string_view text) { return Parser(text).Run(); }
 
-std::string FormatRegistryText(const RegistryDocument& document) {
+std::string formatRegistryText(const RegistryDocument& document) {
     std::string out(RegistryTextHeader);
     out += "\n\n";
     for (const RegistryKey& key : document.Keys()) {
@@ -268,11 +268,11 @@ std::string FormatRegistryText(const RegistryDocument& document) {
             if (value.name.empty()) {
                 out += '@';
             } else {
-                AppendQuoted(out, value.name);
+                appendQuoted(out, value.name);
             }
             out += '=';
-            if (value.type == REG_SZ && QuotableText(value.data)) {
-                AppendQuoted(out, std::string_view(value.data).substr(0, value.data.size() - 1));
+            if (value.type == REG_SZ && quotableText(value.data)) {
+                appendQuoted(out, std::string_view(value.data).substr(0, value.data.size() - 1));
             } else if (value.type == REG_DWORD && value.data.size() == 4) {
                 std::uint32_t n = 0;
                 for (int i = 3; i >= 0; --i) n = n << 8 | static_cast<unsigned char>(value.data[i]);
@@ -280,7 +280,7 @@ std::string FormatRegistryText(const RegistryDocument& document) {
                 out += "dword:";
                 for (int shift = 28; shift >= 0; shift -= 4) out += digits[n >> shift & 15];
             } else {
-                AppendHex(out, value.type, value.data);
+                appendHex(out, value.type, value.data);
             }
             out += '\n';
         }

@@ -30,6 +30,6 @@ struct RegistryParse {
 };
 
 // An empty text is an empty store. Anything not understood fails the whole text.
-RegistryParse ParseRegistryText(std::string_view text);
+RegistryParse parseRegistryText(std::string_view text);
 
-std::string FormatRegistryText(const RegistryDocument& document);
+std::string formatRegistryText(const RegistryDocument& document);

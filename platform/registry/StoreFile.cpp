@@ -25,12 +25,12 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool MakeFolders(const std::string& folder) {
+bool makeFolders(const std::string& folder) {
     struct stat st;
     if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     if (errno != ENOENT) return false;
     const std::string parent = FolderOf(folder);
-    if (parent != folder && !MakeFolders(parent)) return false;
+    if (parent != folder && !makeFolders(parent)) return false;
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
@@ -50,7 +50,7 @@ struct FileIdentity {
     }
 };
 
-ReadStatus ReadWhole(const InputFile& file, std::string& out) {
+ReadStatus readWhole(const InputFile& file, std::string& out) {
     if (!file.isOpen()) return file.missing() ? ReadStatus::Missing : ReadStatus::Failed;
     if (file.size() > StoreFile::MaxBytes) return ReadStatus::TooLarge;
     out.clear();
@@ -82,7 +82,7 @@ LastRead& lastRead() {
 }
 
 // A name beside the store that no file has yet.
-std::string AsideName(const std::string& path) {
+std::string asideName(const std::string& path) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -128,8 +128,8 @@ std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
         if (last.document && last.path == path_ && last.identity == identity) return last.document;
     }
     std::string text;
-    if (ReadWhole(file, text) != ReadStatus::Ok) return empty;
-    RegistryParse parse = ParseRegistryText(text);
+    if (readWhole(file, text) != ReadStatus::Ok) return empty;
+    RegistryParse parse = parseRegistryText(text);
     auto document =
         parse.Ok() ? std::make_shared<const RegistryDocument>(std::move(parse.document)) : empty;
     const std::lock_guard guard(last.mutex);
@@ -142,16 +142,16 @@ std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
 bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
                        std::chrono::milliseconds lockWait) {
     const std::string folder = FolderOf(path_);
-    if (!MakeFolders(folder)) return false;
+    if (!makeFolders(folder)) return false;
     const StoreLock lock(path_ + ".lock", lockWait);
     if (!lock.held()) return false;
 
     std::string text;
-    const ReadStatus status = ReadWhole(InputFile(path_), text);
+    const ReadStatus status = readWhole(InputFile(path_), text);
     if (status == ReadStatus::Failed) return false;  // rewriting what we cannot read would lose it
     if (status != ReadStatus::Missing && ::access(path_.c_str(), W_OK) != 0) return false;
     RegistryParse parse;
-    if (status == ReadStatus::Ok) parse = ParseRegistryText(text);
+    if (status == ReadStatus::Ok) parse = parseRegistryText(text);
     const bool unparseable = status == ReadStatus::TooLarge || !parse.Ok();
     RegistryDocument document = unparseable ? RegistryDocument{} : std::move(parse.document);
     if (!edit(document)) return true;
@@ -160,14 +160,14 @@ bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
     // store is there at every moment. Without hard links it is renamed instead.
     std::string aside;
     if (unparseable) {
-        aside = AsideName(path_);
+        aside = asideName(path_);
         const bool linked =
             ::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0;
         if (!linked && ::rename(path_.c_str(), aside.c_str()) != 0) return false;
         if (!linked) aside.clear();
     }
     try {
-        ReplaceFileContents(path_, FormatRegistryText(document));
+        replaceFileContents(path_, formatRegistryText(document));
     } catch (const Exception&) {
         if (!aside.empty()) ::unlink(aside.c_str());  // the store still holds the bad bytes
         return false;

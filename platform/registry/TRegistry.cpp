@@ -16,7 +16,7 @@ const char* RootName(TRootKey root) {
 }
 
 // Joins base and a relative path; empty when the result is not a valid key path.
-std::string JoinKeyPath(std::string base, std::string_view relative) {
+std::string joinKeyPath(std::string base, std::string_view relative) {
     while (!relative.empty() && relative.back() == '\\') relative.remove_suffix(1);
     if (relative.empty()) return base;
     if (relative.front() == '\\' || relative.find("\\\\") != std::string_view::npos) return {};
@@ -42,7 +42,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     } else if (current_) {
         base = *current_;
     }
-    const std::string path = JoinKeyPath(base, relative);
+    const std::string path = joinKeyPath(base, relative);
     if (path.empty()) return false;
 
     bool exists = StoreFile().Read()->FindKey(path) != nullptr;
@@ -78,16 +78,16 @@ std::string TRegistry::ReadString(const std::string& name) const {
     const std::optional<RegistryValue> found = value(name);
     if (!found || found->data.empty()) return {};
     if (found->type != REG_SZ && found->type != REG_EXPAND_SZ)
-        throw ERegistryException(FormatMessage(msg::RegInvalidType, name));
+        throw ERegistryException(formatMessage(msg::RegInvalidType, name));
     return found->data.substr(0, found->data.find('\0'));
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) const {
     const std::optional<RegistryValue> found = value(name);
     if (!found || found->data.size() > 4)
-        throw ERegistryException(FormatMessage(msg::RegGetFailed, name));
+        throw ERegistryException(formatMessage(msg::RegGetFailed, name));
     if (found->type != REG_DWORD)
-        throw ERegistryException(FormatMessage(msg::RegInvalidType, name));
+        throw ERegistryException(formatMessage(msg::RegInvalidType, name));
     std::uint32_t n = 0;  // shorter data fills the low bytes
     for (std::size_t i = found->data.size(); i-- > 0;)
         n = n << 8 | static_cast<unsigned char>(found->data[i]);
@@ -110,5 +110,5 @@ void TRegistry::write(const std::string& name, std::uint32_t type, std::string d
         // The key may have been set aside with a bad file since it was opened: it comes back.
         return document.AddKey(*current_).SetValue(name, type, data);
     });
-    if (!stored) throw ERegistryException(FormatMessage(msg::RegSetFailed, name));
+    if (!stored) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
 }

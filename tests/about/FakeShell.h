@@ -8,8 +8,8 @@
 
 class FakeShell : public ShellSeam {
 public:
-    FakeShell() { SetShellSeam(this); }
-    ~FakeShell() override { SetShellSeam(nullptr); }
+    FakeShell() { setShellSeam(this); }
+    ~FakeShell() override { setShellSeam(nullptr); }
 
     std::intptr_t Execute(const ShellRequest& request) override {
         requests.push_back(request);

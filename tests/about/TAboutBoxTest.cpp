@@ -28,12 +28,12 @@ protected:
         // The program file as built, with the version block the build put into it.
         const QString program = QCoreApplication::applicationDirPath() + "/../pixane";
         ASSERT_TRUE(QFile::exists(program)) << "build the program first: " << program.toStdString();
-        SetProgramFileNameOverride(QFile::encodeName(program).toStdString());
-        SetScreenSizeOverride(QSize(1024, 768));
+        setProgramFileNameOverride(QFile::encodeName(program).toStdString());
+        setScreenSizeOverride(QSize(1024, 768));
     }
     void TearDown() override {
-        SetProgramFileNameOverride(std::nullopt);
-        SetScreenSizeOverride(std::nullopt);
+        setProgramFileNameOverride(std::nullopt);
+        setScreenSizeOverride(std::nullopt);
     }
 
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
@@ -140,7 +140,7 @@ TEST_F(AboutBoxTest, FeedbackLinkIsTakenLiterallyWithTheScreenSizeOfTheClick) {
     EXPECT_EQ(confirm.defaultButton, 0);
     EXPECT_EQ(confirm.escapeButton, 1);
 
-    SetScreenSizeOverride(QSize(1920, 1200));
+    setScreenSizeOverride(QSize(1920, 1200));
     click(box.Label3);
     ASSERT_EQ(shell.requests.size(), 2u);
     EXPECT_EQ(shell.requests[1].file, FeedbackLink + "1920X1200");
@@ -158,7 +158,7 @@ TEST_F(AboutBoxTest, VersionLinkIsNamedAfterTheFileVersionNotTheLabel) {
 }
 
 TEST_F(AboutBoxTest, FileWithoutVersionBlockGivesTitleAndSpaceAndABareVersionPage) {
-    SetProgramFileNameOverride(std::nullopt);  // the test program carries no block
+    setProgramFileNameOverride(std::nullopt);  // the test program carries no block
     TAboutBox box(&owner);
     EXPECT_EQ(box.Label1->Caption(), "Pixane ");
     click(box.Label2);

@@ -59,7 +59,7 @@ TEST(Startup, ReferenceIsStoredBeforeTheCreationHandlerAndItsErrorIsShown) {
 TEST(Startup, ProgramWindowsExistAndOnlyTheSelectionWindowIsShown) {
     FreshApplication fresh;
     FakeMessageBoxes boxes;
-    CreateProgramWindows(fresh.app);
+    createProgramWindows(fresh.app);
     ASSERT_NE(frmSelector, nullptr);
     ASSERT_NE(frmProjector, nullptr);
     ASSERT_NE(AboutBox, nullptr);

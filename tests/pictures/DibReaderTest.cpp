@@ -328,7 +328,7 @@ TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
 TEST(DibReader, LargePalettePicturesKeepEveryRowByte) {
     // Past 8 MiB the rows are written another way; an odd width puts them at every alignment.
     const int width = 4099, height = 2100;
-    const auto rowBytes = static_cast<std::size_t>(DibRowBytes(width, 8));
+    const auto rowBytes = static_cast<std::size_t>(dibRowBytes(width, 8));
     Bytes file = infoHeader({.width = width, .height = height, .bitCount = 8});
     for (int i = 0; i < 256; ++i) put32(file, static_cast<std::uint32_t>(i));
     const std::size_t start = file.size();

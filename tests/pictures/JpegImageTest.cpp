@@ -213,7 +213,7 @@ TEST_F(JpegImageTest, EightBitModeQuantisesLikeDjpeg) {
     const Bytes bytes = encodeJpeg(jpegTestPattern(80, 60));
     JpegSettings settings;
     settings.pixelFormat = JpegPixelFormat::Bits8;
-    const JpegDecodeResult result = DecodeJpeg(bytes.data(), bytes.size(), settings, kImageLimits);
+    const JpegDecodeResult result = decodeJpeg(bytes.data(), bytes.size(), settings, kImageLimits);
     EXPECT_FALSE(result.failure);
     EXPECT_EQ(result.image.format(), QImage::Format_Indexed8);
     EXPECT_LE(result.image.colorCount(), 236);

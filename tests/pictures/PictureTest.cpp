@@ -53,7 +53,7 @@ bool isOpen(const std::string& path) {
 }
 }  // namespace
 
-TEST(PictureExtension, IsWhatFollowsTheLastDotOfTheName) {
+TEST(pictureExtension, IsWhatFollowsTheLastDotOfTheName) {
     const struct {
         const char* path;
         const char* extension;
@@ -62,7 +62,7 @@ TEST(PictureExtension, IsWhatFollowsTheLastDotOfTheName) {
         {"/p/archive.tar.bmp", "bmp"}, {"/p/name.", ""},          {"/p/a.b:c", ""},
         {"noextension", ""},           {"/p/.jpg", "jpg"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PictureExtension(c.path), c.extension) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(pictureExtension(c.path), c.extension) << c.path;
 }
 
 TEST(FileFormatTable, HoldsTheKindsInOrderAndIsSearchedFromTheLastIgnoringCase) {
@@ -76,7 +76,7 @@ TEST(FileFormatTable, HoldsTheKindsInOrderAndIsSearchedFromTheLastIgnoringCase) 
     EXPECT_EQ(FindFileFormat(""), nullptr);
 
     // A later registration of the same extension wins.
-    RegisterFileFormat("JPG", "test", [] { return std::make_unique<TJPEGImage>(); });
+    registerFileFormat("JPG", "test", [] { return std::make_unique<TJPEGImage>(); });
     EXPECT_EQ(FindFileFormat("jpg")->description, "test");
 }
 

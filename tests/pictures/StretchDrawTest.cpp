@@ -25,7 +25,7 @@ QImage drawInto(const QImage& image, const QSize& canvasSize, const QRect& rect,
     canvas.fill(Qt::magenta);
     QPainter painter(&canvas);
     painter.translate(translation);
-    StretchDrawBitmap(painter, rect, image);
+    stretchDrawBitmap(painter, rect, image);
     return canvas;
 }
 }  // namespace
@@ -37,7 +37,7 @@ TEST(StretchDraw, AveragesOnlyWhenAShallowDisplayShowsADeeperBitmap) {
     } cases[] = {{32, 24, false}, {32, 8, false}, {16, 24, false}, {8, 24, true},
                  {8, 8, false},   {4, 8, true},   {8, 1, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(StretchDrawAverages(c.display, c.bitmap), c.averages)
+        EXPECT_EQ(stretchDrawAverages(c.display, c.bitmap), c.averages)
             << c.display << " / " << c.bitmap;
 }
 
@@ -76,9 +76,9 @@ TEST(StretchDraw, ShallowDisplayAveragesADeeperBitmap) {
     QImage image(2, 1, QImage::Format_RGB888);
     image.setPixelColor(0, 0, Qt::black);
     image.setPixelColor(1, 0, Qt::white);
-    SetDisplayBitsPerPixelOverride(8);
+    setDisplayBitsPerPixelOverride(8);
     const QImage canvas = drawInto(image, {7, 1}, QRect(0, 0, 7, 1));
-    SetDisplayBitsPerPixelOverride(std::nullopt);
+    setDisplayBitsPerPixelOverride(std::nullopt);
     std::set<QRgb> colours;
     for (int x = 0; x < 7; ++x) colours.insert(canvas.pixel(x, 0));
     EXPECT_GT(colours.size(), 2u) << "no grey between black and white";

@@ -54,7 +54,7 @@ TEST(TIcon, LoadExaminesOnlyTheFirstSixBytes) {
 TEST(TIcon, DrawsAtTheStandardSizeAtTheTopLeftCornerOfAnyRectangle) {
     TIcon icon;
     icon.LoadFromBytes(share(iconFile({{32, 32, 24, solidIconImage(32, kRed)}})));
-    const QSize standard = StandardIconSize();
+    const QSize standard = standardIconSize();
     const QRect rects[] = {{0, 0, 120, 100}, {10, 20, 4, 4}, {50, 40, 32, 32}, {70, 60, 1, 90}};
     for (const QRect& rect : rects) {
         EXPECT_EQ(QSize(icon.Width(), icon.Height()), standard);
@@ -114,7 +114,7 @@ TEST(TIcon, TypeZeroIsTheStandardApplicationIcon) {
     icon.LoadFromBytes(share({0, 0, 0, 0, 0, 0}));
     QImage expected(120, 100, QImage::Format_RGB32);
     expected.fill(kGrey);
-    QPainter(&expected).drawImage(QPoint(3, 4), StandardApplicationIcon());
+    QPainter(&expected).drawImage(QPoint(3, 4), standardApplicationIcon());
     EXPECT_EQ(drawn(icon, {3, 4, 10, 10}), expected);
 }
 
@@ -150,7 +150,7 @@ TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
     const ImageLimits small{1 << 20, 8, 64, 256};
     for (const Bytes& image : {pngBytes(16, 16, kBlue), solidIconImage(16, kBlue)}) {
         const IcoImage::Result result =
-            IcoImage::build(iconFile({{16, 16, 32, image}}), StandardIconSize(), small);
+            IcoImage::build(iconFile({{16, 16, 32, image}}), standardIconSize(), small);
         EXPECT_EQ(result.failure, IcoImage::Failure::OutOfMemory) << result.reason;
     }
 }

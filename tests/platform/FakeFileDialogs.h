@@ -11,8 +11,8 @@
 
 class FakeFileDialogs : public FileDialogSeam {
 public:
-    FakeFileDialogs() { SetFileDialogSeam(this); }
-    ~FakeFileDialogs() override { SetFileDialogSeam(nullptr); }
+    FakeFileDialogs() { setFileDialogSeam(this); }
+    ~FakeFileDialogs() override { setFileDialogSeam(nullptr); }
 
     std::optional<std::string> Show(const FileDialogRequest& request) override {
         shown.push_back(request);

@@ -24,7 +24,7 @@ int widthOfNextBox(const QString& caption) {
     MessageBoxRequest request;
     request.caption = caption;
     request.text = "Select files first...";
-    ShowMessageBox(request);
+    showMessageBox(request);
     return width;
 }
 
@@ -40,7 +40,7 @@ QWindow* ownerOfNextBox() {
     MessageBoxRequest request;
     request.caption = "Pixane";
     request.text = "Cannot open file /gone.jpg";
-    ShowMessageBox(request);
+    showMessageBox(request);
     return owner;
 }
 }  // namespace
@@ -84,7 +84,7 @@ TEST(MessageBoxes, OwnedByTheWindowInFront) {
 // is made wide enough for the caption in a title bar's bold face, beside the window icon and the
 // three buttons that a manager may put there, each about a bar high.
 TEST(MessageBoxes, WideEnoughForTheCaptionBesideTheTitleBarButtons) {
-    ApplyClassicLook();
+    applyClassicLook();
     QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);

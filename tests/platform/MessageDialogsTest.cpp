@@ -47,7 +47,7 @@ TEST(MessageDialogs, OnlyYesConfirms) {
             caption = b.windowTitle();
             row.act(b);
         });
-        EXPECT_EQ(ConfirmationDialog("Go?"), row.result);
+        EXPECT_EQ(confirmationDialog("Go?"), row.result);
         EXPECT_EQ(caption, "Confirm");
     }
 }
@@ -60,7 +60,7 @@ TEST(MessageDialogs, ErrorDialogClosesOnEscAndEnter) {
                    b.buttons().size() == 1;
             QTest::keyClick(&b, key);
         });
-        ErrorDialog("Failed");
+        errorDialog("Failed");
         EXPECT_TRUE(stop);
     }
 }

@@ -41,7 +41,7 @@ std::uint32_t DwordOf(const RegistryValue* v) {
 
 // The seq the store holds now; 0 while it cannot be read.
 std::uint32_t StoredSeq(const StoreFolder& store) {
-    const RegistryParse parse = ParseRegistryText(store.ReadStore());
+    const RegistryParse parse = parseRegistryText(store.ReadStore());
     const RegistryKey* settings = parse.document.FindKey(SettingsPath);
     const RegistryValue* seq = settings ? settings->FindValue("seq") : nullptr;
     return seq && seq->type == REG_DWORD ? DwordOf(seq) : 0;
@@ -61,7 +61,7 @@ TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     store.WriteStore(std::string(StoreHeader) + SettingsSection + kept +
                      "\"seq\"=dword:00000000\n\"payload\"=\"" + Payload(0).substr(0, 65538) +
                      "\"\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=dword:00000001\n");
-    const RegistryDocument initial = ParseRegistryText(store.ReadStore()).document;
+    const RegistryDocument initial = parseRegistryText(store.ReadStore()).document;
 
     std::mt19937 random(20261222);
     int windowMs = 30;  // widened while no payload gets through, as on a loaded machine
@@ -80,7 +80,7 @@ TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
         const int status = WaitFor(writer);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
 
-        const RegistryParse parse = ParseRegistryText(store.ReadStore());
+        const RegistryParse parse = parseRegistryText(store.ReadStore());
         ASSERT_TRUE(parse.Ok()) << "round " << round << ": " << parse.error << " at line "
                                 << parse.line;
         const RegistryKey* settings = parse.document.FindKey(SettingsPath);
@@ -121,7 +121,7 @@ TEST(RegistryReliability, TwoWritersAtOnceBothEndUpInTheFile) {
     EXPECT_EQ(WaitFor(a), 0);
     EXPECT_EQ(WaitFor(b), 0);
 
-    const RegistryParse parse = ParseRegistryText(store.ReadStore());
+    const RegistryParse parse = parseRegistryText(store.ReadStore());
     ASSERT_TRUE(parse.Ok()) << parse.error;
     const RegistryKey* settings = parse.document.FindKey(SettingsPath);
     ASSERT_NE(settings, nullptr);
@@ -168,7 +168,7 @@ TEST(RegistryReliability, AWriterKilledWhileSettingABadStoreAsideLeavesAStoreInP
     store.WriteStore(garbage);
     const auto start = std::chrono::steady_clock::now();
     const pid_t first = StartWriter({"loop"});
-    while (ParseRegistryText(store.ReadStore()).document.Keys().empty())
+    while (parseRegistryText(store.ReadStore()).document.Keys().empty())
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const auto window = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now() - start)

@@ -144,12 +144,12 @@ TEST(Registry, ARewriteKeepsEverythingItDoesNotTouch) {
         reg.WriteString("Dir", "/tmp");
         reg.WriteInteger("seRT", 5);
     }
-    RegistryDocument expected = ParseRegistryText(before).document;
+    RegistryDocument expected = parseRegistryText(before).document;
     RegistryKey& settings = *expected.FindKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
     settings.SetValue("cbAR", REG_DWORD, std::string("\1\0\0\0", 4));
     settings.SetValue("Dir", REG_SZ, std::string("/tmp\0", 5));
     settings.SetValue("seRT", REG_DWORD, std::string("\5\0\0\0", 4));
-    const RegistryParse after = ParseRegistryText(store.ReadStore());
+    const RegistryParse after = parseRegistryText(store.ReadStore());
     ASSERT_TRUE(after.Ok()) << after.error;
     EXPECT_EQ(after.document, expected);
 }
@@ -176,7 +176,7 @@ TEST(Registry, AnUnparseableStoreReadsAsEmptyAndIsSetAsideBeforeItIsRewritten) {
         if (name.starts_with("user.reg.bad-"))
             contents.insert(ReadFile(store.Folder() + "/" + name));
     EXPECT_EQ(contents, (std::set<std::string>{garbage + "0", garbage + "1"}));
-    EXPECT_TRUE(ParseRegistryText(store.ReadStore()).Ok());
+    EXPECT_TRUE(parseRegistryText(store.ReadStore()).Ok());
 }
 
 TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
@@ -247,7 +247,7 @@ TEST(Registry, AStoreOfManyForeignKeysIsReadAndRewrittenInTimeInProportionToIt) 
         },
         60);
     EXPECT_EQ(outcome, "5 6");
-    const RegistryParse after = ParseRegistryText(store.ReadStore());
+    const RegistryParse after = parseRegistryText(store.ReadStore());
     ASSERT_TRUE(after.Ok());
     EXPECT_EQ(after.document.Keys().size(), 60001u);
 }

@@ -55,12 +55,12 @@ std::string WithCrLf(std::string text) {
 }  // namespace
 
 TEST(RegistryText, ReadsAndWritesEveryKindOfValue) {
-    const RegistryParse parse = ParseRegistryText(Canonical);
+    const RegistryParse parse = parseRegistryText(Canonical);
     ASSERT_TRUE(parse.Ok()) << parse.error << " at line " << parse.line;
     EXPECT_EQ(parse.document, CanonicalDocument());
-    EXPECT_EQ(FormatRegistryText(CanonicalDocument()), Canonical);
+    EXPECT_EQ(formatRegistryText(CanonicalDocument()), Canonical);
 
-    const RegistryParse crlf = ParseRegistryText(WithCrLf(Canonical));
+    const RegistryParse crlf = parseRegistryText(WithCrLf(Canonical));
     ASSERT_TRUE(crlf.Ok()) << crlf.error;
     EXPECT_EQ(crlf.document, CanonicalDocument());
 }
@@ -88,7 +88,7 @@ TEST(RegistryText, AcceptsWhatTheExportToolAndPeopleWrite) {
          Bytes({0xE9, 0})},
     };
     for (const Case& c : cases) {
-        const RegistryParse parse = ParseRegistryText(c.text);
+        const RegistryParse parse = parseRegistryText(c.text);
         ASSERT_TRUE(parse.Ok()) << c.what << ": " << parse.error;
         const RegistryKey* k = parse.document.FindKey("hkey_current_user\\a");
         ASSERT_NE(k, nullptr) << c.what;
@@ -96,8 +96,8 @@ TEST(RegistryText, AcceptsWhatTheExportToolAndPeopleWrite) {
         EXPECT_EQ(k->Values()[0].type, c.type) << c.what;
         EXPECT_EQ(k->Values()[0].data, c.data) << c.what;
     }
-    EXPECT_TRUE(ParseRegistryText("").Ok());
-    EXPECT_TRUE(ParseRegistryText("\n\r\n").document.Keys().empty());
+    EXPECT_TRUE(parseRegistryText("").Ok());
+    EXPECT_TRUE(parseRegistryText("\n\r\n").document.Keys().empty());
 }
 
 TEST(RegistryText, RefusesTextItDoesNotUnderstand) {
@@ -123,8 +123,8 @@ TEST(RegistryText, RefusesTextItDoesNotUnderstand) {
         {"continuation at the end", header + key + "\"v\"=hex:41,\\\n"},
         {"stray line", header + key + "v=1\n"},
     };
-    for (const auto& [what, text] : cases) EXPECT_FALSE(ParseRegistryText(text).Ok()) << what;
-    EXPECT_EQ(ParseRegistryText(header + key + "\n\"v\"=\"abc\n").line, 4);
+    for (const auto& [what, text] : cases) EXPECT_FALSE(parseRegistryText(text).Ok()) << what;
+    EXPECT_EQ(parseRegistryText(header + key + "\n\"v\"=\"abc\n").line, 4);
 }
 
 TEST(RegistryText, TextThatAQuotedStringCannotHoldIsWrittenAsHex) {
@@ -136,13 +136,13 @@ TEST(RegistryText, TextThatAQuotedStringCannotHoldIsWrittenAsHex) {
     k.SetValue("no nul", REG_SZ, "ab");
     k.SetValue("short dword", REG_DWORD, Bytes({1, 2}));
     k.SetValue("long binary", REG_BINARY, std::string(100, 'x'));
-    const std::string text = FormatRegistryText(d);
+    const std::string text = formatRegistryText(d);
     EXPECT_NE(text.find("\"latin1\"=hex(1):2f,e9,00\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\"short dword\"=hex(4):01,02\n"), std::string::npos) << text;
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1)
         EXPECT_LE(end - start, 80u) << "long line in\n" << text;
-    const RegistryParse back = ParseRegistryText(text);
+    const RegistryParse back = parseRegistryText(text);
     ASSERT_TRUE(back.Ok()) << back.error << " at line " << back.line << "\n" << text;
     EXPECT_EQ(back.document, d);
 }

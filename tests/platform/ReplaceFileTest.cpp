@@ -35,7 +35,7 @@ TEST(ReplaceFile, ReplacesContentsAndKeepsPermissions) {
     WriteFile(target, "old contents, longer than the new ones\r\n");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
 
-    ReplaceFileContents(target, "new\r\n");
+    replaceFileContents(target, "new\r\n");
 
     EXPECT_EQ(ReadFile(target), "new\r\n");
     EXPECT_EQ(modeOf(target) & 07777, 0640u);
@@ -45,7 +45,7 @@ TEST(ReplaceFile, ReplacesContentsAndKeepsPermissions) {
 TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
     TemporaryFolder folder;
     const mode_t previous = ::umask(027);
-    ReplaceFileContents(folder / "new.txt", "x");
+    replaceFileContents(folder / "new.txt", "x");
     ::umask(previous);
     EXPECT_EQ(modeOf(folder / "new.txt") & 07777, 0640u);
     EXPECT_EQ(ReadFile(folder / "new.txt"), "x");
@@ -61,15 +61,15 @@ TEST(ReplaceFile, LinksAreFollowedAndStayLinks) {
     ASSERT_EQ(::symlink("../new.txt", (folder / "sub/hop.txt").c_str()), 0);
     ASSERT_EQ(::symlink("loop.txt", (folder / "loop.txt").c_str()), 0);
 
-    ReplaceFileContents(folder / "link.txt", "new");
-    ReplaceFileContents(folder / "dangling.txt", "created");
+    replaceFileContents(folder / "link.txt", "new");
+    replaceFileContents(folder / "dangling.txt", "created");
 
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "link.txt")));
     EXPECT_EQ(ReadFile(folder / "real.txt"), "new");
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "dangling.txt")));
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "sub/hop.txt")));
     EXPECT_EQ(ReadFile(folder / "new.txt"), "created");
-    EXPECT_THROW(ReplaceFileContents(folder / "loop.txt", "x"), EFCreateError);
+    EXPECT_THROW(replaceFileContents(folder / "loop.txt", "x"), EFCreateError);
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "loop.txt")));
 }
 
@@ -82,7 +82,7 @@ TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
     for (const std::string& path : {folder / "plain/list.txt", folder / "missing/list.txt",
                                     folder / "sub", folder / "pipe"}) {
         try {
-            ReplaceFileContents(path, "x");
+            replaceFileContents(path, "x");
             ADD_FAILURE() << path << " written";
         } catch (const EFCreateError& error) {
             EXPECT_EQ(error.Message(), "Cannot create file " + path);
@@ -121,7 +121,7 @@ TEST(ReplaceFile, TheRightsToTheFolderAndTheFileDecideHowItIsWritten) {
             ASSERT_EQ(::chmod(target.c_str(), *c.fileMode), 0);
         }
         ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
-        EXPECT_EQ(ErrorClassInChild(dropPrivileges, [&] { ReplaceFileContents(target, "new"); }),
+        EXPECT_EQ(ErrorClassInChild(dropPrivileges, [&] { replaceFileContents(target, "new"); }),
                   c.raised)
             << c.name;
         ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
@@ -143,7 +143,7 @@ TEST(ReplaceFile, AFileSizeLimitRaisesWriteErrorAndKeepsTheOldFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
     EXPECT_EQ(ErrorClassInChild(limitFileSize,
-                                [&] { ReplaceFileContents(target, std::string(100000, 'x')); }),
+                                [&] { replaceFileContents(target, std::string(100000, 'x')); }),
               "EWriteError");
     EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
@@ -168,7 +168,7 @@ TEST(ReplaceFile, AFullFileSystemRaisesWriteErrorAndKeepsTheOldFile) {
         ASSERT_EQ(::chmod(mountPoint.c_str(), folderMode), 0);
         EXPECT_EQ(
             ErrorClassInChild(dropPrivileges,
-                              [&] { ReplaceFileContents(target, std::string(1 << 20, 'x')); }),
+                              [&] { replaceFileContents(target, std::string(1 << 20, 'x')); }),
             "EWriteError")
             << std::oct << folderMode;
         EXPECT_EQ(ReadFile(target), "old") << std::oct << folderMode;
@@ -186,7 +186,7 @@ TEST(ReplaceFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) 
     for (int round = 0; round < 100; ++round) {
         const pid_t writer = ::fork();
         if (writer == 0) {
-            for (int n = 1;; ++n) ReplaceFileContents(target, contents(n));
+            for (int n = 1;; ++n) replaceFileContents(target, contents(n));
         }
         ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
@@ -204,7 +204,7 @@ TEST(ReplaceFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) 
         ASSERT_LE(NamesIn(folder.path()).size(), 2u)
             << "round " << round << ": temporaries pile up";
     }
-    ReplaceFileContents(target, contents(1));
+    replaceFileContents(target, contents(1));
     EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
 }
 
@@ -219,7 +219,7 @@ TEST(ReplaceFile, OnlyTemporariesThatNoWriterHoldsAreCleanedUp) {
     const int held = ::open((folder / ".pixane-00000002.tmp").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    ReplaceFileContents(folder / "list.txt", "new");
+    replaceFileContents(folder / "list.txt", "new");
 
     ::close(held);
     EXPECT_EQ(NamesIn(folder.path()), kept);

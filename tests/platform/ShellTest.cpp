@@ -57,9 +57,9 @@ TEST(Shell, HandsTheLinkOverAsOneArgumentThatNoShellInterprets) {
     const std::string link =
         "mailto:a@example.com?Subject=Pixane 2.1.0 (Build 60) Feedback + 1024X768"
         " $(touch x); `id` \"q\" 'q' * | & > y";
-    SetLaunchWaitOverride(std::chrono::seconds(30));  // until the record is whole
+    setLaunchWaitOverride(std::chrono::seconds(30));  // until the record is whole
     EXPECT_GT(open(link.c_str()), 32);
-    SetLaunchWaitOverride(std::nullopt);
+    setLaunchWaitOverride(std::nullopt);
     EXPECT_EQ(launcher.recorded(), link + '\0');
 }
 
@@ -87,9 +87,9 @@ TEST(Shell, ResultFollowsTheLauncherWithinTheWait) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         FakeLauncher launcher(row.then);
-        SetLaunchWaitOverride(row.wait);
+        setLaunchWaitOverride(row.wait);
         EXPECT_EQ(open("https://www.example.com/", row.verb) > 32, row.opened);
-        SetLaunchWaitOverride(std::nullopt);
+        setLaunchWaitOverride(std::nullopt);
         EXPECT_EQ(launcher.waitForRecord(row.runs ? answers : milliseconds(0)), row.runs);
     }
 }

@@ -35,14 +35,14 @@ TEST(StringListFile, SplitsOnEveryLineEndAndStopsAtNul) {
         {"8-bit bytes", "/p\xe9t\xff/x.jpg\r\n", {"/p\xe9t\xff/x.jpg"}},
     };
     for (const SplitCase& c : cases) {
-        EXPECT_EQ(SplitTextLines(c.text), c.lines) << c.name;
+        EXPECT_EQ(splitTextLines(c.text), c.lines) << c.name;
     }
 }
 
 TEST(StringListFile, WritesCrLfAfterEveryLine) {
-    EXPECT_EQ(JoinTextLines({}), "");
-    EXPECT_EQ(JoinTextLines({""}), "\r\n");
-    EXPECT_EQ(JoinTextLines({"/a//b.jpg", " c "}), "/a//b.jpg\r\n c \r\n");
+    EXPECT_EQ(joinTextLines({}), "");
+    EXPECT_EQ(joinTextLines({""}), "\r\n");
+    EXPECT_EQ(joinTextLines({"/a//b.jpg", " c "}), "/a//b.jpg\r\n c \r\n");
 }
 
 TEST(StringListFile, TextInPiecesGivesTheSameLinesAsWhole) {
@@ -57,7 +57,7 @@ TEST(StringListFile, TextInPiecesGivesTheSameLinesAsWhole) {
             splitter.feed(std::string_view(text).substr(0, cut), add);
             splitter.feed(std::string_view(text).substr(cut), add);
             splitter.finish(add);
-            EXPECT_EQ(lines, SplitTextLines(text))
+            EXPECT_EQ(lines, splitTextLines(text))
                 << testing::PrintToString(text) << " cut at " << cut;
         }
         Lines lines;
@@ -65,7 +65,7 @@ TEST(StringListFile, TextInPiecesGivesTheSameLinesAsWhole) {
         TextLineSplitter splitter;
         for (char c : text) splitter.feed(std::string_view(&c, 1), add);
         splitter.finish(add);
-        EXPECT_EQ(lines, SplitTextLines(text)) << testing::PrintToString(text) << " byte by byte";
+        EXPECT_EQ(lines, splitTextLines(text)) << testing::PrintToString(text) << " byte by byte";
     }
 }
 
@@ -74,10 +74,10 @@ const auto keepAll = [](const std::string&) { return true; };
 TEST(StringListFile, SavedFileLoadsBackByteForByte) {
     TemporaryFolder folder;
     const Lines lines{"//root.jpg", "/x/y.jpg", "/x/y.jpg", " blank ", "", "/\xc3\xa9t\xe9.bmp"};
-    SaveStringListFile(folder / "list.txt", lines);
+    saveStringListFile(folder / "list.txt", lines);
     EXPECT_EQ(ReadFile(folder / "list.txt"),
               "//root.jpg\r\n/x/y.jpg\r\n/x/y.jpg\r\n blank \r\n\r\n/\xc3\xa9t\xe9.bmp\r\n");
-    const StringListRead read = LoadStringListFile(folder / "list.txt", keepAll);
+    const StringListRead read = loadStringListFile(folder / "list.txt", keepAll);
     EXPECT_EQ(read.kept, lines);
     EXPECT_EQ(read.lines, lines.size());
 }
@@ -87,8 +87,8 @@ TEST(StringListFile, LoadingKeepsOnlyTheAcceptedLinesAndCountsThemAll) {
     // Longer than one read, so that lines cross the reads' seams.
     Lines written;
     for (int i = 0; i < 20000; ++i) written.push_back(std::to_string(i) + std::string(i % 7, 'x'));
-    SaveStringListFile(folder / "list.txt", written);
-    const StringListRead read = LoadStringListFile(
+    saveStringListFile(folder / "list.txt", written);
+    const StringListRead read = loadStringListFile(
         folder / "list.txt", [](const std::string& line) { return line.ends_with("xxxxxx"); });
     Lines expected;
     for (const std::string& line : written)
@@ -103,7 +103,7 @@ TEST(StringListFile, LoadingWhatCannotBeOpenedRaisesFOpenError) {
     for (const std::string& path :
          {folder / "missing.txt", folder.path(), folder / "pipe.txt", std::string("/dev/null")}) {
         try {
-            LoadStringListFile(path, keepAll);
+            loadStringListFile(path, keepAll);
             ADD_FAILURE() << path << " loaded";
         } catch (const EFOpenError& error) {
             EXPECT_EQ(error.Message(), "Cannot open file " + path);
@@ -115,14 +115,14 @@ TEST(StringListFile, AFileBeyondTheLimitsIsRefusedWithoutBeingHeld) {
     TemporaryFolder folder;
     const std::size_t most = kStringListLimits.maxLines;
     WriteFile(folder / "most.txt", std::string(most, '\n'));
-    EXPECT_EQ(LoadStringListFile(folder / "most.txt", keepAll).lines, most);
+    EXPECT_EQ(loadStringListFile(folder / "most.txt", keepAll).lines, most);
 
     WriteFile(folder / "lines.txt", std::string(most + 1, '\n'));
     // Sparse: its size costs no disk.
     WriteFile(folder / "bytes.txt", "");
     ASSERT_EQ(::truncate((folder / "bytes.txt").c_str(), kStringListLimits.maxBytes + 1), 0);
     for (const char* name : {"lines.txt", "bytes.txt"}) {
-        EXPECT_THROW(LoadStringListFile(folder / name, keepAll), EOutOfMemory) << name;
+        EXPECT_THROW(loadStringListFile(folder / name, keepAll), EOutOfMemory) << name;
     }
 }
 }  // namespace

@@ -27,7 +27,7 @@ class ShowWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toLocal8Bit());
-        SetScreenSizeOverride(QSize(1024, 768));
+        setScreenSizeOverride(QSize(1024, 768));
         previous = Application;
         app = std::make_unique<TApplication>();
         app->SetTitle("Pixane");
@@ -40,7 +40,7 @@ protected:
         app->DestroyForms();
         app.reset();
         Application = previous;
-        SetScreenSizeOverride(std::nullopt);
+        setScreenSizeOverride(std::nullopt);
     }
 
     void options(bool repeat, bool shrink, bool timer, int seconds) {

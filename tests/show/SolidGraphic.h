@@ -57,7 +57,7 @@ inline void registerSolidGraphic() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterFileFormat("solid", "Solid colour (tests)",
+    registerFileFormat("solid", "Solid colour (tests)",
                        [] { return std::unique_ptr<TGraphic>(new SolidGraphic); });
 }
 

@@ -10,8 +10,8 @@
 
 class FakeMessageBoxes : public MessageBoxSeam {
 public:
-    FakeMessageBoxes() { SetMessageBoxSeam(this); }
-    ~FakeMessageBoxes() override { SetMessageBoxSeam(nullptr); }
+    FakeMessageBoxes() { setMessageBoxSeam(this); }
+    ~FakeMessageBoxes() override { setMessageBoxSeam(nullptr); }
 
     int Show(const MessageBoxRequest& request) override;
 

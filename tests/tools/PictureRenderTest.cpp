@@ -55,7 +55,7 @@ TEST_F(PictureRenderTest, WritesThePictureAtNaturalSize) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "40x30\n");
     const JpegDecodeResult decoded =
-        DecodeJpeg(jpeg.data(), jpeg.size(), JpegSettings{}, kImageLimits);
+        decodeJpeg(jpeg.data(), jpeg.size(), JpegSettings{}, kImageLimits);
     EXPECT_EQ(imageDifference(QImage(QString::fromStdString(path("out.png"))), decoded.image), "");
 }
 

@@ -35,7 +35,7 @@ PlayResult playInto(const MetafileData& data, QSize size) {
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     PainterBackend backend(painter);
-    return PlayMetafile(data, backend, canvas.rect());
+    return playMetafile(data, backend, canvas.rect());
 }
 
 TEST(MetafileCorpus, SampleFilesLoadAndPlay) {

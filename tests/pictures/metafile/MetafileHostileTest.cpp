@@ -267,7 +267,7 @@ Drawn draw(const Bytes& file) {
     drawn.canvas.fill(Qt::transparent);
     QPainter painter(&drawn.canvas);
     PainterBackend backend(painter);
-    drawn.result = PlayMetafile(*data, backend, QRect(0, 0, kSide + 1, kSide + 1));
+    drawn.result = playMetafile(*data, backend, QRect(0, 0, kSide + 1, kSide + 1));
     return drawn;
 }
 

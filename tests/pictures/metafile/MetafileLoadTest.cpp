@@ -123,11 +123,11 @@ TEST(MetafileSize, PlaceableFollowsTheDisplayResolution) {
     const auto data = ReadMetafile(share(WmfWriter(0, 0, 1440, 720, 1440).bytes()));
     EXPECT_EQ(data->mmWidth, 2540);
     EXPECT_EQ(data->mmHeight, 1270);
-    EXPECT_EQ(MetafilePixelSize(*data, kDisplay96), QSize(96, 48));
+    EXPECT_EQ(metafilePixelSize(*data, kDisplay96), QSize(96, 48));
     DisplayMetrics display120 = kDisplay96;
     display120.dpiX = 200;  // only the vertical resolution counts
     display120.dpiY = 120;
-    EXPECT_EQ(MetafilePixelSize(*data, display120), QSize(120, 60));
+    EXPECT_EQ(metafilePixelSize(*data, display120), QSize(120, 60));
 }
 
 TEST(MetafileSize, RoundsToNearestWithTiesToEven) {
@@ -141,7 +141,7 @@ TEST(MetafileSize, UnitsPerInchZeroUsesTheDisplayAsReferenceDevice) {
     const auto data = ReadMetafile(share(WmfWriter(0, 0, 96, 48, 0).bytes()));
     EXPECT_EQ(data->mmWidth, 2540);                                // counted at 96 per inch
     DisplayMetrics display{96, 96, 1000, 800, 250, 200};           // 4 pixels per millimetre
-    EXPECT_EQ(MetafilePixelSize(*data, display), QSize(102, 51));  // 25.4 mm, 12.7 mm
+    EXPECT_EQ(metafilePixelSize(*data, display), QSize(102, 51));  // 25.4 mm, 12.7 mm
 }
 
 TEST(MetafileSize, EnhancedUsesItsReferenceDevice) {
@@ -153,7 +153,7 @@ TEST(MetafileSize, EnhancedUsesItsReferenceDevice) {
     const auto data = ReadMetafile(share(emf));
     EXPECT_EQ(data->mmWidth, 2540);
     // 2540 * 1024 / 32000 = 81.28; 1270 * 768 / 24000 = 40.64
-    EXPECT_EQ(MetafilePixelSize(*data, kDisplay96), QSize(81, 41));
+    EXPECT_EQ(metafilePixelSize(*data, kDisplay96), QSize(81, 41));
 }
 
 TEST(MetafileCopy, SharesTheLoadedMetafile) {

@@ -35,7 +35,7 @@ struct Played {
 Played play(const Bytes& bytes, QRect rect = QRect(0, 0, 101, 51)) {
     const auto data = ReadMetafile(std::make_shared<const Bytes>(bytes));
     RecordingBackend backend;
-    const PlayResult result = PlayMetafile(*data, backend, rect);
+    const PlayResult result = playMetafile(*data, backend, rect);
     return {backend.trace(), result};
 }
 

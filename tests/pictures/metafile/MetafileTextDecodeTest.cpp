@@ -36,7 +36,7 @@ TEST(MetafileTextDecode, CharacterSetsAndSymbolFonts) {
     };
     for (const Case& c : cases) {
         const std::span<const std::uint8_t> raw(c.bytes);
-        EXPECT_EQ(c.wide ? DecodeText16(raw, c.font) : DecodeText8(raw, c.font), c.text)
+        EXPECT_EQ(c.wide ? decodeText16(raw, c.font) : decodeText8(raw, c.font), c.text)
             << c.font.face.toStdString() << " set " << c.font.charSet;
     }
 }
@@ -45,10 +45,10 @@ TEST(MetafileTextDecode, SymbolFaceIsDrawnAtItsOwnCodes) {
     // The Symbol face's stand-in keeps its glyphs where the Windows font has them; other symbol
     // fonts are drawn as the characters their codes stand for.
     const std::vector<std::uint8_t> raw = {'D', 'r', '(', 0xB4, 0x7F};
-    const QString decoded = DecodeText8(raw, font(2, "Symbol"));
-    EXPECT_EQ(OutputText(decoded, font(2, "symbol")), u"Dr(\u00B4\u007F"_qs);
-    EXPECT_EQ(OutputText(decoded, font(2, "MT Extra")), decoded);
-    EXPECT_EQ(OutputText(u"Δr"_qs, font(0, "Arial")), u"Δr"_qs);
+    const QString decoded = decodeText8(raw, font(2, "Symbol"));
+    EXPECT_EQ(outputText(decoded, font(2, "symbol")), u"Dr(\u00B4\u007F"_qs);
+    EXPECT_EQ(outputText(decoded, font(2, "MT Extra")), decoded);
+    EXPECT_EQ(outputText(u"Δr"_qs, font(0, "Arial")), u"Δr"_qs);
 }
 
 TEST(MetafileFonts, WindowsFacesResolveToTheirMetricCompatibleStandIns) {
@@ -66,7 +66,7 @@ TEST(MetafileFonts, WindowsFacesResolveToTheirMetricCompatibleStandIns) {
     };
     for (const auto& [logFont, family] : cases) {
         // The family may carry its foundry in brackets after the name.
-        const QString resolved = QFontInfo(OutputFont(logFont, 1, 1)).family();
+        const QString resolved = QFontInfo(outputFont(logFont, 1, 1)).family();
         EXPECT_TRUE(resolved.startsWith(QLatin1String(family)))
             << logFont.face.toStdString() << ": " << resolved.toStdString();
     }

@@ -29,7 +29,7 @@ QColor at(QWidget& w, QPoint p) { return w.grab().toImage().pixelColor(p); }
 // Flat button faces, as on the desktop the program draws.
 class BitBtn : public ::testing::Test {
 protected:
-    BitBtn() { ApplyClassicLook(); }
+    BitBtn() { applyClassicLook(); }
 };
 }  // namespace
 

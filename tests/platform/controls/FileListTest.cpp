@@ -76,7 +76,7 @@ TEST(NameOrder, SimpleCaseFoldingOverUnicodeWithTheRestOfTheOrderKept) {
     };
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         for (std::size_t k = 0; k < sorted.size(); ++k)
-            EXPECT_EQ(NameLessNoCase(sorted[i], sorted[k]), i < k)
+            EXPECT_EQ(nameLessNoCase(sorted[i], sorted[k]), i < k)
                 << sorted[i] << " before " << sorted[k];
     }
 }

@@ -19,7 +19,7 @@ const QColor kYellow(255, 255, 0);
 class SlideListBox : public ::testing::Test {
 protected:
     SlideListBox() {
-        list.setFont(SansSerifFont(8));
+        list.setFont(sansSerifFont(8));
         list.resize(245, 173);
         list.SetColor(kTeal);
         list.SetFontColor(kYellow);
@@ -48,7 +48,7 @@ protected:
     }
 
     // The desktop's look comes first, so that the list is built with its palette.
-    bool classic = (ApplyClassicLook(), true);
+    bool classic = (applyClassicLook(), true);
     TSlideListBox list;
     int clicks = 0;
 };

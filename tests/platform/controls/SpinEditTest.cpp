@@ -16,7 +16,7 @@ namespace {
 class SpinEdit : public ::testing::Test {
 protected:
     SpinEdit() {
-        SetBeepSeam([this] { ++beeps; });
+        setBeepSeam([this] { ++beeps; });
         spin.resize(51, 22);
         spin.OnChange = [this] { changes.push_back(spin.Text()); };
         spin.SetValue(10);
@@ -24,7 +24,7 @@ protected:
         spin.show();
         editor()->setFocus();
     }
-    ~SpinEdit() override { SetBeepSeam(nullptr); }
+    ~SpinEdit() override { setBeepSeam(nullptr); }
 
     QLineEdit* editor() { return spin.Editor(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
