@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "pictures/PictureWorker.h"
 #include "platform/Application.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TSlideListBox.h"
 #include "platform/controls/TSpinEdit.h"
-#include "pictures/PictureWorker.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 

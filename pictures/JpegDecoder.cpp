@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 #include "pictures/DisplayDepth.h"
 #include "pictures/JpegSession.h"
 #include "pictures/PixelBuffer.h"
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 // After cstdio: the library's message codes.
 #include <jerror.h>

@@ -15,11 +15,15 @@ std::string replacePlaceholder(const char* pattern, const char* token, const std
 
 std::string inOutText(int errorCode) {
     switch (errorCode) {
-        case ENOENT: return msg::FileNotFound;
-        case ENOTDIR: return msg::PathNotFound;
+        case ENOENT:
+            return msg::FileNotFound;
+        case ENOTDIR:
+            return msg::PathNotFound;
         case EACCES:
-        case EPERM: return msg::AccessDenied;
-        default: return formatMessage(msg::InOutError, errorCode);
+        case EPERM:
+            return msg::AccessDenied;
+        default:
+            return formatMessage(msg::InOutError, errorCode);
     }
 }
 }  // namespace
@@ -37,7 +41,9 @@ EInOutError::EInOutError(int errorCode) : Exception(inOutText(errorCode)), error
 void raiseUnknownExtension(const std::string& extensionAsWritten) {
     throw EInvalidGraphic(formatMessage(msg::UnknownExtension, extensionAsWritten));
 }
-void raiseFOpen(const std::string& path) { throw EFOpenError(formatMessage(msg::CannotOpenFile, path)); }
+void raiseFOpen(const std::string& path) {
+    throw EFOpenError(formatMessage(msg::CannotOpenFile, path));
+}
 void raiseFCreate(const std::string& path) {
     throw EFCreateError(formatMessage(msg::CannotCreateFile, path));
 }

@@ -20,11 +20,11 @@ private:
 std::string formatMessage(const char* pattern, const std::string& argument);
 std::string formatMessage(const char* pattern, long long argument);
 
-#define PIXANE_EXCEPTION(Name, Base)                                       \
-    class Name : public Base {                                             \
-    public:                                                                \
-        using Base::Base;                                                  \
-        const char* ClassName() const override { return #Name; }           \
+#define PIXANE_EXCEPTION(Name, Base)                             \
+    class Name : public Base {                                   \
+    public:                                                      \
+        using Base::Base;                                        \
+        const char* ClassName() const override { return #Name; } \
     }
 
 PIXANE_EXCEPTION(EInvalidGraphic, Exception);

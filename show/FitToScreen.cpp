@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "pictures/TPicture.h"
 #include "platform/Exceptions.h"
 #include "platform/Screen.h"
 #include "platform/controls/TImage.h"
-#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 

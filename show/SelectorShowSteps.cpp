@@ -3,6 +3,7 @@
 // preload of the next entry into the hidden Image2, TimerTimer the tick and the end of the list.
 #include <exception>
 
+#include "pictures/TPicture.h"
 #include "platform/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/controls/TCheckBox.h"
@@ -10,7 +11,6 @@
 #include "platform/controls/TSlideListBox.h"
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TTimer.h"
-#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/FitToScreen.h"
 #include "show/SlidePath.h"

@@ -4,11 +4,11 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "pictures/TPicture.h"
 #include "platform/Application.h"
 #include "platform/Screen.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TTimer.h"
-#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/VirtualKey.h"
 

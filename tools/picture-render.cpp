@@ -13,9 +13,9 @@
 #include <new>
 #include <string>
 
+#include "pictures/TPicture.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
-#include "pictures/TPicture.h"
 #include "show/FitToScreen.h"
 
 namespace {

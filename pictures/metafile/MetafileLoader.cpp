@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 #include "pictures/metafile/EmbeddedEnhanced.h"
 #include "pictures/metafile/LeReader.h"
+#include "platform/Exceptions.h"
+#include "platform/Messages.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/Exceptions.h"
 #include "pictures/DibReader.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PngImage.h"
 #include "pictures/metafile/LeReader.h"
+#include "platform/Exceptions.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/Application.h"
 #include "pictures/DisplayDepth.h"
 #include "pictures/TPicture.h"
+#include "platform/Application.h"
 
 namespace {
 // Qt refuses larger widgets; a picture side beyond it is clipped by the window anyway.

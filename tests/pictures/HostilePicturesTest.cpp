@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Exceptions.h"
 #include "pictures/TBitmap.h"
 #include "pictures/TIcon.h"
 #include "pictures/TJPEGImage.h"
+#include "platform/Exceptions.h"
 #include "show/FitToScreen.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"

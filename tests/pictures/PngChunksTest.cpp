@@ -75,8 +75,8 @@ TEST(PngChunks, AChunkLongerThanTheStreamEndsItUnlessItIsImageData) {
 }
 
 TEST(PngChunks, AnIconWhosePngClaimsAHugeChunkIsNotValid) {
-    const Bytes png = withChunkAfterHeader(solidPng(0xFF00FF00),
-                                           chunk("tEXt", 0x25744558, {'d', 'a', 't', 'e'}));
+    const Bytes png =
+        withChunkAfterHeader(solidPng(0xFF00FF00), chunk("tEXt", 0x25744558, {'d', 'a', 't', 'e'}));
     const IcoImage::Result result =
         IcoImage::build(iconFile({{6, 4, 32, png}}), QSize(32, 32), kImageLimits);
     EXPECT_EQ(result.failure, IcoImage::Failure::Invalid);

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "platform/controls/TImage.h"
 #include "pictures/TPicture.h"
+#include "platform/controls/TImage.h"
 #include "tests/show/SolidGraphic.h"
 #include "tests/support/FakeMessageBoxes.h"
 

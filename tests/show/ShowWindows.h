@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/TPicture.h"
 #include "platform/Application.h"
 #include "platform/Screen.h"
 #include "platform/controls/TCheckBox.h"
@@ -17,7 +18,6 @@
 #include "platform/controls/TSlideListBox.h"
 #include "platform/controls/TSpinEdit.h"
 #include "platform/controls/TTimer.h"
-#include "pictures/TPicture.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
 #include "tests/show/SolidGraphic.h"
