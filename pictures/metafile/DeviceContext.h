@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "pictures/metafile/GdiObject.h"
+#include "pictures/metafile/RasterOps.h"
 
 struct DeviceContext {
     enum MapMode {
@@ -44,7 +45,7 @@ struct DeviceContext {
     int bkMode = Opaque;
     std::uint32_t textAlign = 0;
     int polyFillMode = 1;  // 1 alternate, 2 winding
-    int rop2 = 13;         // copy pen
+    int rop2 = R2_COPYPEN;
     bool clockwiseArcs = false;
     double textCharExtra = 0;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pictures/metafile/PixelRegion.h"
+#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/RecordDib.h"
 #include "pictures/metafile/TextFont.h"
 
@@ -106,8 +107,6 @@ enum EmrType : std::uint32_t {
     EMR_GRADIENTFILL = 118,
     kMaxType = 122,
 };
-
-constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 QPointF point32(LeReader& in) {
     const double x = in.s32();

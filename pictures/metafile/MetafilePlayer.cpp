@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pictures/metafile/PixelRegion.h"
+#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/VisibleGeometry.h"
 
 namespace {
@@ -238,8 +239,8 @@ QPen MetafilePlayer::resolvePen() const {
             break;
     }
     if (lp.brush) pen.setBrush(resolveBrush(*lp.brush));
-    if (dc_.rop2 == 1) pen.setColor(Qt::black);
-    if (dc_.rop2 == 16) pen.setColor(Qt::white);
+    if (dc_.rop2 == R2_BLACK) pen.setColor(Qt::black);
+    if (dc_.rop2 == R2_WHITE) pen.setColor(Qt::white);
     return pen;
 }
 
@@ -398,13 +399,13 @@ void MetafilePlayer::drawPrepared(const Prepared& shape, const QPen& pen, const 
 }
 
 void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
-    if (dc_.rop2 == 11) return;  // no operation
+    if (dc_.rop2 == R2_NOP) return;
     output.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
     const QPen pen = stroke ? resolvePen() : QPen(Qt::NoPen);
     QBrush brush = fill ? resolveBrush(dc_.brush) : QBrush(Qt::NoBrush);
     const bool background = fill && laysBackground(dc_.brush);
-    if (fill && dc_.rop2 == 1) brush = QBrush(Qt::black);
-    if (fill && dc_.rop2 == 16) brush = QBrush(Qt::white);
+    if (fill && dc_.rop2 == R2_BLACK) brush = QBrush(Qt::black);
+    if (fill && dc_.rop2 == R2_WHITE) brush = QBrush(Qt::white);
     if (pen.style() == Qt::NoPen && brush.style() == Qt::NoBrush && !background) return;
     const std::optional<Prepared> shape =
         prepare(output, brush.style() != Qt::NoBrush || background, pen);
@@ -798,7 +799,7 @@ void MetafilePlayer::invertRegion(const QPainterPath& region) {
 // --- text ----------------------------------------------------------------------------------
 
 void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextOptions& options) {
-    if (dc_.rop2 == 11) return;
+    if (dc_.rop2 == R2_NOP) return;
     if (!budget_.charge(std::int64_t(text.size() + 1) * PlayBudget::kPathElement)) return;
     const QTransform t = logicalToOutput();
     const QPointF origin =
@@ -847,21 +848,21 @@ void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const
         return;
     applyClip();
     switch (rop) {
-        case 0x008800C6:  // SRCAND
+        case SRCAND:
             return backend_.drawImage(withTransparent(image, 0xFFFFFF), source, target, t,
                                       QPainter::CompositionMode_SourceOver);
-        case 0x00EE0086:  // SRCPAINT
-        case 0x00660046:  // SRCINVERT
+        case SRCPAINT:
+        case SRCINVERT:
             return backend_.drawImage(withTransparent(image, 0), source, target, t,
                                       QPainter::CompositionMode_SourceOver);
-        case 0x00330008: {  // NOTSRCCOPY
+        case NOTSRCCOPY: {
             QImage inverted = image.convertToFormat(QImage::Format_RGB32);
             inverted.invertPixels();
             return backend_.drawImage(inverted, source, target, t,
                                       QPainter::CompositionMode_SourceOver);
         }
-        case 0x00AA0029:
-            return;  // destination unchanged
+        case DSTCOPY:
+            return;
         default:
             return backend_.drawImage(image, source, target, t,
                                       QPainter::CompositionMode_SourceOver);
@@ -871,7 +872,7 @@ void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const
 void MetafilePlayer::patBlt(const QRectF& target, std::uint32_t rop) {
     QPainterPath p;
     p.addRect(target.normalized());
-    if (rop == 0x00AA0029) return;  // destination unchanged
+    if (rop == DSTCOPY) return;
     const std::optional<Prepared> shape = prepare(logicalToOutput(p), true, Qt::NoPen);
     if (!shape) return;
     applyClip();
@@ -879,13 +880,13 @@ void MetafilePlayer::patBlt(const QRectF& target, std::uint32_t rop) {
         drawPrepared(*shape, Qt::NoPen, brush, mode);
     };
     switch (rop) {
-        case 0x00000042:
+        case BLACKNESS:
             return fill(Qt::black, QPainter::CompositionMode_SourceOver);
-        case 0x00FF0062:
+        case WHITENESS:
             return fill(Qt::white, QPainter::CompositionMode_SourceOver);
-        case 0x00550009:
+        case DSTINVERT:
             return fill(Qt::white, QPainter::RasterOp_NotDestination);
-        case 0x005A0049:
+        case PATINVERT:
             return fill(resolveBrush(dc_.brush), QPainter::RasterOp_SourceXorDestination);
         default: {
             const QBrush brush = resolveBrush(dc_.brush);

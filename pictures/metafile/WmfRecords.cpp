@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "pictures/metafile/PixelRegion.h"
+#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/RecordDib.h"
 #include "pictures/metafile/TextFont.h"
 
@@ -69,8 +70,6 @@ enum MetaFunction : std::uint16_t {
     META_SETDIBTODEV = 0x0D33,
     META_STRETCHDIB = 0x0F43,
 };
-
-constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 // Most records store their coordinates last to first: y before x, bottom before top.
 QPointF pointYX(LeReader& in) {
