@@ -23,21 +23,13 @@ export PATH="$E2E_TMP/bin:$PATH"
 
 launched() { tr -d '\0' <"$E2E_TMP/launched"; }
 # Waits until the record holds this many lines.
+launches_at_least() { [ "$(launched | wc -l)" -ge "$1" ]; }
 wait_launches() {
-  for _ in $(seq 50); do
-    [ "$(launched | wc -l)" -ge "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "expected $1 launches, got: $(launched)"
+  e2e_until 50 launches_at_least "$1" ||
+    fail "expected $1 launches, got: $(launched)"
 }
 # Waits until no visible window has this name.
-wait_gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window '$1' is still open"
-}
+wait_gone() { e2e_until 50 e2e_gone "$1" || fail "window '$1' is still open"; }
 # Clicks at a point of the About box's client area, then answers the question with a key.
 click_link() {
   xdotool mousemove --window "$about" "$1" "$2" click 1

@@ -12,8 +12,7 @@ e2e_start_display() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$E2E_TMP/display" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_XVFB=$!
-  for _ in $(seq 100); do [ -s "$E2E_TMP/display" ] && break; sleep 0.05; done
-  [ -s "$E2E_TMP/display" ] || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  e2e_until 50 test -s "$E2E_TMP/display" || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$E2E_TMP/display")"
   export XDG_CONFIG_HOME="$E2E_TMP/config"
   mkdir -p "$XDG_CONFIG_HOME"
@@ -34,23 +33,18 @@ e2e_start_pixane() {
 
 # Waits for a window with exactly this name; prints its id.
 e2e_wait_window() {
-  local name=$1 id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "window '$name' did not appear" >&2
-  cat "$E2E_TMP/pixane.log" >&2
-  return 1
+  e2e_until 100 e2e_shown "$1" || {
+    echo "window '$1' did not appear" >&2
+    cat "$E2E_TMP/pixane.log" >&2
+    return 1
+  }
+  e2e_visible "$1"
 }
 
 # Waits for the program to exit; sets E2E_CODE to its exit code.
+e2e_exited() { ! kill -0 "$E2E_APP" 2>/dev/null; }
 e2e_wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$E2E_APP" 2>/dev/null || break
-    sleep 0.1
-  done
+  e2e_until 100 e2e_exited || true
   E2E_CODE=0
   wait "$E2E_APP" || E2E_CODE=$?
   E2E_APP=""
@@ -65,6 +59,24 @@ e2e_close_window() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Runs the command until it succeeds, at most TRIES times a tenth of a second apart; the status is
+# that of the last run.
+e2e_until() {
+  local tries=$1
+  shift
+  for _ in $(seq $((tries - 1))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+# The visible window with exactly this name, if any (status 0 either way).
+e2e_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true; }
+e2e_shown() { [ -n "$(e2e_visible "$1")" ]; }
+e2e_gone() { [ -z "$(e2e_visible "$1")" ]; }
+# The show's window.
+e2e_projector() { e2e_visible frmProjector; }
+
 # Screenshots of the whole screen, into E2E_SHOTS (set it first): NAME.png.
 e2e_shoot() { import -window root "$E2E_SHOTS/$1.png"; }
 # The colour of one pixel of a screenshot, as RRGGBB.
@@ -73,11 +85,11 @@ e2e_pixel() {
     sed -nE '2s/.*#([0-9A-Fa-f]{6}).*/\1/p' | tr a-f A-F
 }
 # Screenshots until the centre of a 1024 x 768 screen has the colour; NAME.png is the last one.
+e2e_centre_is() {
+  e2e_shoot "$1"
+  [ "$(e2e_pixel "$1" 512 384)" = "$2" ]
+}
 e2e_wait_centre() {
-  for _ in $(seq 50); do
-    e2e_shoot "$1"
-    [ "$(e2e_pixel "$1" 512 384)" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fail "$1: the centre of the screen is $(e2e_pixel "$1" 512 384), expected $2"
+  e2e_until 50 e2e_centre_is "$1" "$2" ||
+    fail "$1: the centre of the screen is $(e2e_pixel "$1" 512 384), expected $2"
 }

@@ -14,23 +14,14 @@ printf 'an older list\r\n' >"$E2E_TMP/saved.txt"
 e2e_start_pixane "$pics"
 win=$(e2e_wait_window "Pixane 2.1 Win9x/NT")
 
-visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true; }
-
 # Presses the button's accelerator until its dialog opens (the first keys after start-up can
 # arrive before the window takes them; once the modal dialog is open, repeats do nothing), then
 # types a name into it and accepts it; ESCAPE cancels it instead.
+dialog_opened() { xdotool windowfocus --sync "$win" key "$1" && e2e_until 10 e2e_shown "$2"; }
 answer_dialog() {
-  local accelerator=$1 caption=$2 name=$3 dialog=""
-  for _ in $(seq 20); do
-    xdotool windowfocus --sync "$win" key "$accelerator"
-    for _ in $(seq 10); do
-      dialog=$(visible "$caption")
-      [ -n "$dialog" ] && break 2
-      sleep 0.1
-    done
-  done
-  [ -n "$dialog" ] || fail "'$caption' did not open"
-  xdotool windowfocus --sync "$dialog"
+  local accelerator=$1 caption=$2 name=$3
+  e2e_until 20 dialog_opened "$accelerator" "$caption" || fail "'$caption' did not open"
+  xdotool windowfocus --sync "$(e2e_visible "$caption")"
   if [ "$name" = "ESCAPE" ]; then
     xdotool key Escape
   else
@@ -38,11 +29,7 @@ answer_dialog() {
     xdotool type --delay 5 "$name"
     xdotool key Return
   fi
-  for _ in $(seq 100); do
-    [ -z "$(visible "$caption")" ] && return 0
-    sleep 0.1
-  done
-  fail "'$caption' stayed open"
+  e2e_until 100 e2e_gone "$caption" || fail "'$caption' stayed open"
 }
 
 open_title="Select TXT file containing presaved slide show."
@@ -51,11 +38,8 @@ answer_dialog alt+o "$open_title" ESCAPE
 answer_dialog alt+v "Save As" "$E2E_TMP/saved"
 
 expected=$(printf '%s\r\n%s\r\n' "$pics/a.jpg" "$pics/b.jpg" | od -c)
-for _ in $(seq 50); do
-  [ "$(od -c <"$E2E_TMP/saved.txt")" = "$expected" ] && break
-  sleep 0.1
-done
-[ "$(od -c <"$E2E_TMP/saved.txt")" = "$expected" ] || {
+saved_as_expected() { [ "$(od -c <"$E2E_TMP/saved.txt")" = "$expected" ]; }
+e2e_until 50 saved_as_expected || {
   od -c "$E2E_TMP/saved.txt" >&2
   fail "saved list differs"
 }

@@ -9,10 +9,8 @@ e2e_start_display 1024x768
 openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true; e2e_cleanup' EXIT
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_until 50 wm_ready || true
 
 pics="$E2E_TMP/pictures"
 mkdir -p "$pics"
@@ -21,7 +19,6 @@ convert -size 200x150 xc:'#00ff00' -type TrueColor "BMP3:$pics/b-gone.bmp"
 convert -size 200x150 xc:'#0000ff' -type TrueColor "BMP3:$pics/c-blue.bmp"
 E2E_SHOTS=${PIXANE_E2E_SHOTS:-$E2E_TMP}
 mkdir -p "$E2E_SHOTS"
-projector_up() { xdotool search --onlyvisible --name '^frmProjector$' 2>/dev/null | head -1; }
 boxes() { xdotool search --onlyvisible --name '^Pixane$' 2>/dev/null || true; }
 
 # Timer on at 2 s, no repeat, natural size.
@@ -42,14 +39,9 @@ rm "$pics/b-gone.bmp"
 xdotool key alt+s
 
 # The box comes up over the show, once the first slide's preload of the deleted file fails.
-box=""
-for _ in $(seq 50); do
-  box=$(boxes | head -1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || { cat "$E2E_TMP/pixane.log" >&2; fail "no box for the deleted file"; }
-[ -n "$(projector_up || true)" ] || fail "the show did not start"
+e2e_until 50 e2e_shown Pixane || { cat "$E2E_TMP/pixane.log" >&2; fail "no box for the deleted file"; }
+box=$(boxes | head -1)
+e2e_shown frmProjector || fail "the show did not start"
 # Three intervals: still the one box.
 sleep 6
 e2e_shoot box
@@ -60,24 +52,16 @@ eval "$(xdotool getwindowgeometry --shell "$box")"
 
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
-for _ in $(seq 50); do
-  [ -z "$(boxes)" ] && break
-  sleep 0.1
-done
-[ -z "$(boxes)" ] || fail "the box did not close"
+e2e_until 50 e2e_gone Pixane || fail "the box did not close"
 # The deleted picture's turn came while the box was up: black, waiting for a key.
 e2e_wait_centre black 000000
-projector=$(projector_up)
+projector=$(e2e_projector)
 [ -n "$projector" ] || fail "the show ended with the box"
 xdotool windowactivate --sync "$projector" 2>/dev/null || xdotool windowfocus --sync "$projector"
 xdotool key space
 e2e_wait_centre third 0000FF
 # The last slide has its time; the next tick ends the show.
-for _ in $(seq 50); do
-  [ -z "$(projector_up || true)" ] && break
-  sleep 0.1
-done
-[ -z "$(projector_up || true)" ] || fail "the show did not end after the last slide"
+e2e_until 50 e2e_gone frmProjector || fail "the show did not end after the last slide"
 [ -z "$(boxes)" ] || fail "another box came up"
 
 e2e_close_window "$selector"

@@ -28,13 +28,10 @@ near() {
   done
 }
 # Screenshots until the pixel X,Y has the colour; NAME.png is the last one.
+pixel_near() { e2e_shoot "$1" && near "$(e2e_pixel "$1" "$2" "$3")" "$4"; }
 wait_pixel() {
-  for _ in $(seq 50); do
-    e2e_shoot "$1"
-    near "$(e2e_pixel "$1" "$2" "$3")" "$4" && return 0
-    sleep 0.1
-  done
-  fail "$1: pixel $2,$3 is $(e2e_pixel "$1" "$2" "$3"), expected $4"
+  e2e_until 50 pixel_near "$@" ||
+    fail "$1: pixel $2,$3 is $(e2e_pixel "$1" "$2" "$3"), expected $4"
 }
 # Each "X Y RRGGBB" that follows the screenshot's name holds in it.
 expect_pixels() {
@@ -58,7 +55,6 @@ expect_slide() {
   expect_pixels "$name" "$((l + 2)) $((t + 2)) $colour" "$((r - 2)) $((b - 2)) $colour" \
     "${outside[@]}" "0 0 000000" "1023 767 000000"
 }
-projector_up() { xdotool search --onlyvisible --name '^frmProjector$' 2>/dev/null | head -1; }
 # Writes the options: the folder, auto-repeat, shrink, the timer and its seconds.
 write_settings() {
   mkdir -p "$XDG_CONFIG_HOME/pixane"
@@ -68,16 +64,10 @@ write_settings() {
     "\"seRT\"=dword:0000000$4" >"$XDG_CONFIG_HOME/pixane/user.reg"
 }
 # Presses Alt+S until the projector is up (Show is enabled once the list is filled); prints it.
+show_pressed() { xdotool key alt+s && sleep 0.2 && e2e_shown frmProjector; }
 start_show() {
-  local projector=""
-  for _ in $(seq 20); do
-    xdotool key alt+s
-    sleep 0.3
-    projector=$(projector_up || true)
-    [ -n "$projector" ] && break
-  done
-  [ -n "$projector" ] || { cat "$E2E_TMP/pixane.log" >&2; fail "the projector did not appear"; }
-  echo "$projector"
+  e2e_until 20 show_pressed || { cat "$E2E_TMP/pixane.log" >&2; fail "the projector did not appear"; }
+  e2e_projector
 }
 
 # ---- By key, at natural size.
@@ -119,16 +109,9 @@ wait_pixel third 512 384 0000FF
 expect_slide third 0000FF 412 309 611 458
 
 xdotool key Escape
-for _ in $(seq 50); do
-  [ -z "$(projector_up || true)" ] && break
-  sleep 0.1
-done
-[ -z "$(projector_up || true)" ] || fail "Esc left the projector up"
-for _ in $(seq 50); do
-  [ "$(xdotool getwindowfocus)" = "$selector" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getwindowfocus)" = "$selector" ] || fail "the selection window did not get the keyboard back"
+e2e_until 50 e2e_gone frmProjector || fail "Esc left the projector up"
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+e2e_until 50 has_focus "$selector" || fail "the selection window did not get the keyboard back"
 e2e_shoot after-esc
 [ "$(e2e_pixel after-esc 512 384)" != 0000FF ] || fail "the slide is still on screen after Esc"
 
@@ -155,21 +138,13 @@ write_settings 0 1 1 3
 e2e_start_pixane "$pics"
 selector=$(e2e_wait_window "Pixane 2.1 Win9x/NT")
 open_title="Select TXT file containing presaved slide show."
-dialog=""
-for _ in $(seq 20); do
-  xdotool windowfocus --sync "$selector" key alt+o
-  sleep 0.3
-  dialog=$(xdotool search --onlyvisible --name "^$open_title\$" 2>/dev/null | head -1 || true)
-  [ -n "$dialog" ] && break
-done
-[ -n "$dialog" ] || fail "Open list did not open its dialog"
+open_pressed() { xdotool windowfocus --sync "$selector" key alt+o && sleep 0.2 && e2e_shown "$open_title"; }
+e2e_until 20 open_pressed || fail "Open list did not open its dialog"
+dialog=$(e2e_visible "$open_title")
 xdotool windowfocus --sync "$dialog" key ctrl+a
 xdotool type --delay 5 "$E2E_TMP/slides.txt"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "^$open_title\$" >/dev/null 2>&1 || break
-  sleep 0.1
-done
+e2e_until 50 e2e_gone "$open_title" || true
 xdotool windowfocus --sync "$selector"
 projector=$(start_show)
 
@@ -187,7 +162,7 @@ wait_pixel jpeg 4 132 FF0000
 expect_slide jpeg FF0000 0 128 1023 639
 
 box=$(e2e_wait_window Pixane) || fail "the picture cut short brought no error box"
-[ -n "$(projector_up || true)" ] || fail "the show went away under the error box"
+e2e_shown frmProjector || fail "the show went away under the error box"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 e2e_shoot box
 # Above the show: the box's own face is on screen where it lies, not the JPEG under it.
@@ -198,10 +173,6 @@ convert "$E2E_SHOTS/box.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -resize 400%
 text=$(tesseract "$E2E_TMP/box-text.png" - 2>/dev/null | tr -s ' \n' ' ')
 [[ $text == *"Stream read error."* ]] || fail "the error box reads: $text"
 xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 50); do
-  [ "$(xdotool search --onlyvisible --name '^Pixane$' 2>/dev/null | head -1)" != "$box" ] && break
-  sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^Pixane$' 2>/dev/null | head -1)" != "$box" ] ||
-  fail "Enter left the error box open"
+box_closed() { [ "$(e2e_visible Pixane)" != "$box" ]; }
+e2e_until 50 box_closed || fail "Enter left the error box open"
 echo "show: by timer ok"
