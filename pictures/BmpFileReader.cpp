@@ -1,6 +1,6 @@
 #include "pictures/BmpFileReader.h"
 
-#include "pictures/DibByteReader.h"
+#include "pictures/LeReader.h"
 
 DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits) {
     DibReader::Result result;
@@ -10,7 +10,7 @@ DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits
         result.reason = "the file header is cut off";
         return result;
     }
-    DibByteReader r(file);
+    LeReader r(file);
     const std::uint8_t b = r.u8(), m = r.u8();
     if (b != 'B' || m != 'M') {
         result.failure = DibReader::Failure::Invalid;

@@ -2,7 +2,7 @@
 
 #include "pictures/DibHeader.h"
 
-#include "pictures/DibByteReader.h"
+#include "pictures/LeReader.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ DibParse fail(DibReader::Failure failure, std::string reason) {
 }
 
 // Only the fields within the header's own size are read; the others stay zero.
-void readInfoFields(DibByteReader& r, std::uint32_t size, DibReader::Header& h,
+void readInfoFields(LeReader& r, std::uint32_t size, DibReader::Header& h,
                     std::int32_t& signedHeight) {
-    h.width = r.i32();
-    signedHeight = r.i32();
+    h.width = r.s32();
+    signedHeight = r.s32();
     h.planes = r.u16();
     h.bitCount = r.u16();
     if (size >= 20) h.compression = r.u32();
@@ -85,7 +85,7 @@ bool dibIsRle(const DibReader::Header& h) {
 
 DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage) {
     using F = DibReader::Failure;
-    DibByteReader r(info);
+    LeReader r(info);
     DibParse parse;
     DibReader::Header& h = parse.header;
     h.headerSize = r.u32();
@@ -117,7 +117,7 @@ DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage)
     setDefaultMasks(h);
     if (h.compression == kBitFields && h.headerSize < kV3HeaderSize) h.masks[3] = 0;
 
-    const std::uint64_t tableStart = r.position();
+    const std::uint64_t tableStart = r.offset();
     parse.masksEnd = tableStart;
     h.colorCount = h.colorsUsed != 0 && h.headerSize != kCoreHeaderSize ? h.colorsUsed
                    : h.bitCount <= 8 ? std::uint64_t{1} << h.bitCount

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pictures/DibByteReader.h"
+#include "pictures/LeReader.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ int imageBitCount(ByteSpan file, const IcoEntry& e) {
     if (!(e.offset <= file.size() && e.bytes <= file.size() - e.offset)) return 0;
     const ByteSpan image = file.subspan(e.offset, e.bytes);
     if (IcoDirectory::isPng(image)) return 32;
-    DibByteReader r(image);
+    LeReader r(image);
     const std::uint32_t headerSize = r.u32();
     r.seek(headerSize == 12 ? 10 : 14);
     const int bits = r.u16();
@@ -27,7 +27,7 @@ bool IcoDirectory::isPng(ByteSpan image) {
 }
 
 std::vector<IcoEntry> IcoDirectory::read(ByteSpan file) {
-    DibByteReader r(file);
+    LeReader r(file);
     r.skip(4);
     const std::uint16_t count = r.u16();
     std::vector<IcoEntry> entries;

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
-#include "pictures/DibByteReader.h"
 #include "pictures/IcoDirectory.h"
 #include "pictures/IconMetrics.h"
+#include "pictures/LeReader.h"
 #include "pictures/PictureWorker.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
@@ -12,7 +12,7 @@
 void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
     if (file.size() < IcoDirectory::kHeaderSize) raiseReadError();
-    DibByteReader r(file);
+    LeReader r(file);
     r.u16();  // reserved
     const int type = r.u16();
     if (type != 0 && type != 1) throw EInvalidGraphic(msg::IconInvalid);

@@ -1,6 +1,6 @@
 #include "pictures/metafile/EmbeddedEnhanced.h"
 
-#include "pictures/metafile/LeReader.h"
+#include "pictures/LeReader.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "pictures/LeReader.h"
 #include "pictures/metafile/EmbeddedEnhanced.h"
-#include "pictures/metafile/LeReader.h"
 #include "platform/Exceptions.h"
 #include "platform/Messages.h"
 

@@ -5,8 +5,8 @@
 
 #include "pictures/DibReader.h"
 #include "pictures/JpegDecoder.h"
+#include "pictures/LeReader.h"
 #include "pictures/PngImage.h"
-#include "pictures/metafile/LeReader.h"
 #include "platform/Exceptions.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include "pictures/LeReader.h"
 #include "pictures/metafile/GdiObject.h"
-#include "pictures/metafile/LeReader.h"
 
 enum class PlayResult { Finished, Malformed, OverBudget };
 
