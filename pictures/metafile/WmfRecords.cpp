@@ -82,6 +82,13 @@ QRectF rectBRTL(LeReader& in) {
     return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
+// The box of a rectangle, ellipse or arc. Windows metafiles draw in the system's compatible
+// mode, which leaves out the right and bottom edges: the box ends one unit short of them.
+QRectF shapeBox(LeReader& in) {
+    const QRectF box = rectBRTL(in).normalized();
+    return box.adjusted(0, 0, box.width() > 0 ? -1 : 0, box.height() > 0 ? -1 : 0);
+}
+
 // --- state ---------------------------------------------------------------------------------
 
 void bkColor(Record& r) { r.player.dc().bkColor = readColorRef(r.in); }
@@ -128,16 +135,16 @@ void polyPolygon(Record& r) {
     r.player.polyPolygon(polygons);
 }
 
-void rectangle(Record& r) { r.player.rectangle(rectBRTL(r.in)); }
-void ellipse(Record& r) { r.player.ellipse(rectBRTL(r.in)); }
+void rectangle(Record& r) { r.player.rectangle(shapeBox(r.in)); }
+void ellipse(Record& r) { r.player.ellipse(shapeBox(r.in)); }
 void roundRect(Record& r) {
     const double h = r.in.s16(), w = r.in.s16();
-    r.player.roundRect(rectBRTL(r.in), QSizeF(w, h));
+    r.player.roundRect(shapeBox(r.in), QSizeF(w, h));
 }
 template <MetafilePlayer::ArcKind Kind>
 void arc(Record& r) {
     const QPointF end = pointYX(r.in), start = pointYX(r.in);
-    const QRectF box = rectBRTL(r.in);
+    const QRectF box = shapeBox(r.in);
     if (!r.in.failed()) r.player.arc(box, start, end, Kind);
 }
 

@@ -125,7 +125,8 @@ TEST(MetafileTransforms, PlaceableWindowMapsOntoTheRectangle) {
     const Bytes box = WmfWriter(100, 100, 200, 150, 96)
                           .add(kWmfRectangle, {150, 200, 100, 100})  // bottom, right, top, left
                           .bytes();
-    EXPECT_TRUE(paths(play(box).trace)[0].startsWith("path M0,0 L100,0 L100,50 L0,50"));
+    // (A rectangle ends one unit short of its right and bottom edges.)
+    EXPECT_TRUE(paths(play(box).trace)[0].startsWith("path M0,0 L99,0 L99,49 L0,49"));
     // The file's own window wins over the box, whatever map mode it names.
     const Bytes own = WmfWriter(0, 0, 100, 50, 96)
                           .add(kWmfSetMapMode, {1})
@@ -431,6 +432,45 @@ TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
     EXPECT_EQ(canvas.pixel(50, 30), qRgb(0, 0, 0));        // beneath shows through
 }
 
+// Windows metafiles draw as the system's compatible mode does: a rectangle leaves out its right
+// and bottom edges, and without a pen it is one pixel smaller still. Enhanced metafiles draw
+// their rectangles whole.
+TEST(MetafileDraw, WindowsMetafileRectanglesLeaveOutTheirRightAndBottomEdges) {
+    constexpr std::uint16_t kCreatePen = 0x02FA, kCreateBrush = 0x02FC, kSelectObject = 0x012D;
+    const QImage windows = drawnOn(WmfWriter(0, 0, 100, 50, 96)
+                                       .add(kWmfRectangle, {20, 20, 10, 10})  // b, r, t, l
+                                       .add(kCreatePen, {5, 0, 0, 0, 0})      // null pen
+                                       .add(kSelectObject, {0})
+                                       .add(kCreateBrush, {0, 0, 0, 0})  // black
+                                       .add(kSelectObject, {1})
+                                       .add(kWmfRectangle, {20, 40, 10, 30})
+                                       .bytes(),
+                                   Qt::white);
+    const QImage enhanced =
+        drawnOn(EmfWriter().add(EmrRectangle, {10, 10, 20, 20}).bytes(), Qt::white);
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    struct Row {
+        const char* what;
+        const QImage& canvas;
+        QPoint at;
+        QRgb expected;
+    };
+    const Row rows[] = {
+        {"outline's left column", windows, {10, 15}, black},
+        {"outline's right column, one short of the edge", windows, {19, 15}, black},
+        {"right edge left out", windows, {20, 15}, white},
+        {"outline's bottom row", windows, {15, 19}, black},
+        {"bottom edge left out", windows, {15, 20}, white},
+        {"fill without a pen", windows, {38, 18}, black},
+        {"one pixel less without a pen, across", windows, {39, 15}, white},
+        {"one pixel less without a pen, down", windows, {35, 19}, white},
+        {"enhanced: right edge drawn", enhanced, {20, 15}, black},
+        {"enhanced: bottom edge drawn", enhanced, {15, 20}, black},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.canvas.pixel(row.at), row.expected) << row.what;
+}
+
 TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
     // A one-pixel pen at x = 10 and y = 40 lights column 10 and row 40 in full, nothing beside.
     const QImage canvas = drawnOn(EmfWriter()
@@ -557,7 +597,7 @@ TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
                            .add(0x012D, {0})
                            .add(0x012D, {1})
                            .add(0x0209, {0xFF, 0})
-                           .add(kWmfRectangle, {8, 8, 0, 0})
+                           .add(kWmfRectangle, {9, 9, 0, 0})  // without a pen: 0 to 7
                            .bytes();
     const QImage canvas = drawnOn(file, Qt::black, QSize(9, 9));
     EXPECT_EQ(canvas.pixel(0, 3), qRgb(255, 255, 255));
