@@ -1,5 +1,6 @@
 #include "pictures/metafile/DeviceContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 QTransform DeviceContext::pageTransform(QPointF pixelsPerMm) const {
@@ -27,13 +28,25 @@ QTransform DeviceContext::pageTransform(QPointF pixelsPerMm) const {
             break;
         case Isotropic:
         case Anisotropic: {
-            sx = windowExt.x() != 0 ? viewportExt.x() / windowExt.x() : 1;
-            sy = windowExt.y() != 0 ? viewportExt.y() / windowExt.y() : 1;
-            if (mapMode == Isotropic) {
-                const double s = std::min(std::abs(sx), std::abs(sy));
-                sx = std::copysign(s, sx);
-                sy = std::copysign(s, sy);
+            QPointF viewport = viewportExt;
+            if (mapMode == Isotropic && windowExt.x() != 0 && windowExt.y() != 0 &&
+                viewport.x() != 0 && viewport.y() != 0) {
+                // A unit is as long on the device across as down, in millimetres: the axis
+                // whose units come out longer has its viewport extent cut to match, to a whole
+                // number of pixels as the system keeps extents.
+                const double across = std::abs(viewport.x() / (pixelsPerMm.x() * windowExt.x()));
+                const double down = std::abs(viewport.y() / (pixelsPerMm.y() * windowExt.y()));
+                const auto cut = [](double extent, double ratio) {
+                    return std::copysign(std::max(1.0, std::round(std::abs(extent) * ratio)),
+                                         extent);
+                };
+                if (across > down)
+                    viewport.setX(cut(viewport.x(), down / across));
+                else
+                    viewport.setY(cut(viewport.y(), across / down));
             }
+            sx = windowExt.x() != 0 ? viewport.x() / windowExt.x() : 1;
+            sy = windowExt.y() != 0 ? viewport.y() / windowExt.y() : 1;
             break;
         }
         default:

@@ -52,6 +52,7 @@ struct DeviceContext {
     QPointF position;                  // current position, logical units
     std::optional<QPainterPath> clip;  // output units; none = no clipping
 
-    // Logical -> device units. pixelsPerMm: the reference device's resolution (fixed map modes).
+    // Logical -> device units. pixelsPerMm: the reference device's resolution (fixed map modes,
+    // and the shape of its pixels for the isotropic mode).
     QTransform pageTransform(QPointF pixelsPerMm) const;
 };

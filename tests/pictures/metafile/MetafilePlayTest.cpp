@@ -102,6 +102,37 @@ TEST(MetafileTransforms, MapModesWindowViewportAndWorld) {
     }
 }
 
+// The isotropic mode makes a unit as long across as down on the reference device, whose pixels
+// here are half as tall as they are wide (100 x 200 pixels on 100 x 100 mm): the output, which
+// maps the frame back to its own proportions, shows a square as a square. The cut extent is a
+// whole number of pixels.
+TEST(MetafileTransforms, IsotropicUnitsAreAsLongAcrossAsDownOnTheReferenceDevice) {
+    struct Row {
+        const char* what;
+        std::initializer_list<std::int32_t> window, viewport, rectangle;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"square stays square", {100, 100}, {100, 100}, {0, 0, 40, 40},
+         "path M0,0 L20,0 L20,20 L0,20"},
+        // Across is cut from 1000 to 88.375 pixels, kept as 88: 14 units are 176 pixels.
+        {"whole pixels", {7, 4}, {1000, 101}, {0, 0, 14, 4}, "path M0,0 L176,0 L176,51 L0,51"},
+    };
+    for (const Row& row : rows) {
+        Bytes file = EmfWriter()
+                         .add(EmrSetMapMode, {7})
+                         .add(EmrSetWindowExt, row.window)
+                         .add(EmrSetViewportExt, row.viewport)
+                         .add(EmrRectangle, row.rectangle)
+                         .bytes();
+        set32(file, 76, 200);  // device height in pixels
+        const QStringList drawn = paths(play(file).trace);
+        ASSERT_EQ(drawn.size(), 1) << row.what;
+        EXPECT_TRUE(drawn[0].startsWith(row.expected))
+            << row.what << ": " << drawn[0].toStdString();
+    }
+}
+
 TEST(MetafileTransforms, LinesAlongAnAxisAreDrawn) {
     const Played p = play(EmfWriter()
                               .add(EmrMoveTo, {10, 0})
