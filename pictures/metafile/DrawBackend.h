@@ -39,6 +39,10 @@ public:
     // antialias false: hard edges, for outlines too complex to smooth in reasonable time.
     virtual void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
                           QPainter::CompositionMode mode, bool antialias) = 0;
+    // Windows metafiles draw in the system's compatible graphics mode, where a wide pen's line
+    // runs on whole device pixels; enhanced metafiles in its advanced mode, where it keeps its
+    // fractions of a pixel. Called before playing; backends that do not draw may ignore it.
+    virtual void setWholePixelLines(bool) {}
     virtual void drawText(const TextRun& run) = 0;
     // source (in image pixels) drawn into the parallelogram that toOutput makes of target.
     virtual void drawImage(const QImage& image, const QRectF& source, const QRectF& target,

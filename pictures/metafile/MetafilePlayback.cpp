@@ -30,6 +30,7 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
     setup.deviceToOutput = QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx,
                                       target.top() - frame.top() * sy);
     PlayBudget budget;
+    backend.setWholePixelLines(false);
     MetafilePlayer player(backend, setup, budget);
     return playEnhancedRecords(data, player);
 }
@@ -39,6 +40,7 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
     setup.objectSlots = data.objects;
     setup.windowToViewportOnly = true;
     PlayBudget budget;
+    backend.setWholePixelLines(true);
     MetafilePlayer player(backend, setup, budget);
     DeviceContext& dc = player.dc();
     const QRectF target = playRect(rect);

@@ -28,11 +28,20 @@ QTransform toWholePixels(const QRectF& target, const QTransform& toOutput) {
     return QTransform(x.scale, 0, 0, y.scale, x.offset, y.offset);
 }
 
-// The line through the centres of the pixels that the path's points round to.
-QPainterPath onPixelCentres(QPainterPath path) {
+// The pixels a pen covers are those whose centres lie within half its width of its line, where
+// the system's pixel centres are at whole coordinates: its line runs half a pixel further right
+// and down than the painter's. The compatible mode first rounds the points to whole pixels;
+// there a line of an odd width is centred on a pixel and one of an even width on a pixel's
+// top-left corner, covering one pixel fewer to the right and below than to the left and above.
+QPainterPath onSystemPixels(QPainterPath path, double penWidth, bool wholePixels) {
+    const double offset = std::fmod(penWidth, 2) == 0 ? 0 : 0.5;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        path.setElementPositionAt(i, std::floor(e.x + 0.5) + 0.5, std::floor(e.y + 0.5) + 0.5);
+        if (wholePixels)
+            path.setElementPositionAt(i, std::floor(e.x + 0.5) + offset,
+                                      std::floor(e.y + 0.5) + offset);
+        else
+            path.setElementPositionAt(i, e.x + 0.5, e.y + 0.5);
     }
     return path;
 }
@@ -157,8 +166,9 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, co
                            antialias && mode < QPainter::RasterOp_SourceOrDestination);
     // A thin pen covers the pixels to the right of and below its line, on the whole pixels its
     // points round to, as on the system's own displays; centred on the line, antialiasing would
-    // smear it over two half-lit rows.
-    if (pen.style() != Qt::NoPen && pen.widthF() <= 1) {
+    // smear it over two half-lit rows. A wide pen is placed on the pixels as the system places
+    // it (above).
+    if (pen.style() != Qt::NoPen && pen.widthF() < double(1 << 23)) {
         if (brush.style() != Qt::NoBrush) {
             painter_.setPen(Qt::NoPen);
             painter_.setBrush(brush);
@@ -166,7 +176,8 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, co
         }
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
-        painter_.drawPath(onPixelCentres(path));
+        const bool thin = pen.widthF() <= 1;
+        painter_.drawPath(onSystemPixels(path, thin ? 1 : pen.widthF(), thin || wholePixelLines_));
         return;
     }
     painter_.setPen(pen);

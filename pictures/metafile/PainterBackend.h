@@ -14,6 +14,7 @@ public:
     void setClip(const std::optional<QPainterPath>& clip) override;
     void drawPath(const QPainterPath& path, const QPen& pen, const QBrush& brush,
                   QPainter::CompositionMode mode, bool antialias) override;
+    void setWholePixelLines(bool whole) override { wholePixelLines_ = whole; }
     void drawText(const TextRun& run) override;
     void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
                    const QTransform& toOutput, QPainter::CompositionMode mode) override;
@@ -34,4 +35,5 @@ private:
     QTransform base_;
     std::optional<Fill> lastFill_;
     QRectF visible_;  // output coordinates
+    bool wholePixelLines_ = false;
 };

@@ -97,6 +97,7 @@ TEST(MetafileAntialiasing, WidePensAreAWholeNumberOfPixelsWide) {
     {
         QPainter painter(&image);
         PainterBackend backend(painter);
+        backend.setWholePixelLines(true);
         QPainterPath line(QPointF(2, 5));
         line.lineTo(15, 5);
         backend.drawPath(line, QPen(Qt::black, 2.4), Qt::NoBrush,
@@ -104,6 +105,42 @@ TEST(MetafileAntialiasing, WidePensAreAWholeNumberOfPixelsWide) {
     }
     for (int row = 3; row < 7; ++row)
         EXPECT_EQ(qRed(image.pixel(8, row)), row == 4 || row == 5 ? 0 : 255) << "row " << row;
+}
+
+// A wide pen covers the pixels whose centres lie within half its width of its line, the system's
+// pixel centres being at whole coordinates. On whole pixels (Windows metafiles) the line's points
+// round first, and an even width covers one pixel fewer right of the line than left of it.
+TEST(MetafileAntialiasing, WidePensCoverThePixelsTheSystemCovers) {
+    struct Row {
+        const char* what;
+        bool wholePixels;
+        double x, width;
+        int firstLit, lastLit;
+    };
+    const Row rows[] = {
+        {"whole pixels, odd width", true, 10, 3, 9, 11},
+        {"whole pixels, even width", true, 10, 4, 8, 11},
+        {"whole pixels, the line's point rounded", true, 10.4, 3, 9, 11},
+        {"fractions of a pixel, odd width", false, 10, 3, 9, 11},
+    };
+    for (const Row& row : rows) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PainterBackend backend(painter);
+            backend.setWholePixelLines(row.wholePixels);
+            QPainterPath line(QPointF(row.x, 2));
+            line.lineTo(row.x, 18);
+            backend.drawPath(line, QPen(Qt::black, row.width, Qt::SolidLine, Qt::FlatCap),
+                             Qt::NoBrush, QPainter::CompositionMode_SourceOver, true);
+        }
+        for (int column = row.firstLit - 1; column <= row.lastLit + 1; ++column) {
+            const bool lit = column >= row.firstLit && column <= row.lastLit;
+            EXPECT_EQ(qRed(image.pixel(column, 10)), lit ? 0 : 255)
+                << row.what << ", column " << column;
+        }
+    }
 }
 
 TEST(MetafileAntialiasing, TextStartsOnAWholePixel) {

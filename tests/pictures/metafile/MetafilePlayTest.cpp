@@ -502,6 +502,32 @@ TEST(MetafileDraw, WindowsMetafileRectanglesLeaveOutTheirRightAndBottomEdges) {
         EXPECT_EQ(row.canvas.pixel(row.at), row.expected) << row.what;
 }
 
+// A 4-pixel pen along x = 10: a Windows metafile draws it on whole pixels, columns 8 to 11; an
+// enhanced one keeps it between pixel centres, half over columns 8 and 12.
+TEST(MetafileDraw, WidePensOnWholePixelsOnlyInWindowsMetafiles) {
+    const QImage windows = drawnOn(WmfWriter(0, 0, 100, 50, 96)
+                                       .add(0x02FA, {0, 4, 0, 0, 0})  // pen 4 wide, black
+                                       .add(0x012D, {0})
+                                       .add(0x0214, {5, 10})  // move to y, x
+                                       .add(0x0213, {45, 10})
+                                       .bytes(),
+                                   Qt::white);
+    const QImage enhanced = drawnOn(EmfWriter()
+                                        .add(38, {1, 0, 4, 0, 0})  // pen 1: solid, 4 wide, black
+                                        .add(37, {1})
+                                        .add(EmrMoveTo, {10, 5})
+                                        .add(EmrLineTo, {10, 45})
+                                        .bytes(),
+                                    Qt::white);
+    for (int column = 8; column <= 11; ++column)
+        EXPECT_EQ(windows.pixel(column, 25), qRgb(0, 0, 0)) << "column " << column;
+    EXPECT_EQ(windows.pixel(12, 25), qRgb(255, 255, 255));
+    for (int column : {8, 12}) {
+        const int red = qRed(enhanced.pixel(column, 25));
+        EXPECT_TRUE(red > 64 && red < 192) << "column " << column << ": " << red;
+    }
+}
+
 TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
     // A one-pixel pen at x = 10 and y = 40 lights column 10 and row 40 in full, nothing beside.
     const QImage canvas = drawnOn(EmfWriter()
