@@ -467,14 +467,17 @@ void smallTextOut(Record& r) {
 // --- bitmaps -------------------------------------------------------------------------------
 
 // Stretched: the source has a size of its own. Plain: alpha blending and transparent blits
-// draw their source as it is.
+// draw their source as it is. The source rectangle is in the source's logical units, which its
+// own transform takes to the bitmap's pixels; one that maps it to nothing is taken as none.
 template <bool Stretched, bool Plain>
 void bitBlt(Record& r) {
     r.in.skip(16);
     const double x = r.in.s32(), y = r.in.s32(), w = r.in.s32(), h = r.in.s32();
     const std::uint32_t rop = r.in.u32();
     const double xSrc = r.in.s32(), ySrc = r.in.s32();
-    r.in.skip(24 + 4 + 4);  // source transform, background colour, usage
+    QTransform toSource = readXform(r.in);
+    if (!usable(toSource) || !toSource.isInvertible()) toSource.reset();
+    r.in.skip(4 + 4);  // background colour, usage
     const std::uint32_t offBmi = r.in.u32(), cbBmi = r.in.u32();
     const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
     double wSrc = w, hSrc = h;
@@ -487,7 +490,8 @@ void bitBlt(Record& r) {
     if (cbBmi == 0) return r.player.patBlt(target, rop);
     const QImage image =
         decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
-    r.player.drawBitmap(image, QRectF(xSrc, ySrc, wSrc, hSrc), target, Plain ? SRCCOPY : rop);
+    r.player.drawBitmap(image, toSource.mapRect(QRectF(xSrc, ySrc, wSrc, hSrc)), target,
+                        Plain ? SRCCOPY : rop);
 }
 
 // The source rectangle of a bottom-up bitmap counts its y from the bottom row; the decoded

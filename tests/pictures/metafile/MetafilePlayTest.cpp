@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <array>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -113,7 +114,10 @@ TEST(MetafileTransforms, IsotropicUnitsAreAsLongAcrossAsDownOnTheReferenceDevice
         const char* expected;
     };
     const Row rows[] = {
-        {"square stays square", {100, 100}, {100, 100}, {0, 0, 40, 40},
+        {"square stays square",
+         {100, 100},
+         {100, 100},
+         {0, 0, 40, 40},
          "path M0,0 L20,0 L20,20 L0,20"},
         // Across is cut from 1000 to 88.375 pixels, kept as 88: 14 units are 176 pixels.
         {"whole pixels", {7, 4}, {1000, 101}, {0, 0, 14, 4}, "path M0,0 L176,0 L176,51 L0,51"},
@@ -498,8 +502,7 @@ TEST(MetafileDraw, WindowsMetafileRectanglesLeaveOutTheirRightAndBottomEdges) {
         {"enhanced: right edge drawn", enhanced, {20, 15}, black},
         {"enhanced: bottom edge drawn", enhanced, {15, 20}, black},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(row.canvas.pixel(row.at), row.expected) << row.what;
+    for (const Row& row : rows) EXPECT_EQ(row.canvas.pixel(row.at), row.expected) << row.what;
 }
 
 // A 4-pixel pen along x = 10: a Windows metafile draws it on whole pixels, columns 8 to 11; an
@@ -640,6 +643,46 @@ TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
         EXPECT_EQ(c.drawn.pixel(28, 28), c.bottomRight) << c.what;
         for (const QPoint outside : {QPoint(15, 8), QPoint(15, 32), QPoint(8, 15), QPoint(32, 15)})
             EXPECT_EQ(c.drawn.pixel(outside), qRgb(0, 0, 0)) << c.what;
+    }
+}
+
+TEST(MetafileDraw, BlitSourceIsTakenThroughItsOwnTransform) {
+    // BITBLT of the 2 x 2 bitmap of the test above into the 20 x 20 square at 10, 10: the source
+    // rectangle, 20 x 20 source units from the given corner, reaches the bitmap's pixels through
+    // the record's source transform.
+    const auto blit = [](std::int32_t xSrc, std::int32_t ySrc, std::array<float, 6> toSource) {
+        Bytes p;
+        for (int v : {0, 0, 0, 0, 10, 10, 20, 20, 0x00CC0020, xSrc, ySrc})
+            put32(p, std::uint32_t(v));
+        for (float f : toSource) {
+            std::uint32_t bits;
+            memcpy(&bits, &f, 4);
+            put32(p, bits);
+        }
+        for (int v : {0, 0, 100, 40, 140, 16}) put32(p, std::uint32_t(v));
+        for (int v : {40, 2, 2}) put32(p, std::uint32_t(v));
+        put16(p, 1);
+        put16(p, 32);
+        for (int i = 0; i < 6; ++i) put32(p, 0);
+        for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFF0000u, 0x00FF00u}) put32(p, px);
+        return drawnOn(EmfWriter().raw(76, p).bytes(), Qt::black);
+    };
+    const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    struct Case {
+        const char* what;
+        QImage drawn;
+        QRgb topLeft, bottomRight;
+    } cases[] = {
+        {"a tenth: the whole bitmap", blit(0, 0, {0.1f, 0, 0, 0.1f, 0, 0}), red, white},
+        {"a tenth, moved back to the bitmap's corner", blit(10, 10, {0.1f, 0, 0, 0.1f, -1, -1}),
+         red, white},
+        // One source unit a pixel: the bitmap covers only the square's first 2 x 2 pixels.
+        {"identity", blit(0, 0, {1, 0, 0, 1, 0, 0}), red, black},
+        {"none: as identity", blit(0, 0, {0, 0, 0, 0, 0, 0}), red, black},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.drawn.pixel(10, 10), c.topLeft) << c.what;
+        EXPECT_EQ(c.drawn.pixel(28, 28), c.bottomRight) << c.what;
     }
 }
 
