@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -280,6 +281,21 @@ QImage* blendableImage(QPainter& painter, const QColor& ink) {
                : nullptr;
 }
 
+// The length of a run of placed glyphs: its cells, or the glyphs' own advances.
+double runLength(const TextRun& run) {
+    if (!run.advances.empty())
+        return std::accumulate(run.advances.begin(), run.advances.end(), 0.0);
+    double length = 0;
+    for (const QGlyphRun& glyphs : run.glyphs) {
+        const QList<QPointF> positions = glyphs.positions();
+        const QList<QPointF> advances =
+            glyphs.rawFont().advancesForGlyphIndexes(glyphs.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i)
+            length = std::max(length, positions[i].x() + advances[i].x());
+    }
+    return length;
+}
+
 void drawRun(QPainter& painter, const TextRun& run, const QColor& color) {
     painter.setFont(run.font);
     painter.setPen(color);
@@ -287,13 +303,20 @@ void drawRun(QPainter& painter, const TextRun& run, const QColor& color) {
         painter.drawText(QPointF(0, 0), run.text);
         return;
     }
-    for (QGlyphRun glyphs : run.glyphs) {
+    for (const QGlyphRun& glyphs : run.glyphs) {
         // QPainter reads before the start of an empty run.
-        if (glyphs.glyphIndexes().isEmpty()) continue;
-        glyphs.setUnderline(run.font.underline());
-        glyphs.setStrikeOut(run.font.strikeOut());
-        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        if (!glyphs.glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(0, 0), glyphs);
     }
+    // Underline and strike-out run the whole length of the run. (QPainter would draw a glyph
+    // run's own lines displaced by the painter's translation.)
+    if (!run.font.underline() && !run.font.strikeOut()) return;
+    const QFontMetricsF metrics(run.font);
+    const double length = runLength(run);
+    painter.setPen(QPen(color, metrics.lineWidth(), Qt::SolidLine, Qt::FlatCap));
+    if (run.font.underline())
+        painter.drawLine(QLineF(0, metrics.underlinePos(), length, metrics.underlinePos()));
+    if (run.font.strikeOut())
+        painter.drawLine(QLineF(0, -metrics.strikeOutPos(), length, -metrics.strikeOutPos()));
 }
 
 // The output pixels the run may touch, within the image.

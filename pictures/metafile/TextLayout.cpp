@@ -72,6 +72,24 @@ bool simpleAlphabets(const QString& text) {
     return true;
 }
 
+// The system advances a character by its width in whole pixels at the output size, without
+// kerning.
+std::vector<double> wholePixelAdvances(const QString& text, const QFont& font) {
+    std::vector<double> out;
+    out.reserve(std::size_t(text.size()));
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> indexes = raw.glyphIndexesForString(text);
+    if (indexes.size() == text.size() && !indexes.contains(0)) {
+        for (const QPointF& advance : raw.advancesForGlyphIndexes(indexes))
+            out.push_back(std::round(advance.x()));
+        return out;
+    }
+    // Characters the font lacks come from a fallback face, which the metrics know.
+    const QFontMetricsF metrics(font);
+    for (const QChar c : text) out.push_back(std::round(metrics.horizontalAdvance(c)));
+    return out;
+}
+
 struct Placed {
     std::vector<QGlyphRun> glyphs;
     double width = 0;
@@ -216,7 +234,8 @@ Placed placeRun(const QString& text, const QFont& font, bool rightToLeft,
     return placed;
 }
 
-// Glyph indices of the selected font, each at its cell or its own advance plus the extra.
+// Glyph indices of the selected font, each at its cell or its own whole-pixel advance plus the
+// extra.
 Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& font,
                          const std::vector<double>& advances, double extra) {
     const QRawFont raw = QRawFont::fromFont(font);
@@ -224,7 +243,7 @@ Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& 
     if (!advances.empty()) return onCells(raw, indexes, advances);
     std::vector<double> cells;
     for (const QPointF& natural : raw.advancesForGlyphIndexes(indexes))
-        cells.push_back(natural.x() + extra);
+        cells.push_back(std::round(natural.x()) + extra);
     return onCells(raw, indexes, cells);
 }
 
@@ -252,9 +271,10 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     const double extra = dc.textCharExtra * xScale;
     if (!options.dx.empty()) {
         run.advances = recordAdvances(options, units, xScale);
-    } else if (extra != 0 && !byGlyphIndex) {
+    } else if (!byGlyphIndex && (extra != 0 || simpleAlphabets(run.text))) {
         // The extra spacing goes after every character, the last one too.
-        for (const QChar c : run.text) run.advances.push_back(metrics.horizontalAdvance(c) + extra);
+        run.advances = wholePixelAdvances(run.text, run.font);
+        for (double& advance : run.advances) advance += extra;
     }
     double width = 0;
     if (byGlyphIndex || !run.advances.empty()) {

@@ -8,6 +8,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "pictures/metafile/MetafileLoader.h"
@@ -41,6 +43,7 @@ struct Record {
     bool wide;
     std::vector<std::int32_t> dx;
     std::uint32_t options = 0;
+    bool underline = false, strikeOut = false;
 };
 
 Bytes utf16(const std::u16string& s) {
@@ -54,7 +57,8 @@ Bytes file(const Record& r) {
     Bytes font;
     put32(font, 1);  // object index
     for (std::int32_t v : {-20, 0, 0, 0, 400}) put32(font, std::uint32_t(v));
-    for (int v : {0, 0, 0, r.charSet, 0, 0, 0, 0}) font.push_back(std::uint8_t(v));
+    for (int v : {0, int(r.underline), int(r.strikeOut), r.charSet, 0, 0, 0, 0})
+        font.push_back(std::uint8_t(v));
     Bytes face = utf16(u"DejaVu Sans");
     face.resize(64, 0);
     font.insert(font.end(), face.begin(), face.end());
@@ -181,8 +185,8 @@ TEST(MetafileTextRecords, ShapedRunsGlyphIndicesAndCodePages) {
             EXPECT_EQ(a[std::size_t(i)].index, quint32(36 + i));
             EXPECT_NEAR(a[std::size_t(i)].x, spaced.advances[0] * i, 0.5);
         }
-        EXPECT_NEAR(b[1].x, advances[0].x(), 0.01);
-        EXPECT_NEAR(b[2].x, advances[0].x() + advances[1].x(), 0.01);
+        EXPECT_NEAR(b[1].x, std::round(advances[0].x()), 0.01);
+        EXPECT_NEAR(b[2].x, std::round(advances[0].x()) + std::round(advances[1].x()), 0.01);
     }
 
     // 8-bit text by the font's character set; a double-byte character takes the spacing of
@@ -195,9 +199,9 @@ TEST(MetafileTextRecords, ShapedRunsGlyphIndicesAndCodePages) {
         QString text;
         std::size_t advances;
     } eightBit[] = {
-        {"Windows-1251", 204, {0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}, {}, u"Привет"_qs, 0},
-        {"Windows-1253", 161, {0xC1, 0xE8, 0xDE, 0xED, 0xE1}, {}, u"Αθήνα"_qs, 0},
-        {"Windows-1252", 0, {0x80, 'a', 0x81}, {}, u"€a\u0081"_qs, 0},
+        {"Windows-1251", 204, {0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}, {}, u"Привет"_qs, 6},
+        {"Windows-1253", 161, {0xC1, 0xE8, 0xDE, 0xED, 0xE1}, {}, u"Αθήνα"_qs, 5},
+        {"Windows-1252", 0, {0x80, 'a', 0x81}, {}, u"€a\u0081"_qs, 3},
         {"Shift JIS", 128, {0x93, 0xFA, 0x96, 0x7B, 'a'}, {9, 9, 9, 9, 5}, u"日本a"_qs, 3},
     };
     for (const auto& c : eightBit) {
@@ -205,9 +209,70 @@ TEST(MetafileTextRecords, ShapedRunsGlyphIndicesAndCodePages) {
         const TextRun run = play({c.what, c.charSet, c.bytes, false, c.dx});
         EXPECT_EQ(run.text, c.text);
         ASSERT_EQ(run.advances.size(), c.advances);
-        if (c.advances == 3) {
+        if (!c.dx.empty()) {
             EXPECT_NEAR(run.advances[0], 2 * run.advances[2] * 9 / 5, 0.01);
             EXPECT_NEAR(run.advances[1], run.advances[0], 0.01);
+        }
+    }
+}
+
+TEST(MetafileTextRecords, UnspacedTextAdvancesByWholePixelsWithoutKerning) {
+    // "AV" and "To" are kerned pairs of the font; the system does not kern them.
+    for (const char* text : {"AVAV", "To.", "Wave"}) {
+        SCOPED_TRACE(text);
+        const Bytes bytes(text, text + std::strlen(text));
+        const TextRun run = play({"plain", 0, bytes, false, {}});
+        const QRawFont raw = QRawFont::fromFont(run.font);
+        const QList<QPointF> natural =
+            raw.advancesForGlyphIndexes(raw.glyphIndexesForString(QString::fromLatin1(text)));
+        ASSERT_EQ(run.advances.size(), std::size_t(natural.size()));
+        double x = 0;
+        const auto glyphs = glyphsLeftToRight(run);
+        ASSERT_EQ(glyphs.size(), run.advances.size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_EQ(run.advances[i], std::round(natural[qsizetype(i)].x()));
+            EXPECT_EQ(glyphs[i].x, x);
+            x += run.advances[i];
+        }
+    }
+}
+
+TEST(MetafileTextRecords, UnderlineAndStrikeOutSpanTheCellsAtTheRun) {
+    // Spaces draw no ink of their own: every dark pixel is the line.
+    const struct {
+        const char* what;
+        bool underline, strikeOut;
+    } cases[] = {{"underline", true, false}, {"strike-out", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Record r{c.what, 0, {' ', ' '}, false, {30, 30}, 0, c.underline, c.strikeOut};
+        const QPointF baseline = play(r).origin;
+        QImage image(101, 51, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PainterBackend backend(painter);
+        playMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), backend,
+                     QRect(0, 0, 101, 51));
+        painter.end();
+        int lineRow = -1, strayPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int dark = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                const bool ink = qGray(image.pixel(x, y)) < 128;
+                const bool onLine = x >= baseline.x() - 1 && x <= baseline.x() + 60;
+                dark += ink && onLine;
+                strayPixels += ink && !onLine;
+            }
+            if (dark >= 58) lineRow = y;
+        }
+        EXPECT_EQ(strayPixels, 0);
+        ASSERT_GE(lineRow, 0);
+        if (c.underline) {
+            EXPECT_GE(lineRow, baseline.y());
+            EXPECT_LE(lineRow, baseline.y() + 4);
+        } else {
+            EXPECT_LT(lineRow, baseline.y());
+            EXPECT_GE(lineRow, baseline.y() - 10);
         }
     }
 }
