@@ -47,6 +47,7 @@ struct LogFont {
     int weight = 400;
     bool italic = false, underline = false, strikeOut = false;
     int charSet = 0;
+    int quality = 0;  // output quality: 3 never smoothed
     QString face;
 };
 

@@ -82,6 +82,8 @@ inline GdiObject readFontObject(LeReader& in, bool wide) {
     f.underline = in.u8();
     f.strikeOut = in.u8();
     f.charSet = in.u8();
-    in.skip(4);
+    in.skip(2);  // output and clipping precision
+    f.quality = in.u8();
+    in.skip(1);  // pitch and family
     return o;
 }

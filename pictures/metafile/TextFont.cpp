@@ -1,6 +1,7 @@
 #include "pictures/metafile/TextFont.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr int kSymbolCharSet = 2;
+constexpr int kNonAntialiasedQuality = 3;
 
 // Windows-1252 in 0x80..0x9F (0 where the code page leaves a hole).
 constexpr char16_t kCp1252High[32] = {
@@ -82,6 +84,20 @@ QString familyFor(const QString& face) {
     return face.isEmpty() ? QStringLiteral("Liberation Sans") : face;
 }
 
+// Whether the font's own table of rasterizing by size asks for grey levels at its size: the
+// system's font smoothing keeps to it, and smooths fonts without the table at every size.
+bool greyAtSize(const QFont& font) {
+    const QByteArray gasp = QRawFont::fromFont(font).fontTable("gasp");
+    if (gasp.size() < 4) return true;
+    const auto word = [&](qsizetype at) {
+        return int(std::uint8_t(gasp[at])) << 8 | int(std::uint8_t(gasp[at + 1]));
+    };
+    const int ranges = word(2);
+    for (int i = 0; i < ranges && 4 + 4 * i + 4 <= gasp.size(); ++i)
+        if (font.pixelSize() <= word(4 + 4 * i)) return word(6 + 4 * i) & 2;
+    return true;
+}
+
 }  // namespace
 
 QFont outputFont(const LogFont& lf, double yScale, double xScale) {
@@ -103,6 +119,8 @@ QFont outputFont(const LogFont& lf, double yScale, double xScale) {
         if (m.ascent() + m.descent() > 0) pixels *= 100 / (m.ascent() + m.descent());
     }
     font.setPixelSize(std::clamp(int(std::lround(pixels)), 1, 4000));
+    if (lf.quality == kNonAntialiasedQuality || !greyAtSize(font))
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
     if (lf.width > 0) {
         // The width asked for is the average character width of the font, the one of its
         // header: letters and space weighted by their frequency in English text. Fonts that

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "pictures/metafile/MetafileLoader.h"
@@ -44,6 +45,9 @@ struct Record {
     std::vector<std::int32_t> dx;
     std::uint32_t options = 0;
     bool underline = false, strikeOut = false;
+    const char16_t* face = u"DejaVu Sans";
+    std::int32_t height = -20;
+    int quality = 0;
 };
 
 Bytes utf16(const std::u16string& s) {
@@ -52,14 +56,14 @@ Bytes utf16(const std::u16string& s) {
     return b;
 }
 
-// One font record (DejaVu Sans, 20 pixels high, of the given set) and one EXTTEXTOUT record.
+// One font record (by default DejaVu Sans, 20 pixels high) and one EXTTEXTOUT record.
 Bytes file(const Record& r) {
     Bytes font;
     put32(font, 1);  // object index
-    for (std::int32_t v : {-20, 0, 0, 0, 400}) put32(font, std::uint32_t(v));
-    for (int v : {0, int(r.underline), int(r.strikeOut), r.charSet, 0, 0, 0, 0})
+    for (std::int32_t v : {r.height, 0, 0, 0, 400}) put32(font, std::uint32_t(v));
+    for (int v : {0, int(r.underline), int(r.strikeOut), r.charSet, 0, 0, r.quality, 0})
         font.push_back(std::uint8_t(v));
-    Bytes face = utf16(u"DejaVu Sans");
+    Bytes face = utf16(r.face);
     face.resize(64, 0);
     font.insert(font.end(), face.begin(), face.end());
 
@@ -89,6 +93,18 @@ TextRun play(const Record& r) {
                  QRect(0, 0, 101, 51));
     EXPECT_EQ(capture.runs.size(), 1u) << r.what;
     return capture.runs.empty() ? TextRun{} : capture.runs.front();
+}
+
+// The record drawn on a white image by the painter backend.
+QImage drawnOnWhite(const Record& r) {
+    QImage image(101, 51, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterBackend backend(painter);
+    playMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), backend,
+                 QRect(0, 0, 101, 51));
+    painter.end();
+    return image;
 }
 
 struct Glyph {
@@ -247,13 +263,7 @@ TEST(MetafileTextRecords, UnderlineAndStrikeOutSpanTheCellsAtTheRun) {
         SCOPED_TRACE(c.what);
         const Record r{c.what, 0, {' ', ' '}, false, {30, 30}, 0, c.underline, c.strikeOut};
         const QPointF baseline = play(r).origin;
-        QImage image(101, 51, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        PainterBackend backend(painter);
-        playMetafile(*ReadMetafile(std::make_shared<const Bytes>(file(r))), backend,
-                     QRect(0, 0, 101, 51));
-        painter.end();
+        const QImage image = drawnOnWhite(r);
         int lineRow = -1, strayPixels = 0;
         for (int y = 0; y < image.height(); ++y) {
             int dark = 0;
@@ -274,6 +284,37 @@ TEST(MetafileTextRecords, UnderlineAndStrikeOutSpanTheCellsAtTheRun) {
             EXPECT_LT(lineRow, baseline.y());
             EXPECT_GE(lineRow, baseline.y() - 10);
         }
+    }
+}
+
+TEST(MetafileTextRecords, TextIsSmoothedOnlyWhereTheFontAsksForGreyLevels) {
+    // Liberation Sans asks for grey levels up to 8 pixels and from 18, hard edges between;
+    // DejaVu Sans asks for them at every size above 8.
+    const struct {
+        const char16_t* face;
+        std::int32_t height;
+        int quality;
+        bool grey;
+    } cases[] = {
+        {u"Liberation Sans", -13, 0, false}, {u"Liberation Sans", -24, 0, true},
+        {u"DejaVu Sans", -13, 0, true},      {u"DejaVu Sans", -24, 3, false},  // never smoothed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.face).toStdString() + " " + std::to_string(c.height));
+        Record r{"smoothing", 0, {'H', 'a', 'm', 'b', 'u', 'r', 'g'}, false, {}};
+        r.face = c.face;
+        r.height = c.height;
+        r.quality = c.quality;
+        const QImage image = drawnOnWhite(r);
+        int ink = 0, grey = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int level = qGray(image.pixel(x, y));
+                ink += level == 0;
+                grey += level > 0 && level < 255;
+            }
+        EXPECT_GT(ink + grey, 20);
+        EXPECT_EQ(grey > 0, c.grey) << grey << " grey pixels";
     }
 }
 
