@@ -410,6 +410,8 @@ void paintRgn(Record& r) {
 
 // --- text ----------------------------------------------------------------------------------
 
+constexpr std::uint32_t kCompatibleGraphics = 1;
+
 // The record's string: glyph indices of the selected font, or text in the font's character set.
 QString recordText(std::span<const std::uint8_t> raw, bool wide, const LogFont& font,
                    MetafilePlayer::TextOptions& options) {
@@ -425,12 +427,13 @@ QString recordText(std::span<const std::uint8_t> raw, bool wide, const LogFont& 
 template <bool Wide>
 void extTextOut(Record& r) {
     r.in.skip(16);  // bounds
-    r.in.u32();     // graphics mode
-    r.in.skip(8);   // scales
+    const std::uint32_t graphicsMode = r.in.u32();
+    r.in.skip(8);  // scales
     const QPointF reference = point32(r.in);
     const std::uint32_t chars = r.in.u32();
     const std::uint32_t offString = r.in.u32();
     MetafilePlayer::TextOptions options;
+    options.upright = graphicsMode == kCompatibleGraphics;
     options.flags = r.in.u32();
     const QRectF box = readRect32(r.in);
     const std::uint32_t offDx = r.in.u32();
@@ -455,7 +458,8 @@ void smallTextOut(Record& r) {
     const std::uint32_t chars = r.in.u32();
     MetafilePlayer::TextOptions options;
     options.flags = r.in.u32();
-    r.in.skip(12);  // graphics mode, scales
+    options.upright = r.in.u32() == kCompatibleGraphics;
+    r.in.skip(8);  // scales
     if (!(options.flags & 0x100)) options.box = readRect32(r.in);
     const bool narrow = options.flags & 0x200;
     const auto raw = r.in.bytes(std::size_t(chars) * (narrow ? 1 : 2));

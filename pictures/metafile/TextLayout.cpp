@@ -247,6 +247,19 @@ Placed placeGlyphIndices(const std::vector<std::uint16_t>& glyphs, const QFont& 
     return onCells(raw, indexes, cells);
 }
 
+// The run's glyphs turned back to stand at angle (degrees, counter-clockwise on screen), each
+// keeping its place along the baseline.
+void standGlyphsAt(TextRun& run, double angle) {
+    const double turn = (run.angle - angle) * M_PI / 180;
+    const double c = std::cos(turn), s = std::sin(turn);
+    for (QGlyphRun& glyphs : run.glyphs) {
+        QList<QPointF> positions = glyphs.positions();
+        for (QPointF& p : positions) p = QPointF(p.x() * c, p.y() - p.x() * s);
+        glyphs.setPositions(positions);
+    }
+    run.angle = angle;
+}
+
 }  // namespace
 
 LaidOutText layOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
@@ -256,7 +269,12 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
     const bool byGlyphIndex = options.flags & TextOptions::GlyphIndices;
     if (!byGlyphIndex) run.text = outputText(text, dc.font);
-    run.font = outputFont(dc.font, yScale, xScale);
+    // Upright glyphs are scaled as far as each logical axis still runs along its own device
+    // axis (a quarter turn leaves nothing to scale by: then by the axes' whole lengths).
+    const bool worldTurns = t.m12() != 0 || t.m21() != 0;
+    const bool upright = options.upright && worldTurns && t.m11() != 0 && t.m22() != 0;
+    run.font = upright ? outputFont(dc.font, std::abs(t.m22()), std::abs(t.m11()))
+                       : outputFont(dc.font, yScale, xScale);
     run.color = dc.textColor;
     // The escapement turns the baseline from the logical x axis towards the logical -y axis
     // (up on a default page), so a page whose y axis points up turns it the other way on screen.
@@ -315,6 +333,10 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
         const QPointF end = run.origin + along * width;
         out.nextPosition = t.inverted().map(end - down * dyAlign);
     }
+
+    // Only placed glyphs can stand apart from their baseline.
+    if (upright && !run.glyphs.empty())
+        standGlyphsAt(run, std::fmod(std::fmod(dc.font.escapement / 10.0, 360) + 360, 360));
 
     const bool opaqueBox = (options.flags & TextOptions::Opaque) && options.box;
     const bool drawsSomething = byGlyphIndex ? !options.glyphs.empty() : !text.isEmpty();

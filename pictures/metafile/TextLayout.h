@@ -29,6 +29,9 @@ struct TextOptions {
     // per byte); empty: one each.
     std::vector<std::uint8_t> dxPerUnit;
     std::vector<std::uint16_t> glyphs;  // with GlyphIndices: what is drawn, in place of the text
+    // Recorded in the compatible graphics mode: the glyphs stand upright on the device whatever
+    // the world transform turns, and only their places follow it.
+    bool upright = false;
 };
 
 struct LaidOutText {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,6 +24,19 @@ inline void put32(Bytes& b, std::uint32_t v) {
 }
 inline void set32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+// The parameters of EMR_MODIFYWORLDTRANSFORM: the matrix m11, m12, m21, m22, dx, dy and the mode
+// (4: set it).
+inline Bytes worldTransform(std::initializer_list<float> matrix, std::uint32_t mode = 4) {
+    Bytes p;
+    for (float f : matrix) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        put32(p, bits);
+    }
+    put32(p, mode);
+    return p;
 }
 
 // Record type numbers of the enhanced form used by the tests.

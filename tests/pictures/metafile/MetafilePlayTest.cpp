@@ -81,17 +81,7 @@ TEST(MetafileTransforms, MapModesWindowViewportAndWorld) {
          "path M10,40 L20,40 L20,30 L10,30 L10,40"},
         {"world translation",
          base()
-             .raw(EmrModifyWorldTransform,
-                  [] {
-                      Bytes p;
-                      for (float f : {1.f, 0.f, 0.f, 1.f, 40.f, 3.f}) {
-                          std::uint32_t bits;
-                          memcpy(&bits, &f, 4);
-                          put32(p, bits);
-                      }
-                      put32(p, 4);  // set
-                      return p;
-                  }())
+             .raw(EmrModifyWorldTransform, worldTransform({1, 0, 0, 1, 40, 3}))
              .add(EmrRectangle, {0, 0, 10, 10}),
          "path M40,3 L50,3 L50,13 L40,13 L40,3"},
     };

@@ -48,6 +48,8 @@ struct Record {
     const char16_t* face = u"DejaVu Sans";
     std::int32_t height = -20;
     int quality = 0;
+    std::uint32_t graphicsMode = 1;  // compatible
+    std::vector<float> world = {};   // a world transform set before the text
 };
 
 Bytes utf16(const std::u16string& s) {
@@ -70,7 +72,8 @@ Bytes file(const Record& r) {
     const std::size_t units = r.wide ? r.string.size() / 2 : r.string.size();
     Bytes text;
     for (int i = 0; i < 4; ++i) put32(text, 0);  // bounds
-    for (std::uint32_t v : {1u, 0u, 0u, 10u, 30u, std::uint32_t(units)}) put32(text, v);
+    for (std::uint32_t v : {r.graphicsMode, 0u, 0u, 10u, 30u, std::uint32_t(units)})
+        put32(text, v);
     const std::uint32_t offString = 76, stringBytes = std::uint32_t((r.string.size() + 3) / 4 * 4);
     put32(text, offString);
     put32(text, r.options);
@@ -80,8 +83,12 @@ Bytes file(const Record& r) {
     while ((text.size() + 8) % 4) text.push_back(0);
     for (std::int32_t d : r.dx) put32(text, std::uint32_t(d));
 
-    return EmfWriter()
-        .raw(kEmrCreateFont, font)
+    EmfWriter out;
+    if (!r.world.empty()) {
+        const auto& m = r.world;
+        out.raw(EmrModifyWorldTransform, worldTransform({m[0], m[1], m[2], m[3], m[4], m[5]}));
+    }
+    return out.raw(kEmrCreateFont, font)
         .add(kEmrSelectObject, {1})
         .raw(r.wide ? EmrExtTextOutW : kEmrExtTextOutA, text)
         .bytes();
@@ -250,6 +257,35 @@ TEST(MetafileTextRecords, UnspacedTextAdvancesByWholePixelsWithoutKerning) {
             EXPECT_EQ(glyphs[i].x, x);
             x += run.advances[i];
         }
+    }
+}
+
+TEST(MetafileTextRecords, CompatibleModeTextStandsUprightUnderATurnedWorld) {
+    // The world turned 30 degrees clockwise on screen; three letters on cells of 10.
+    const float c = float(std::cos(M_PI / 6)), s = float(std::sin(M_PI / 6));
+    Record r{"turned", 0, {'A', 'B', 'C'}, false, {10, 10, 10}};
+    r.world = {c, s, -s, c, 0, 0};
+    r.graphicsMode = 2;  // advanced: the glyphs turn with the world
+    const TextRun turned = play(r);
+    r.graphicsMode = 1;
+    const TextRun upright = play(r);
+
+    EXPECT_NEAR(turned.angle, 330, 0.01);
+    EXPECT_EQ(turned.font.pixelSize(), 20);
+    EXPECT_EQ(upright.angle, 0);
+    EXPECT_EQ(upright.font.pixelSize(), 17);  // 20 x cos 30
+    ASSERT_EQ(turned.glyphs.size(), 1u);
+    ASSERT_EQ(upright.glyphs.size(), 1u);
+    const QList<QPointF> along = turned.glyphs[0].positions();
+    const QList<QPointF> placed = upright.glyphs[0].positions();
+    ASSERT_EQ(along.size(), 3);
+    ASSERT_EQ(placed.size(), 3);
+    for (qsizetype i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // Each upright glyph starts where its cell on the turned baseline does.
+        EXPECT_NEAR(along[i].x(), turned.advances[0] * double(i), 0.01);
+        EXPECT_NEAR(placed[i].x(), along[i].x() * c, 0.01);
+        EXPECT_NEAR(placed[i].y(), along[i].y() + along[i].x() * s, 0.01);
     }
 }
 
