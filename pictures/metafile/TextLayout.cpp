@@ -285,6 +285,7 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     if (run.angle < 0) run.angle += 360;
 
     const QFontMetricsF metrics(run.font);
+    const double ascent = std::round(metrics.ascent()), descent = std::round(metrics.descent());
     const std::size_t units = byGlyphIndex ? options.glyphs.size() : std::size_t(text.size());
     const double extra = dc.textCharExtra * xScale;
     if (!options.dx.empty()) {
@@ -320,18 +321,19 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
         case DeviceContext::Baseline:
             break;
         case DeviceContext::Bottom:
-            dyAlign = -metrics.descent();
+            dyAlign = -descent;
             break;
         default:
-            dyAlign = metrics.ascent();
+            dyAlign = ascent;
             break;
     }
     const double a = run.angle * M_PI / 180;
     const QPointF along(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
-    run.origin = origin + along * dxAlign + down * dyAlign;
+    // The reference point is a whole device pixel, and so are the font's ascent and descent.
+    const QPointF device(std::round(origin.x()), std::round(origin.y()));
+    run.origin = device + along * dxAlign + down * dyAlign;
     if ((dc.textAlign & DeviceContext::UpdateCp) && std::abs(xScale) > 0) {
-        const QPointF end = run.origin + along * width;
-        out.nextPosition = t.inverted().map(end - down * dyAlign);
+        out.nextPosition = t.inverted().map(origin + along * (dxAlign + width));
     }
 
     // Only placed glyphs can stand apart from their baseline.
@@ -344,10 +346,10 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
         run.background = t.map(QPolygonF(options.box->normalized()));
         run.backgroundColor = dc.bkColor;
     } else if (dc.bkMode == DeviceContext::Opaque && drawsSomething) {
-        const QPointF top = run.origin - down * metrics.ascent();
-        run.background =
-            QPolygonF({top, top + along * width, top + along * width + down * metrics.height(),
-                       top + down * metrics.height()});
+        const QPointF top = run.origin - down * ascent;
+        const double height = ascent + descent;
+        run.background = QPolygonF(
+            {top, top + along * width, top + along * width + down * height, top + down * height});
         run.backgroundColor = dc.bkColor;
     }
     return out;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
@@ -50,6 +51,7 @@ struct Record {
     int quality = 0;
     std::uint32_t graphicsMode = 1;  // compatible
     std::vector<float> world = {};   // a world transform set before the text
+    std::uint32_t align = 0;         // top left
 };
 
 Bytes utf16(const std::u16string& s) {
@@ -88,6 +90,7 @@ Bytes file(const Record& r) {
         const auto& m = r.world;
         out.raw(EmrModifyWorldTransform, worldTransform({m[0], m[1], m[2], m[3], m[4], m[5]}));
     }
+    if (r.align) out.add(EmrSetTextAlign, {std::int32_t(r.align)});
     return out.raw(kEmrCreateFont, font)
         .add(kEmrSelectObject, {1})
         .raw(r.wide ? EmrExtTextOutW : kEmrExtTextOutA, text)
@@ -258,6 +261,22 @@ TEST(MetafileTextRecords, UnspacedTextAdvancesByWholePixelsWithoutKerning) {
             x += run.advances[i];
         }
     }
+}
+
+TEST(MetafileTextRecords, TopAndBottomAlignByTheWholePixelsOfAscentAndDescent) {
+    // The reference point lands between pixels (the picture is drawn 1 % larger), DejaVu Sans
+    // at 20 pixels has an ascent of 18.6 and a descent of 4.7 pixels.
+    Record r{"aligned", 0, {'H', 'g'}, false, {}};
+    r.align = 24;  // baseline
+    const QPointF reference = play(r).origin;
+    EXPECT_EQ(reference, QPointF(10, 30));
+    r.align = 0;  // top
+    const TextRun top = play(r);
+    const QFontMetricsF metrics(top.font);
+    ASSERT_NE(metrics.ascent(), std::round(metrics.ascent()));
+    EXPECT_EQ(top.origin, reference + QPointF(0, std::round(metrics.ascent())));
+    r.align = 8;  // bottom
+    EXPECT_EQ(play(r).origin, reference - QPointF(0, std::round(metrics.descent())));
 }
 
 TEST(MetafileTextRecords, CompatibleModeTextStandsUprightUnderATurnedWorld) {
