@@ -48,6 +48,9 @@ struct DeviceContext {
     int rop2 = R2_COPYPEN;
     bool clockwiseArcs = false;
     double textCharExtra = 0;
+    // Justification: extra space spread over the spaces of text without a spacing array.
+    double breakExtra = 0;  // logical units, for the whole line
+    int breakCount = 0;     // the spaces of the line
 
     QPointF position;                  // current position, logical units
     std::optional<QPainterPath> clip;  // output units; none = no clipping

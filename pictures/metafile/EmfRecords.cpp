@@ -105,6 +105,7 @@ enum EmrType : std::uint32_t {
     EMR_ALPHABLEND = 114,
     EMR_TRANSPARENTBLT = 116,
     EMR_GRADIENTFILL = 118,
+    EMR_SETTEXTJUSTIFICATION = 120,
     kMaxType = 122,
 };
 
@@ -179,6 +180,10 @@ void bkMode(Record& r) { r.player.dc().bkMode = int(r.in.u32()); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = int(r.in.u32()); }
 void rop2(Record& r) { r.player.dc().rop2 = int(r.in.u32()); }
 void textAlign(Record& r) { r.player.dc().textAlign = r.in.u32(); }
+void textJustification(Record& r) {
+    r.player.dc().breakExtra = r.in.s32();
+    r.player.dc().breakCount = std::max(r.in.s32(), 0);
+}
 void textColor(Record& r) { r.player.dc().textColor = readColorRef(r.in); }
 void bkColor(Record& r) { r.player.dc().bkColor = readColorRef(r.in); }
 void arcDirection(Record& r) { r.player.dc().clockwiseArcs = r.in.u32() == 2; }
@@ -602,6 +607,7 @@ constexpr RecordKind kRecordKinds[] = {
     {EMR_SETROP2, 12, rop2},
     {EMR_SETSTRETCHBLTMODE, 12, ignore},
     {EMR_SETTEXTALIGN, 12, textAlign},
+    {EMR_SETTEXTJUSTIFICATION, 16, textJustification},
     {EMR_SETTEXTCOLOR, 12, textColor},
     {EMR_SETBKCOLOR, 12, bkColor},
     {EMR_OFFSETCLIPRGN, 16, offsetClip},

@@ -90,6 +90,20 @@ std::vector<double> wholePixelAdvances(const QString& text, const QFont& font) {
     return out;
 }
 
+// The line's extra space in whole pixels spread over its spaces: each takes an equal share, and
+// the first ones a pixel each of what does not divide evenly.
+void spreadOverSpaces(std::vector<double>& advances, const QString& text, double total,
+                      int spaces) {
+    const double share = std::trunc(total / spaces);
+    double rest = total - share * spaces;
+    for (qsizetype i = 0; i < text.size() && std::size_t(i) < advances.size(); ++i) {
+        if (text[i] != QLatin1Char(' ')) continue;
+        const double pixel = rest > 0 ? 1 : rest < 0 ? -1 : 0;
+        advances[std::size_t(i)] += share + pixel;
+        rest -= pixel;
+    }
+}
+
 struct Placed {
     std::vector<QGlyphRun> glyphs;
     double width = 0;
@@ -288,12 +302,16 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     const double ascent = std::round(metrics.ascent()), descent = std::round(metrics.descent());
     const std::size_t units = byGlyphIndex ? options.glyphs.size() : std::size_t(text.size());
     const double extra = dc.textCharExtra * xScale;
+    const bool justified = dc.breakCount > 0 && dc.breakExtra != 0;
     if (!options.dx.empty()) {
         run.advances = recordAdvances(options, units, xScale);
-    } else if (!byGlyphIndex && (extra != 0 || simpleAlphabets(run.text))) {
+    } else if (!byGlyphIndex && (extra != 0 || justified || simpleAlphabets(run.text))) {
         // The extra spacing goes after every character, the last one too.
         run.advances = wholePixelAdvances(run.text, run.font);
         for (double& advance : run.advances) advance += extra;
+        if (justified)
+            spreadOverSpaces(run.advances, run.text, std::round(dc.breakExtra * xScale),
+                             dc.breakCount);
     }
     double width = 0;
     if (byGlyphIndex || !run.advances.empty()) {

@@ -37,6 +37,7 @@ enum MetaFunction : std::uint16_t {
     META_CREATEPATTERNBRUSH = 0x01F9,
     META_SETBKCOLOR = 0x0201,
     META_SETTEXTCOLOR = 0x0209,
+    META_SETTEXTJUSTIFICATION = 0x020A,
     META_SETWINDOWORG = 0x020B,
     META_SETWINDOWEXT = 0x020C,
     META_OFFSETWINDOWORG = 0x020F,
@@ -98,6 +99,11 @@ void rop2(Record& r) { r.player.dc().rop2 = r.in.u16(); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = r.in.u16(); }
 void textAlign(Record& r) { r.player.dc().textAlign = r.in.u16(); }
 void textCharExtra(Record& r) { r.player.dc().textCharExtra = r.in.s16(); }
+// The extra is signed, as the system takes it: a negative one draws the line tighter.
+void textJustification(Record& r) {
+    r.player.dc().breakCount = r.in.u16();
+    r.player.dc().breakExtra = r.in.s16();
+}
 void windowOrg(Record& r) { r.player.dc().windowOrg = pointYX(r.in); }
 void windowExt(Record& r) { r.player.dc().windowExt = pointYX(r.in); }
 void offsetWindowOrg(Record& r) { r.player.dc().windowOrg += pointYX(r.in); }
@@ -382,6 +388,7 @@ constexpr RecordKind kRecordKinds[] = {
     {META_SETPOLYFILLMODE, 1, polyFillMode},
     {META_SETTEXTALIGN, 1, textAlign},
     {META_SETTEXTCHAREXTRA, 1, textCharExtra},
+    {META_SETTEXTJUSTIFICATION, 2, textJustification},
     {META_SETWINDOWORG, 2, windowOrg},
     {META_SETWINDOWEXT, 2, windowExt},
     {META_OFFSETWINDOWORG, 2, offsetWindowOrg},

@@ -202,6 +202,31 @@ TEST(MetafileText, CharacterExtraWidensTheText) {
     EXPECT_NEAR(start(0) - start(5), 15, 1);
 }
 
+TEST(MetafileText, JustificationSpreadsItsExtraOverTheSpaces) {
+    // "a b c": 11 units over 2 spaces, 6 to the first and 5 to the second; a negative extra
+    // takes them away alike; a spacing array of its own is left as it is.
+    const auto advances = [](std::int16_t extra, bool spaced) {
+        WmfWriter wmf(0, 0, 100, 50, 96);
+        wmf.add(0x020A, {2, extra});
+        if (spaced)
+            wmf.add(0x0A32, {30, 10, 5, 0, 0x2061, 0x2062, 0x0063, 7, 7, 7, 7, 7});
+        else
+            wmf.add(0x0521, {5, 0x2061, 0x2062, 0x0063, 30, 10});
+        const auto m = QRegularExpression("dx ([-\\d,]+)").match(play(wmf.bytes()).trace.filter("text").value(0));
+        std::vector<int> out;
+        for (const QString& a : m.captured(1).split(',')) out.push_back(a.toInt());
+        return out;
+    };
+    const std::vector<int> plain = advances(0, false);
+    ASSERT_EQ(plain.size(), 5u);
+    std::vector<int> wide = plain, narrow = plain;
+    wide[1] += 6, wide[3] += 5;
+    narrow[1] -= 6, narrow[3] -= 5;
+    EXPECT_EQ(advances(11, false), wide);
+    EXPECT_EQ(advances(-11, false), narrow);
+    EXPECT_EQ(advances(11, true), std::vector<int>(5, 7));
+}
+
 TEST(MetafileText, EscapementTurnsTowardsTheLogicalUp) {
     // A font turned 270 degrees reads downwards on a default page and upwards on a page whose
     // y axis points up (a chart's vertical axis label).
