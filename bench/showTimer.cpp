@@ -1,6 +1,7 @@
 // Slide timer accuracy: a show of SLIDES entries (cycling through the files given) with the timer
 // at 1 s, no repeat, shrink on, on a 1920 x 1080 screen, from the first slide on screen to the
-// tick that ends the show, which comes when the last slide has had its second.
+// tick that ends the show, which comes when the last slide has had its second. Also from the click
+// on Show: the first slide's second counts from its placement, before it is painted.
 // Usage: showTimer [--unprepared] SLIDES FILE...; prints the time taken against SLIDES seconds.
 #include <QEventLoop>
 #include <cstdio>
@@ -43,13 +44,17 @@ int main(int argc, char** argv) {
     QEventLoop loop;
     HideWatch watch(loop);
     frmProjector->installEventFilter(&watch);
+    const auto click = std::chrono::steady_clock::now();
     Guarded([] { frmSelector->btnShowClick(); });
     frmProjector->Image1->repaint();
     const auto start = std::chrono::steady_clock::now();
     loop.exec();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %d slides at 1 s took %.3f s from the first slide on screen (%+.3f s)\n",
-                showMode(), count, seconds, seconds - count);
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    const double fromClick = std::chrono::duration<double>(end - click).count();
+    std::printf(
+        "%s: %d slides at 1 s took %.3f s from the first slide on screen (%+.3f s), %.3f s from "
+        "the click on Show (%+.3f s)\n",
+        showMode(), count, seconds, seconds - count, fromClick, fromClick - count);
     return 0;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The slide timer: ticks every Interval milliseconds while Enabled. Setting either property to
 // the value it has does nothing; any change stops the running countdown, and an enabled timer
-// with a non-zero interval then starts a new full one. Interval 0 never ticks. Uses Qt's precise
-// timer so that a slide's time holds to a few milliseconds.
+// with a non-zero interval then starts a new full one. Interval 0 never ticks.
+//
+// Each tick is due a whole number of intervals after the countdown started. Qt's event loop
+// wakes a timer up to a millisecond after it is due (it rounds waits up to whole milliseconds),
+// which over a long show adds up to seconds; so the platform timer is set a little ahead of the
+// due time and the last stretch is slept out precisely.
 
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -23,7 +28,7 @@ public:
 
     // A countdown is running, and the milliseconds left of it (-1 when none runs).
     bool Counting() const { return timer_.isActive(); }
-    int RemainingTime() const { return timer_.remainingTime(); }
+    int RemainingTime() const;
 
     // Runs under the application's guard at each tick.
     std::function<void()> OnTimer;
@@ -36,9 +41,14 @@ public:
     static void SetRefuseTimersForTesting(bool refuse);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void updateTimer();
+    void armFor(Clock::time_point due);
+    void platformTimeout();
 
     std::int32_t interval_ = 1000;
     bool enabled_ = false;
+    Clock::time_point due_;
     QTimer timer_;
 };
