@@ -1,7 +1,5 @@
 #include "pictures/PictureWorker.h"
 
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <atomic>
 #include <condition_variable>
@@ -11,35 +9,19 @@
 #include <vector>
 
 #include "pictures/PictureTask.h"
+#include "pictures/PixelBuffer.h"
 
 namespace {
-constexpr int kMappedBytes = 32 * 1024 * 1024;
-
-class Worker {
+// A thread that takes work from a queue held under one lock: started by the first work, stopped
+// after the piece in hand. Subclasses stop it in their destructors.
+class QueueThread {
 public:
-    ~Worker() { stop(); }
+    virtual ~QueueThread() = default;
 
-    void submit(const std::shared_ptr<PictureTask>& task) {
-        std::lock_guard lock(mutex_);
-        // Only pictures still alive keep a place: the queue never outgrows them.
-        const auto gone =
-            std::erase_if(queue_, [](const std::weak_ptr<PictureTask>& t) { return t.expired(); });
-        for (std::size_t i = 0; i < gone; ++i) PictureWorker::BeforeWork(false);
-        queue_.push_back(task);
-        if (!thread_.joinable()) start();
-        wake_.notify_all();
-    }
-
-    void release(std::shared_ptr<const void> garbage) {
-        std::lock_guard lock(mutex_);
-        garbage_.push_back(std::move(garbage));
-        if (!thread_.joinable()) start();
-        wake_.notify_all();
-    }
-
+    // Returns once nothing is queued or running.
     void waitIdle() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return queue_.empty() && garbage_.empty() && !busy_; });
+        idle_.wait(lock, [this] { return !hasWork() && !busy_; });
     }
 
     void stop() {
@@ -52,73 +34,122 @@ public:
         }
         if (thread.joinable()) thread.join();
         std::lock_guard lock(mutex_);
-        queue_.clear();
-        garbage_.clear();
+        clearWork();
         stopping_ = false;
         idle_.notify_all();
+    }
+
+protected:
+    // The three below run under the lock.
+    virtual bool hasWork() const = 0;
+    virtual void clearWork() = 0;
+    // Takes one piece of work and does it with the lock let go (busy_ set meanwhile).
+    virtual void doWork(std::unique_lock<std::mutex>& lock) = 0;
+
+    // Under the lock, once work has been queued.
+    void wake() {
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
+
+    std::mutex mutex_;
+    bool busy_ = false;
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || hasWork(); });
+            if (stopping_) return;
+            doWork(lock);
+            if (!hasWork()) idle_.notify_all();
+        }
+    }
+
+    std::condition_variable wake_, idle_;
+    std::thread thread_;
+    bool stopping_ = false;
+};
+
+// Frees what pictures let go of, so that neither a key press nor the next decode waits for the
+// kernel to take back a large bitmap.
+class Releaser : public QueueThread {
+public:
+    ~Releaser() override { stop(); }
+
+    void release(std::shared_ptr<const void> garbage) {
+        std::lock_guard lock(mutex_);
+        garbage_.push_back(std::move(garbage));
+        wake();
+    }
+
+private:
+    bool hasWork() const override { return !garbage_.empty(); }
+    void clearWork() override { garbage_.clear(); }
+    void doWork(std::unique_lock<std::mutex>& lock) override {
+        std::vector<std::shared_ptr<const void>> garbage;
+        garbage.swap(garbage_);
+        busy_ = true;
+        lock.unlock();
+        garbage.clear();
+        lock.lock();
+        busy_ = false;
+    }
+
+    std::vector<std::shared_ptr<const void>> garbage_;
+};
+
+// Does the pictures' tasks, one at a time, in the order submitted.
+class Worker : public QueueThread {
+public:
+    ~Worker() override { stop(); }
+
+    void submit(const std::shared_ptr<PictureTask>& task) {
+        std::lock_guard lock(mutex_);
+        // Only pictures still alive keep a place: the queue never outgrows them.
+        const auto gone =
+            std::erase_if(queue_, [](const std::weak_ptr<PictureTask>& t) { return t.expired(); });
+        for (std::size_t i = 0; i < gone; ++i) PictureWorker::BeforeWork(false);
+        queue_.push_back(task);
+        keepLargeBuffersMapped();
+        static std::once_flag registered;
+        if (QCoreApplication::instance())
+            std::call_once(registered, [] { qAddPostRoutine(PictureWorker::Stop); });
+        wake();
     }
 
     std::function<void(bool)> beforeWork;
 
 private:
-    void start() {
-        // Pixels and file bytes are made on one thread and freed on the other: above this size
-        // they go straight back to the system, rather than piling up in two heaps.
-        static std::once_flag mapped;
-        std::call_once(mapped, [] { mallopt(M_MMAP_THRESHOLD, kMappedBytes); });
-        static std::once_flag registered;
-        if (QCoreApplication::instance())
-            std::call_once(registered, [] { qAddPostRoutine(PictureWorker::Stop); });
-        thread_ = std::thread([this] { run(); });
-    }
-
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty() || !garbage_.empty(); });
-            if (stopping_) return;
-            if (!garbage_.empty()) {
-                std::vector<std::shared_ptr<const void>> garbage;
-                garbage.swap(garbage_);
-                busy_ = true;
-                lock.unlock();
-                garbage.clear();
-                lock.lock();
-                busy_ = false;
-                notifyIfIdle();
-                continue;
-            }
-            std::shared_ptr<PictureTask> task = queue_.front().lock();
-            queue_.pop_front();
-            if (!task) {
-                PictureWorker::BeforeWork(false);
-                notifyIfIdle();
-                continue;
-            }
-            busy_ = true;
-            lock.unlock();
-            task->RunAhead();
-            task.reset();  // the last owner may be this thread: its result is freed here
-            lock.lock();
-            busy_ = false;
-            notifyIfIdle();
+    bool hasWork() const override { return !queue_.empty(); }
+    void clearWork() override { queue_.clear(); }
+    void doWork(std::unique_lock<std::mutex>& lock) override {
+        std::shared_ptr<PictureTask> task = queue_.front().lock();
+        queue_.pop_front();
+        if (!task) {
+            PictureWorker::BeforeWork(false);
+            return;
         }
+        busy_ = true;
+        lock.unlock();
+        task->RunAhead();
+        // The last owner may be this thread: its result goes to be freed.
+        PictureWorker::ReleaseLater(std::move(task));
+        lock.lock();
+        busy_ = false;
     }
 
-    void notifyIfIdle() {
-        if (queue_.empty() && garbage_.empty()) idle_.notify_all();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
     std::deque<std::weak_ptr<PictureTask>> queue_;
-    std::vector<std::shared_ptr<const void>> garbage_;
-    std::thread thread_;
-    bool busy_ = false;
-    bool stopping_ = false;
 };
 
+Releaser& releaser() {
+    static Releaser instance;
+    return instance;
+}
+
 Worker& worker() {
+    // The worker hands its leftovers to the releaser: made first, it is destroyed last.
+    releaser();
     static Worker instance;
     return instance;
 }
@@ -133,14 +164,21 @@ void Submit(const std::shared_ptr<PictureTask>& task) {
 }
 
 void ReleaseLater(std::shared_ptr<const void> garbage) {
-    if (garbage && enabled) worker().release(std::move(garbage));
+    if (garbage && enabled) releaser().release(std::move(garbage));
 }
 
 void SetEnabled(bool on) { enabled = on; }
 bool Enabled() { return enabled; }
 
-void WaitIdle() { worker().waitIdle(); }
-void Stop() { worker().stop(); }
+void WaitIdle() {
+    worker().waitIdle();
+    releaser().waitIdle();
+}
+
+void Stop() {
+    worker().stop();
+    releaser().stop();
+}
 
 void SetBeforeWorkForTesting(std::function<void(bool runs)> hook) {
     worker().beforeWork = std::move(hook);

@@ -13,8 +13,9 @@ namespace PictureWorker {
 // Queues the task behind those already waiting. Does nothing while the worker is off.
 void Submit(const std::shared_ptr<PictureTask>& task);
 
-// Frees what it is handed on the worker: letting go of a large bitmap costs the kernel a while,
-// which a key press should not wait for. Freed at once while the worker is off.
+// Frees what it is handed on a thread of its own: letting go of a large bitmap costs the kernel
+// a while, which neither a key press nor the next decode should wait for. Freed at once while
+// the worker is off.
 void ReleaseLater(std::shared_ptr<const void> garbage);
 
 // Off: pictures do all their work at their first draw, as without a worker (benchmarks compare
@@ -22,10 +23,10 @@ void ReleaseLater(std::shared_ptr<const void> garbage);
 void SetEnabled(bool enabled);
 bool Enabled();
 
-// Returns once nothing is queued or running.
+// Returns once nothing is queued, running or waiting to be freed.
 void WaitIdle();
 
-// Stops the thread after the running task; the next Submit starts it again. Runs before the
+// Stops the threads after the running task; the next Submit starts them again. Runs before the
 // application object goes, since some work (metafile text) needs it.
 void Stop();
 

@@ -1,13 +1,19 @@
 #include "pictures/PixelBuffer.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Below this, the ordinary heap is as good.
 constexpr std::int64_t kLargeBuffer = std::int64_t(8) << 20;
+
+// Above this an allocation is mapped on its own; a frame for an ordinary screen stays in the heap,
+// where making it again costs no page faults.
+constexpr int kMappedBytes = 32 << 20;
 
 struct Mapping {
     void* address;
@@ -43,4 +49,9 @@ QImage newPixelImage(int width, int height, QImage::Format format) {
     QImage image(start, width, height, qsizetype(bytesPerLine), format, unmap, mapping);
     if (image.isNull()) unmap(mapping);
     return image;
+}
+
+void keepLargeBuffersMapped() {
+    static std::once_flag fixed;
+    std::call_once(fixed, [] { mallopt(M_MMAP_THRESHOLD, kMappedBytes); });
 }

@@ -8,3 +8,9 @@
 
 // Uninitialised; a null image when the memory is not available.
 QImage newPixelImage(int width, int height, QImage::Format format);
+
+// Pixels and file bytes are made on one thread and freed on another. Fixes glibc's threshold
+// above which an allocation is mapped on its own: left to move, it rises as such buffers are
+// freed, and later ones then pile up in the threads' heaps instead of going back to the system.
+// Process-wide; called once the pictures start using other threads.
+void keepLargeBuffersMapped();
