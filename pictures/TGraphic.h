@@ -34,6 +34,14 @@ public:
     // Whether a draw covers every pixel of its rectangle with opaque colour.
     virtual bool Opaque() const { return false; }
 
+    // Whether the next draw into rect, on a painter that only moves, is one copy of a frame
+    // made ahead at rect's size: such a draw gives the same pixels on any device, the window
+    // included.
+    virtual bool DrawsReadyFrame(const QRect& rect) const {
+        (void)rect;
+        return false;
+    }
+
     // A new graphic of the same kind sharing this one's loaded data (no bytes or pixels copied).
     virtual std::unique_ptr<TGraphic> Clone() const = 0;
 

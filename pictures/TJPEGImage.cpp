@@ -72,10 +72,23 @@ bool TJPEGImage::Opaque() const {
     return ended && !ended->result.image.isNull();
 }
 
+namespace {
+// Whether a frame made ahead stands for the whole bitmap drawn at size.
+bool framed(const QImage& frame, const QImage& bitmap, const QSize& size) {
+    return !frame.isNull() && size == frame.size() &&
+           !stretchDrawAverages(DisplayBitsPerPixel(), bitmap.depth());
+}
+}  // namespace
+
 bool TJPEGImage::drawsFrame(const QPainter& canvas, const QRect& rect) const {
-    return frame_ && rect.size() == frame_->size() &&
-           canvas.deviceTransform().type() <= QTransform::TxTranslate &&
-           !stretchDrawAverages(DisplayBitsPerPixel(), decoded_->depth());
+    return frame_ && framed(*frame_, *decoded_, rect.size()) &&
+           canvas.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+bool TJPEGImage::DrawsReadyFrame(const QRect& rect) const {
+    if (decoded_) return frame_ && framed(*frame_, *decoded_, rect.size());
+    const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
+    return ended && framed(ended->frame, ended->result.image, rect.size());
 }
 
 void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
@@ -95,10 +108,19 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
         // Kept even after a failure: what was decoded is drawn from now on, without decoding
         // (or reporting) again.
     }
-    if (drawsFrame(canvas, rect))
+    if (drawsFrame(canvas, rect)) {
+        // Opaque, so a plain copy: blended, a frame this large would start Qt's own pool of
+        // painting threads.
+        canvas.save();
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
         canvas.drawImage(rect.topLeft(), *frame_);
-    else
+        canvas.restore();
+        // Made for the first paint only: a repaint scales the decoded bitmap again, and the
+        // frame's memory goes to the next slide's.
+        PictureWorker::ReleaseLater(std::move(frame_));
+    } else {
         stretchDrawBitmap(canvas, rect, *decoded_);
+    }
     if (failure) std::rethrow_exception(failure);
 }
 

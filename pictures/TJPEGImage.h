@@ -36,9 +36,12 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
     // Known only once decoded: a decode that failed before any output draws nothing.
     bool Opaque() const override;
+    // The frame made ahead serves the first draw at its size only: it is let go once drawn.
+    bool DrawsReadyFrame(const QRect& rect) const override;
 
     // The full decode at the display's pixel format, on the worker, and when drawSize is smaller
-    // than the picture and fits the display, the picture scaled to it as the draw would scale it.
+    // than the picture and fits the display, the picture scaled to it as the draw would scale it,
+    // for the first draw at that size.
     void Prepare(QSize drawSize) override;
     void DiscardPrepared() override;
 

@@ -46,6 +46,9 @@ public:
     void SetDisplay(const DisplayMetrics& display) { display_ = display; }
 
     bool Opaque() const { return graphic_ && graphic_->Opaque(); }
+    bool DrawsReadyFrame(const QRect& rect) const {
+        return graphic_ && graphic_->DrawsReadyFrame(rect);
+    }
 
     const TGraphic* Graphic() const { return graphic_.get(); }
 

@@ -103,25 +103,42 @@ void TImage::paintEvent(QPaintEvent* event) {
         QRect(0, 0, Width(), Height()) & windowArea.toAlignedRect() & dirty.toAlignedRect();
     if (visible.isEmpty()) return;
 
-    // The picture draws into an image of just the part that can be seen: a picture much larger
-    // than the screen costs no more than the screen, and the drawing sees a plain image device
-    // with its own origin rather than a window's backing store shared with other controls.
-    // Kept from paint to paint: a frame's worth of fresh memory costs page faults every time.
-    if (part_.size() != visible.size())
-        part_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
     // An opaque picture that covers the whole part overwrites every pixel of it.
     const bool covered = picture_->Opaque() && DestRect().contains(visible);
+    if (covered && ratio == 1 && picture_->DrawsReadyFrame(DestRect())) {
+        // A frame made ahead goes straight onto the window: no second screen-sized buffer.
+        part_ = QImage();
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.translate(offset);
+        painter.setClipRect(visible);
+        drawPicture(painter);
+        return;
+    }
+    // Otherwise the picture draws into an image of just the part that can be seen: a picture
+    // much larger than the screen costs no more than the screen, and the drawing sees a plain
+    // image device with its own origin rather than a window's backing store shared with other
+    // controls. Kept from paint to paint: a frame's worth of fresh memory costs page faults
+    // every time.
+    if (part_.size() != visible.size())
+        part_ = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
     if (!covered) part_.fill(Qt::transparent);
-    try {
+    {
         QPainter canvas(&part_);
         canvas.translate(-visible.topLeft());
-        picture_->Draw(canvas, DestRect());
-    } catch (...) {
-        // Never a modal box inside a paint: the report comes once painting has returned.
-        Application->HandleExceptionLater(std::current_exception());
+        drawPicture(canvas);
     }
     QPainter painter(this);
     if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
     if (covered) painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(offset + QPointF(visible.topLeft()), part_);
+}
+
+void TImage::drawPicture(QPainter& canvas) {
+    try {
+        picture_->Draw(canvas, DestRect());
+    } catch (...) {
+        // Never a modal box inside a paint: the report comes once painting has returned.
+        Application->HandleExceptionLater(std::current_exception());
+    }
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
 class TPicture;
 
 class TImage : public QWidget {
@@ -45,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void drawPicture(QPainter& canvas);
     void pictureChanged();
     void adjustSize();
     void applyGeometry();
@@ -54,5 +56,5 @@ private:
     bool autoSize_ = false;
     bool center_ = false;
     QRect bounds_{0, 0, 105, 105};
-    QImage part_;  // what the picture last drew into
+    QImage part_;  // what the picture last drew into, unless it came as a ready frame
 };

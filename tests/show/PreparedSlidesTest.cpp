@@ -183,3 +183,31 @@ TEST_F(PreparedSlides, MetafileAndIconSlidesWithTheTimerPaintAsWithoutPreparing)
         EXPECT_EQ(imageDifference(ahead[i], live[i]), "") << "slide " << i;
     EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxTexts());
 }
+
+// A JPEG shrunk to the screen: the frame made ahead goes straight onto the window, in its place,
+// and a repaint once the frame has been let go paints the same from the decoded bitmap.
+TEST_F(PreparedSlides, AJpegShrunkToTheScreenPaintsAsWithoutPreparingFirstAndOnRepaint) {
+    const std::string photo = jpeg("photo.jpg", 1600, 1000);
+    const auto window = [] {
+        return frmProjector->screen()->grabWindow(frmProjector->winId()).toImage();
+    };
+    const auto paints = [&](bool prepared) {
+        PictureWorker::SetEnabled(prepared);
+        options(false, true, false, 5);
+        list({photo});
+        show();
+        PictureWorker::WaitIdle();
+        paint();
+        std::vector<QImage> shown{window()};
+        paint();
+        shown.push_back(window());
+        PictureWorker::SetEnabled(true);
+        return shown;
+    };
+    const std::vector<QImage> live = paints(false);
+    const std::vector<QImage> ahead = paints(true);
+    EXPECT_EQ(frmProjector->Image1->Top(), 64);
+    EXPECT_EQ(imageDifference(ahead[0], live[0]), "") << "first paint";
+    EXPECT_EQ(imageDifference(ahead[1], live[0]), "") << "repaint";
+    EXPECT_EQ(imageDifference(live[1], live[0]), "");
+}
