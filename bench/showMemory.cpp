@@ -1,7 +1,8 @@
 // A long show over many large pictures with auto-repeat: resident memory and open files per step.
 // Usage: showMemory [--unprepared] STEPS FILE...; prints the peak resident size of the first and
 // the last 100 steps, the process's peak, and the open file count after the first round through
-// the files and at the end.
+// the files and at the end. The peaks are the kernel's own high-water mark, reset as each window
+// begins, so that memory held for a moment inside a step (or freed a moment after it) counts.
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,9 @@ long statusKiB(const char* field) {
         if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
     return -1;
 }
+
+// Lets the high-water mark start again from the present resident size.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 long openFiles() {
     return long(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
@@ -37,23 +41,24 @@ int main(int argc, char** argv) {
 
     // Counted once every picture has been shown: fonts and the like are opened on first use.
     long filesBefore = openFiles();
-    std::vector<long> resident;
+    const int window = std::min(100, steps);
+    long processPeak = statusKiB("VmHWM:"), early = 0, late = 0;
     double seconds = 0;
     for (int i = 0; i < steps; ++i) {
+        if (i == 0 || i == steps - window) resetPeak();
         seconds += timedStep();
-        resident.push_back(statusKiB("VmRSS:"));
+        if (i == window - 1) early = statusKiB("VmHWM:");
         if (std::size_t(i + 1) == slides.size()) filesBefore = openFiles();
+        processPeak = std::max(processPeak, statusKiB("VmHWM:"));
     }
+    late = statusKiB("VmHWM:");
     const long filesAfter = openFiles();
-    const int window = std::min(100, steps);
-    const long early = *std::max_element(resident.begin(), resident.begin() + window);
-    const long late = *std::max_element(resident.end() - window, resident.end());
     std::printf("%s: steps %d over %zu files, %.1f ms a step\n", showMode(), steps, slides.size(),
                 seconds * 1000 / steps);
     std::printf(
         "  peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%); process "
         "peak %ld KiB\n",
-        window, early, window, late, 100.0 * (late - early) / early, statusKiB("VmHWM:"));
+        window, early, window, late, 100.0 * (late - early) / early, processPeak);
     std::printf("  open files after the first round %ld, at the end %ld\n", filesBefore,
                 filesAfter);
     const bool flat = late <= early * 1.05 && filesAfter <= filesBefore;
