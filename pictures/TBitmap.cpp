@@ -31,4 +31,8 @@ void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
     if (decoded_) stretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
 }
 
+bool TBitmap::Opaque() const {
+    return decoded_ && !decoded_->image.isNull() && !decoded_->image.hasAlphaChannel();
+}
+
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }

@@ -22,6 +22,8 @@ public:
 
     // The whole bitmap scaled to rect by the rule for decoded pictures; opaque.
     void Draw(QPainter& canvas, const QRect& rect) override;
+    // A bitmap with pixels covers its rectangle with them (its formats carry no alpha).
+    bool Opaque() const override;
 
     std::unique_ptr<TGraphic> Clone() const override;
 
