@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The show's speed, timing and memory, with pictures prepared ahead (the program as it is) and
 # without (the worker off: every picture's work at its first draw), side by side in one run:
-# - one step, key to painted frame, for a 24 MP baseline and a 24 MP progressive JPEG, a 24 MP
-#   24-bit BMP and a heavy metafile shrunk to 1920 x 1080, the JPEGs beside djpeg's decode;
+# - one step, key to painted frame (PIXANE_SHOW_KEY_STEPS of each kind, default 9), for a 24 MP
+#   baseline and a 24 MP progressive JPEG, a 24 MP 24-bit BMP and a heavy metafile shrunk to
+#   1920 x 1080, the JPEGs beside djpeg's decode;
 # - 100 slides at 1 s (PIXANE_SHOW_TIMER_SLIDES), from the first slide on screen to the end;
 # - 1,000 steps (PIXANE_SHOW_STEPS) over 20 large JPEGs, 20 BMPs and the metafile with
 #   auto-repeat: peak memory of the last 100 steps against the first 100, open files.
@@ -11,6 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PIXANE_BUILD:-build}
 steps=${PIXANE_SHOW_STEPS:-1000}
+keySteps=${PIXANE_SHOW_KEY_STEPS:-9}
 timerSlides=${PIXANE_SHOW_TIMER_SLIDES:-100}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,11 +26,11 @@ convert "$work/big.jpg" -interlace Plane -quality 90 "$work/big-progressive.jpg"
 convert "$work/big.jpg" -type TrueColor BMP3:"$work/big.bmp"
 for f in big.jpg big-progressive.jpg big.bmp; do echo "$f: $(stat -c %s "$work/$f") bytes"; done
 
-echo "== one step (median of 9 a figure)"
+echo "== one step (median of $keySteps a figure)"
 for f in "$work/big.jpg" "$work/big-progressive.jpg" "$work/big.bmp"; do
-  "$build/bench/showStep" "$f" 9 1920x1080
+  "$build/bench/showStep" "$f" "$keySteps" 1920x1080
 done
-[ -f "$metafile" ] && "$build/bench/showStep" "$metafile" 9 1920x1080
+[ -f "$metafile" ] && "$build/bench/showStep" "$metafile" "$keySteps" 1920x1080
 
 # Twenty large pictures, each a little different.
 for i in $(seq 1 20); do

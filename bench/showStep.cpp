@@ -4,7 +4,8 @@
 // - after a wait: the key comes once the slide has been up for WAIT ms (default 1000, a 1 s
 //   timer), each wait beginning with a run of `djpeg -outfile /dev/null` on the same file for
 //   JPEGs, so that both see the same load;
-// - at once: keys back to back, as when Space is held down.
+// - at once: keys back to back, as when Space is held down; also as the ratio of the two modes
+//   within each round, which the machine's changing load moves less.
 // Usage: showStep FILE [STEPS] [WIDTHxHEIGHT] [WAIT]; prints the medians and, for a JPEG, their
 // ratio to djpeg's.
 #include <spawn.h>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
     // Both modes in turn, a few steps each, so that both see the machine as it is.
     Figures figures[2];  // [0] unprepared, [1] prepared
+    std::vector<double> roundAtOnce[2];  // each round's median of keys at once
     std::vector<double> djpegTimes;
     startShow({file});
     const int rounds = std::max(1, steps / 3);
@@ -78,7 +80,10 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_until(shown + std::chrono::milliseconds(waitMs));
                 figures[mode].afterWait.push_back(timedStep());
             }
-            for (int i = 0; i < 3; ++i) figures[mode].atOnce.push_back(timedStep());
+            std::vector<double> keys;
+            for (int i = 0; i < 3; ++i) keys.push_back(timedStep());
+            figures[mode].atOnce.insert(figures[mode].atOnce.end(), keys.begin(), keys.end());
+            roundAtOnce[mode].push_back(medianOf(keys));
         }
     PictureWorker::SetEnabled(true);
 
@@ -98,5 +103,13 @@ int main(int argc, char** argv) {
     };
     row("key after the wait", figures[0].afterWait, figures[1].afterWait);
     row("keys at once", figures[0].atOnce, figures[1].atOnce);
+    // Both modes of a round saw the machine alike: their ratio is steadier than either figure.
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round)
+        ratios.push_back(roundAtOnce[1][std::size_t(round)] / roundAtOnce[0][std::size_t(round)]);
+    const auto faster = std::count_if(ratios.begin(), ratios.end(), [](double r) { return r <= 1; });
+    std::printf("  keys at once, prepared against unprepared in the same round: median %.3f x, "
+                "no slower in %td of %d rounds\n",
+                medianOf(ratios), faster, rounds);
     return 0;
 }
