@@ -46,14 +46,20 @@ void cmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, unsigned width) {
     }
 }
 
-// Decodes every row of a started session into image; returns the code of a failure or 0.
-int readAllRows(PixaneJpeg* session, QImage& image, int components, unsigned* done) {
+// readAllRows's answer when stop asked it to end.
+constexpr int kStopped = -2;
+
+// Decodes every row of a started session into image; returns the code of a failure, kStopped,
+// or 0.
+int readAllRows(PixaneJpeg* session, QImage& image, int components, unsigned* done,
+                const std::function<bool()>& stop) {
     const unsigned width = unsigned(image.width());
     const unsigned height = unsigned(image.height());
     std::vector<std::uint8_t> cmyk(components == 4 ? std::size_t(width) * 4 * kBatchRows : 0);
     unsigned char* rows[kBatchRows];
     *done = 0;
     while (*done < height) {
+        if (stop && stop()) return kStopped;
         const unsigned first = *done;
         const unsigned count = std::min(kBatchRows, height - first);
         for (unsigned i = 0; i < count; ++i)
@@ -88,7 +94,8 @@ JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const Imag
 }
 
 JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
-                            const JpegSettings& settings, const ImageLimits& limits) {
+                            const JpegSettings& settings, const ImageLimits& limits,
+                            const std::function<bool()>& stop) {
     JpegDecodeResult result;
     Session session(data, size, limits);
     if (!session.get()) {
@@ -133,7 +140,8 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
     }
 
     unsigned done = 0;
-    int code = readAllRows(session.get(), image, output.components, &done);
+    int code = readAllRows(session.get(), image, output.components, &done, stop);
+    if (code == kStopped) return result;
     if (code == 0) {
         code = pixaneJpegFinish(session.get());
     } else {

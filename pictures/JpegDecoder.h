@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 #include "pictures/ImageLimits.h"
 
@@ -46,5 +47,8 @@ struct JpegDecodeResult {
 // Decodes the whole picture at full size, rows from the top down. Never throws for bad data:
 // failures come back in the result. A picture larger than the limits fails with EOutOfMemory
 // before anything is decoded; a file of more scans than the limits allow fails with EJPEG.
+// stop, when given, is asked before each few rows: once it answers true the decode ends there
+// and returns nothing (no image, no failure), for a result that nobody wants any more.
 JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
-                            const JpegSettings& settings, const ImageLimits& limits);
+                            const JpegSettings& settings, const ImageLimits& limits,
+                            const std::function<bool()>& stop = nullptr);

@@ -21,8 +21,15 @@ void PictureTask::RunAhead() {
     const bool runs = claim();
     PictureWorker::BeforeWork(runs);
     if (!runs) return;
+    ahead_ = true;
     work();
     finish();
+}
+
+bool PictureTask::Abandoned() const {
+    // Nothing can take the task up again once only the worker holds it: pictures share it only
+    // by copying a holder.
+    return ahead_ && weak_from_this().use_count() <= 1;
 }
 
 void PictureTask::RunHere() {

@@ -2,22 +2,29 @@
 // A piece of work that a picture's first draw would do, done once: by the picture worker when it
 // gets there first, else by the draw itself, which otherwise waits for the worker to finish it.
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
 
-class PictureTask {
+class PictureTask : public std::enable_shared_from_this<PictureTask> {
 public:
     virtual ~PictureTask() = default;
 
-    // The worker's turn: does the work unless someone has already started it.
+    // The worker's turn: does the work unless someone has already started it. The worker holds
+    // the task while it runs.
     void RunAhead();
     // The draw's turn: does the work here if nobody has started it, else waits until it ends.
     void RunHere();
     bool Finished() const;
+
+    // While the worker does the work: every picture has let go of it, so its result is for no
+    // one and the work may stop where it is. Once true it stays true.
+    bool Abandoned() const;
 
 protected:
     virtual void work() = 0;
@@ -30,13 +37,18 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable finished_;
     State state_ = State::Waiting;
+    std::atomic<bool> ahead_{false};
 };
 
 // A task with a result, read by the draw once the work has ended.
 template <class Result>
 class PreparedResult : public PictureTask {
 public:
-    explicit PreparedResult(std::function<Result()> make) : make_(std::move(make)) {}
+    explicit PreparedResult(std::function<Result()> make)
+        : make_([make = std::move(make)](const PictureTask&) { return make(); }) {}
+    // For work that can stop early once the task is abandoned (the task is handed in to ask).
+    explicit PreparedResult(std::function<Result(const PictureTask&)> make)
+        : make_(std::move(make)) {}
 
     // The result if the work has ended without raising; never waits.
     const Result* Peek() const { return Finished() && !failure_ ? &*result_ : nullptr; }
@@ -51,7 +63,7 @@ public:
 protected:
     void work() override {
         try {
-            result_.emplace(make_());
+            result_.emplace(make_(*this));
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -59,7 +71,7 @@ protected:
     }
 
 private:
-    std::function<Result()> make_;
+    std::function<Result(const PictureTask&)> make_;
     std::optional<Result> result_;
     std::exception_ptr failure_;
 };

@@ -39,10 +39,14 @@ int TJPEGImage::Height() const { return decoded_ ? decoded_->height() : header_.
 
 std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const {
     // The task holds its own references: it may outlive this picture on the worker.
-    return std::make_shared<Decode>([bytes = bytes_, settings = settings_, frameSize] {
+    return std::make_shared<Decode>([bytes = bytes_, settings = settings_,
+                                     frameSize](const PictureTask& task) {
         static const Bytes none;
         const Bytes& data = bytes ? *bytes : none;
-        DecodeOutcome decoded{decodeJpeg(data.data(), data.size(), settings, kImageLimits), {}};
+        // A decode left behind (Esc, say) stops within a few rows.
+        const auto abandoned = [&task] { return task.Abandoned(); };
+        DecodeOutcome decoded{
+            decodeJpeg(data.data(), data.size(), settings, kImageLimits, abandoned), {}};
         if (!frameSize.isEmpty()) {
             decoded.frame = stretchedBitmap(decoded.result.image, frameSize);
             // Opaque 32-bit pixels are already premultiplied: labelled so, the draw onto the

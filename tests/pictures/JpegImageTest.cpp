@@ -324,3 +324,18 @@ TEST_F(JpegImageTest, APictureScaledAheadDrawsTheSamePixels) {
     };
     EXPECT_EQ(imageDifference(drawn(true), drawn(false)), "");
 }
+
+// A decode asked to stop ends before its next few rows and hands back nothing.
+TEST_F(JpegImageTest, ADecodeAskedToStopEndsWithinAFewRowsAndGivesNothing) {
+    const Bytes bytes = encodeJpeg(jpegTestPattern(64, 200));
+    int asked = 0;
+    const JpegDecodeResult stopped = decodeJpeg(bytes.data(), bytes.size(), JpegDefaults(),
+                                                kImageLimits, [&] { return ++asked == 3; });
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(stopped.image.isNull());
+    EXPECT_FALSE(stopped.failure);
+    const JpegDecodeResult whole =
+        decodeJpeg(bytes.data(), bytes.size(), JpegDefaults(), kImageLimits, [] { return false; });
+    EXPECT_EQ(whole.image.size(), QSize(64, 200));
+    EXPECT_FALSE(whole.failure);
+}
