@@ -1,6 +1,7 @@
 #include "pictures/StretchDraw.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -86,6 +87,25 @@ QImage scaleByDropping(const QImage& image, const QSize& targetSize, const QRect
 QImage stretchedBitmap(const QImage& image, QSize size) {
     if (image.isNull() || size.isEmpty() || !readable(image.format())) return {};
     return scaleByDropping(image, size, QRect(QPoint(0, 0), size));
+}
+
+void drawOpaqueCopy(QPainter& canvas, const QPointF& at, const QImage& image) {
+    const auto opaqueAlike = [](QImage::Format format) {
+        return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+               format == QImage::Format_ARGB32_Premultiplied;
+    };
+    QImage::Format label = image.format();
+    if (const QPaintEngine* engine = canvas.paintEngine())
+        if (const auto* device = dynamic_cast<const QImage*>(engine->paintDevice()))
+            if (opaqueAlike(device->format()) && opaqueAlike(label)) label = device->format();
+    canvas.save();
+    canvas.setCompositionMode(QPainter::CompositionMode_Source);
+    if (label == image.format())
+        canvas.drawImage(at, image);
+    else  // the same bytes, read in place
+        canvas.drawImage(at, QImage(image.constBits(), image.width(), image.height(),
+                                    image.bytesPerLine(), label));
+    canvas.restore();
 }
 
 bool stretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel) {

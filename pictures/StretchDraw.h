@@ -19,5 +19,10 @@ void stretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
 // read directly, or without the memory.
 QImage stretchedBitmap(const QImage& image, QSize size);
 
+// Draws opaque 32-bit pixels (alpha all 0xff) at `at` as a plain copy of rows: labelled as the
+// painter's own 32-bit format when it paints into an image, since a blend between two labels of
+// the same pixels is slower and, for a picture this large, starts Qt's own pool of threads.
+void drawOpaqueCopy(QPainter& canvas, const QPointF& at, const QImage& image);
+
 // Whether the rule averages for this pair of depths.
 bool stretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel);

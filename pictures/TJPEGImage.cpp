@@ -47,12 +47,7 @@ std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const
         const auto abandoned = [&task] { return task.Abandoned(); };
         DecodeOutcome decoded{
             decodeJpeg(data.data(), data.size(), settings, kImageLimits, abandoned), {}};
-        if (!frameSize.isEmpty()) {
-            decoded.frame = stretchedBitmap(decoded.result.image, frameSize);
-            // Opaque 32-bit pixels are already premultiplied: labelled so, the draw onto the
-            // projector's buffer is a plain copy rather than a conversion.
-            decoded.frame.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-        }
+        if (!frameSize.isEmpty()) decoded.frame = stretchedBitmap(decoded.result.image, frameSize);
         return decoded;
     });
 }
@@ -113,12 +108,7 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
         // (or reporting) again.
     }
     if (drawsFrame(canvas, rect)) {
-        // Opaque, so a plain copy: blended, a frame this large would start Qt's own pool of
-        // painting threads.
-        canvas.save();
-        canvas.setCompositionMode(QPainter::CompositionMode_Source);
-        canvas.drawImage(rect.topLeft(), *frame_);
-        canvas.restore();
+        drawOpaqueCopy(canvas, rect.topLeft(), *frame_);
         // Made for the first paint only: a repaint scales the decoded bitmap again, and the
         // frame's memory goes to the next slide's.
         PictureWorker::ReleaseLater(std::move(frame_));

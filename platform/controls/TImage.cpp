@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "pictures/DisplayDepth.h"
+#include "pictures/StretchDraw.h"
 #include "pictures/TPicture.h"
 #include "platform/Application.h"
 
@@ -130,8 +131,11 @@ void TImage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     if (ratio != 1) painter.scale(1 / ratio, 1 / ratio);
-    if (covered) painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(offset + QPointF(visible.topLeft()), part_);
+    const QPointF at = offset + QPointF(visible.topLeft());
+    if (covered)
+        drawOpaqueCopy(painter, at, part_);
+    else
+        painter.drawImage(at, part_);
 }
 
 void TImage::drawPicture(QPainter& canvas) {
