@@ -503,39 +503,53 @@ void bitBlt(Record& r) {
                         Plain ? SRCCOPY : rop);
 }
 
+// What StretchDIBits and SetDIBitsToDevice both give after their bounds: the destination's
+// origin, the source rectangle, and where the bitmap's header and bits lie in the record.
+struct DibBlit {
+    double x, y, xSrc, ySrc, wSrc, hSrc;
+    std::uint32_t offBmi, cbBmi, offBits, cbBits;
+};
+
+DibBlit readDibBlit(LeReader& in) {
+    in.skip(16);
+    DibBlit b;
+    b.x = in.s32();
+    b.y = in.s32();
+    b.xSrc = in.s32();
+    b.ySrc = in.s32();
+    b.wSrc = in.s32();
+    b.hSrc = in.s32();
+    b.offBmi = in.u32();
+    b.cbBmi = in.u32();
+    b.offBits = in.u32();
+    b.cbBits = in.u32();
+    return b;
+}
+
 // The source rectangle of a bottom-up bitmap counts its y from the bottom row; the decoded
 // image is top-down.
+void drawDibBlit(Record& r, const DibBlit& b, double w, double h, std::uint32_t rop) {
+    bool topDown = false;
+    const QImage image = decodeRecordDib(r.bytes, b.offBmi, b.cbBmi, b.offBits, b.cbBits,
+                                         r.player.budget(), &topDown);
+    if (image.isNull()) return;
+    const double top = topDown ? b.ySrc : image.height() - b.ySrc - b.hSrc;
+    r.player.drawBitmap(image, QRectF(b.xSrc, top, b.wSrc, b.hSrc), QRectF(b.x, b.y, w, h), rop);
+}
+
 void stretchDIBits(Record& r) {
-    r.in.skip(16);
-    const double x = r.in.s32(), y = r.in.s32();
-    const double xSrc = r.in.s32(), ySrc = r.in.s32(), wSrc = r.in.s32(), hSrc = r.in.s32();
-    const std::uint32_t offBmi = r.in.u32(), cbBmi = r.in.u32();
-    const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
+    const DibBlit blit = readDibBlit(r.in);
     r.in.u32();  // usage
     const std::uint32_t rop = r.in.u32();
     const double w = r.in.s32(), h = r.in.s32();
     if (r.in.failed()) return;
-    bool topDown = false;
-    const QImage image =
-        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
-    if (image.isNull()) return;
-    const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
-    r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, w, h), rop);
+    drawDibBlit(r, blit, w, h, rop);
 }
 
 void setDIBitsToDevice(Record& r) {
-    r.in.skip(16);
-    const double x = r.in.s32(), y = r.in.s32();
-    const double xSrc = r.in.s32(), ySrc = r.in.s32(), wSrc = r.in.s32(), hSrc = r.in.s32();
-    const std::uint32_t offBmi = r.in.u32(), cbBmi = r.in.u32();
-    const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
+    const DibBlit blit = readDibBlit(r.in);
     if (r.in.failed()) return;
-    bool topDown = false;
-    const QImage image =
-        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget(), &topDown);
-    if (image.isNull()) return;
-    const double top = topDown ? ySrc : image.height() - ySrc - hSrc;
-    r.player.drawBitmap(image, QRectF(xSrc, top, wSrc, hSrc), QRectF(x, y, wSrc, hSrc), SRCCOPY);
+    drawDibBlit(r, blit, blit.wSrc, blit.hSrc, SRCCOPY);
 }
 
 void gradientFill(Record& r) {
