@@ -1,5 +1,5 @@
 #pragma once
-// The bounds and measures the player's drawing, clipping and bitmap records share.
+// The bounds and measures the player's drawing, clipping, bitmap and text code share.
 
 #include <QPointF>
 #include <QRectF>

@@ -9,14 +9,12 @@
 #include <set>
 #include <tuple>
 
+#include "pictures/metafile/PlayerGeometry.h"
 #include "pictures/metafile/TextFont.h"
 
-namespace {
+using playerGeometry::axisScale;
 
-double axisScale(const QTransform& t, QPointF axis) {
-    const QPointF v = t.map(axis) - t.map(QPointF(0, 0));
-    return std::hypot(v.x(), v.y());
-}
+namespace {
 
 // Output advances from the spacing array, one per UTF-16 unit (glyph of a glyph-index run):
 // the entries of the unit's bytes summed. A short array leaves the rest without advance.
