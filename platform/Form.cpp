@@ -8,7 +8,16 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {}
 
 void TForm::Close() {
     if (Application && Application->MainForm() == this) {
-        FormClose();
+        try {
+            FormClose();
+        } catch (...) {
+            // The first failure keeps the window open, so that its cause can be mended and the
+            // close asked for again; a close after that ends the program all the same.
+            if (!closeFailed_) {
+                closeFailed_ = true;
+                throw;
+            }
+        }
         hide();
         Application->Terminate();
     } else {

@@ -11,13 +11,17 @@ public:
 
     // Creation handler, run by TApplication::CreateForm once the layout exists.
     virtual void FormCreate() {}
-    // Close handler of the main window; an error raised here keeps the window open.
+    // Close handler of the main window; the first error raised here keeps the window open.
     virtual void FormClose() {}
 
-    // Asks the window to close. For the main window: FormClose, then the program ends; an error
-    // from FormClose is passed on to the caller and the window stays open.
+    // Asks the window to close. For the main window: FormClose, then the program ends. The first
+    // error from FormClose is passed on to the caller and the window stays open; at any later
+    // close the program ends even if FormClose fails again.
     void Close();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closeFailed_ = false;
 };

@@ -1,9 +1,11 @@
 // The settings at start-up and at close, through the real window: created with the stored
-// options, and a close that cannot save keeps the window open, whichever way it was asked for.
+// options, and a close that cannot save keeps the window open once, whichever way it was asked
+// for.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <string>
 
@@ -28,9 +30,15 @@ struct MainWindow {
         frmSelector->show();
     }
     ~MainWindow() {
+        const bool ended = app.Terminated();
         app.DestroyForms();
         frmSelector = nullptr;
         Application = previous;
+        // The program's end asked Qt to quit; a loop run to its end clears that request.
+        if (ended) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
     }
 };
 
@@ -58,38 +66,58 @@ TEST(SettingsClose, TheWindowComesUpWithTheStoredOptionsAfterItsOwnStartUpSteps)
     ASSERT_EQ(::chdir("/"), 0);
 }
 
-TEST(SettingsClose, AFailedSaveKeepsTheWindowOpenAndTheNextCloseSaves) {
-    StoreFolder store;
-    WriteFile(store.Folder(), "a file where the store's folder should be");
-    MainWindow window;
-    FakeMessageBoxes boxes;
+// The first close that cannot save tells the person and keeps the window open, whichever way it
+// was asked for; the next close tries again and ends the program even when it still cannot.
+TEST(SettingsClose, AFailedSaveKeepsTheWindowOpenOnceAndTheNextCloseEndsTheProgram) {
+    struct Case {
+        const char* name;
+        bool firstByExit;   // the Exit button, or the close box (Alt+F4, the system menu)
+        bool mended;        // the store can be written by the second close
+        const char* shown;  // the first close's box
+    };
+    const Case cases[] = {
+        {"Exit, then the close box, still failing", true, false, "Error Here on closing"},
+        {"the close box, then Alt+X, mended", false, true, "Failed to set data for 'cbAR'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFolder store;
+        WriteFile(store.Folder(), "a file where the store's folder should be");
+        MainWindow window;
+        FakeMessageBoxes boxes;
 
-    frmSelector->btnExit->click();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Error Here on closing");
-    EXPECT_EQ(boxes.shown[0].caption, "Pixane");
-    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::None);
-    EXPECT_TRUE(frmSelector->isVisible());
-    EXPECT_FALSE(window.app.Terminated());
+        if (c.firstByExit) {
+            frmSelector->btnExit->click();
+        } else {
+            frmSelector->close();
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, c.shown);
+        EXPECT_EQ(boxes.shown[0].caption, "Pixane");
+        EXPECT_EQ(boxes.shown[0].icon, c.firstByExit ? MessageIcon::None : MessageIcon::Error);
+        EXPECT_TRUE(frmSelector->isVisible());
+        EXPECT_FALSE(window.app.Terminated());
 
-    frmSelector->close();  // the close box, Alt+F4, the system menu
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, "Failed to set data for 'cbAR'");
-    EXPECT_EQ(boxes.shown[1].icon, MessageIcon::Error);
-    EXPECT_TRUE(frmSelector->isVisible());
-    EXPECT_FALSE(window.app.Terminated());
-
-    ASSERT_EQ(::unlink(store.Folder().c_str()), 0);
-    frmSelector->cbAutoRepeat->SetChecked(false);
-    frmSelector->seRunningTime->SetValue(42);
-    QApplication::setActiveWindow(frmSelector);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frmSelector));
-    QTest::keyClick(frmSelector, Qt::Key_X, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.app.Terminated(); }));
-    EXPECT_FALSE(frmSelector->isVisible());
-    EXPECT_EQ(boxes.shown.size(), 2u);
-    TRegistry reg;
-    ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
-    EXPECT_FALSE(reg.ReadBool("cbAR"));
-    EXPECT_EQ(reg.ReadInteger("seRT"), 42);
+        if (c.mended) {
+            ASSERT_EQ(::unlink(store.Folder().c_str()), 0);
+        }
+        frmSelector->cbAutoRepeat->SetChecked(false);
+        frmSelector->seRunningTime->SetValue(42);
+        if (c.firstByExit) {
+            frmSelector->close();
+        } else {
+            QApplication::setActiveWindow(frmSelector);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frmSelector));
+            QTest::keyClick(frmSelector, Qt::Key_X, Qt::AltModifier);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.app.Terminated(); }));
+        EXPECT_FALSE(frmSelector->isVisible());
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        TRegistry reg;
+        EXPECT_EQ(reg.OpenKey("\\Software\\Pixane\\Settings", false), c.mended);
+        if (c.mended) {
+            EXPECT_FALSE(reg.ReadBool("cbAR"));
+            EXPECT_EQ(reg.ReadInteger("seRT"), 42);
+        }
+    }
 }
