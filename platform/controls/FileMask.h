@@ -23,9 +23,7 @@ private:
 };
 
 // The regular files of folder (symbolic links to one count) that match the mask and are not
-// hidden, sorted by name without regard to case. A folder that cannot be read gives none.
+// hidden, in the user's name order (NameCollation). A folder that cannot be read gives none.
 std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask);
-
-// Name order without regard to case: the characters of the UTF-8 names, simply case-folded (as
-// the file system's own name comparison folds them), in code point order; bytes break ties.
-bool nameLessNoCase(const std::string& a, const std::string& b);
+// Of the names of regular files, those that match the mask, in the user's name order.
+std::vector<std::string> sortedMatches(std::vector<std::string> names, const FileMask& mask);

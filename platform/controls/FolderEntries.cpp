@@ -4,38 +4,50 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <memory>
 
-#include "platform/controls/FileMask.h"
+#include "platform/NameCollation.h"
 
 namespace {
 struct CloseDir {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-bool isKind(int dirFd, const dirent& entry, EntryKind kind) {
-    const unsigned char wanted = kind == EntryKind::Folder ? DT_DIR : DT_REG;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return entry.d_type == wanted;
-    struct stat st;
-    if (fstatat(dirFd, entry.d_name, &st, 0) != 0) return false;
-    return kind == EntryKind::Folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-}
 }  // namespace
 
-std::vector<std::string> listEntries(const std::string& folder, EntryKind kind,
-                                     const std::function<bool(const std::string&)>& accept) {
-    std::vector<std::string> names;
+FolderReading readFolder(const std::string& folder, bool wantFolders,
+                         const std::function<bool(const std::string&)>& acceptFile) {
+    FolderReading reading;
     const std::unique_ptr<DIR, CloseDir> dir(opendir(folder.c_str()));
-    if (!dir) return names;
+    if (!dir) return reading;
     const int dirFd = dirfd(dir.get());
     while (const dirent* entry = readdir(dir.get())) {
         if (entry->d_name[0] == '.') continue;  // hidden, and the "." and ".." entries
+        // An entry whose record gives a kind that is not wanted is passed over before its name
+        // is copied: the folder list reads a folder of many files for its few subfolders.
+        const bool known = entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN;
+        const bool mayBeFolder = wantFolders && (!known || entry->d_type == DT_DIR);
+        const bool mayBeFile = acceptFile && (!known || entry->d_type == DT_REG);
+        if (!mayBeFolder && !mayBeFile) continue;
         std::string name(entry->d_name);
-        // The name test first: it is cheaper than the stat a link needs.
-        if (accept && !accept(name)) continue;
-        if (isKind(dirFd, *entry, kind)) names.push_back(std::move(name));
+        // The name test comes before the stat that a link needs: it is cheaper.
+        const bool fileWanted = mayBeFile && acceptFile(name);
+        if (!mayBeFolder && !fileWanted) continue;
+        mode_t mode = entry->d_type == DT_DIR ? S_IFDIR : S_IFREG;
+        if (!known) {
+            struct stat st;
+            if (fstatat(dirFd, entry->d_name, &st, 0) != 0) continue;
+            mode = st.st_mode;
+        }
+        if (mayBeFolder && S_ISDIR(mode)) {
+            reading.folders.push_back(std::move(name));
+        } else if (fileWanted && S_ISREG(mode)) {
+            reading.files.push_back(std::move(name));
+        }
     }
-    std::sort(names.begin(), names.end(), nameLessNoCase);
+    return reading;
+}
+
+std::vector<std::string> sortedNames(std::vector<std::string> names) {
+    NameCollation::ForUser().Sort(names);
     return names;
 }

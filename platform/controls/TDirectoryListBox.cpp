@@ -22,6 +22,8 @@ namespace {
 QString display(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
+
+bool anyName(const std::string&) { return true; }
 }  // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
@@ -45,8 +47,8 @@ void TDirectoryListBox::SetDirectory(const std::string& directory) {
         throw EInOutError(error);
     }
     directory_ = target;
-    rebuild();
-    if (FileList) FileList->SetDirectory(directory_);
+    std::vector<std::string> files = rebuild();
+    if (FileList) FileList->SetDirectory(directory_, std::move(files));
     if (DriveCombo) DriveCombo->SetDriveOf(directory_);
     if (OnChange) OnChange();
 }
@@ -56,7 +58,7 @@ std::string TDirectoryListBox::RowFolder(int row) const {
     return rowFolders_[static_cast<std::size_t>(row)];
 }
 
-void TDirectoryListBox::rebuild() {
+std::vector<std::string> TDirectoryListBox::rebuild() {
     const std::vector<Volume> volumes = VolumeTable::Read();
     const int volume = VolumeTable::VolumeOf(volumes, directory_);
     const std::string root =
@@ -83,10 +85,13 @@ void TDirectoryListBox::rebuild() {
         addRow(display(name), browsePicture::OpenFolder(), ++level, folder);
     }
     currentRow_ = count() - 1;
-    for (const std::string& name : listEntries(directory_, EntryKind::Folder))
+    // One reading serves this list and the file list.
+    FolderReading reading = readFolder(directory_, true, FileList ? anyName : nullptr);
+    for (const std::string& name : sortedNames(std::move(reading.folders)))
         addRow(display(name), browsePicture::ClosedFolder(), level + 1,
                folderPath::Child(directory_, name));
     setCurrentRow(currentRow_);
+    return std::move(reading.files);
 }
 
 void TDirectoryListBox::openRow(int row) {

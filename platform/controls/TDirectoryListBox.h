@@ -1,8 +1,9 @@
 #pragma once
 // The folder tree of the current drive: the drive's root, each folder on the path down to the
-// current folder (open), then the current folder's sub-folders (closed, one level deeper), sorted
-// without regard to case. Double-click or Enter enters the row's folder. Entering a folder makes
-// it the process's current directory, tells the file list, then fires OnChange.
+// current folder (open), then the current folder's sub-folders (closed, one level deeper), in
+// the user's name order without regard to case (NameCollation). Double-click or Enter enters
+// the row's folder. Entering a folder makes it the process's current directory, tells the file
+// list, then fires OnChange.
 
 #include <QListWidget>
 #include <functional>
@@ -40,7 +41,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void rebuild();
+    // Shows the current folder; gives the regular files of the reading it made for that.
+    std::vector<std::string> rebuild();
     void openRow(int row);
 
     std::string directory_;

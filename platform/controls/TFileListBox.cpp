@@ -61,6 +61,13 @@ void TFileListBox::SetDirectory(const std::string& directory) {
     if (created_) read();
 }
 
+void TFileListBox::SetDirectory(const std::string& directory,
+                                std::vector<std::string> regularFiles) {
+    if (directory == directory_) return;
+    directory_ = directory;
+    if (created_) fill(sortedMatches(std::move(regularFiles), FileMask(mask_)));
+}
+
 void TFileListBox::SetMask(const std::string& mask) {
     if (mask == mask_) return;
     mask_ = mask;
@@ -78,8 +85,10 @@ void TFileListBox::ensureCreated() {
     read();
 }
 
-void TFileListBox::read() {
-    model_->SetNames(listMatchingFiles(directory_, FileMask(mask_)));
+void TFileListBox::read() { fill(listMatchingFiles(directory_, FileMask(mask_))); }
+
+void TFileListBox::fill(std::vector<std::string> names) {
+    model_->SetNames(std::move(names));
     if (OnChange) OnChange();
 }
 

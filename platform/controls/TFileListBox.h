@@ -1,8 +1,9 @@
 #pragma once
-// The files of a folder that match the mask, sorted without regard to case; hidden files and
-// folders are not listed. Extended selection: a click selects one row, Shift a range, Ctrl one
-// more. The list reads its folder when first needed (its creation), when told another folder, and
-// when asked to update; each reading clears the selection and ends with the change event.
+// The files of a folder that match the mask, in the user's name order without regard to case
+// (NameCollation); hidden files and folders are not listed. Extended selection: a click selects
+// one row, Shift a range, Ctrl one more. The list reads its folder when first needed (its
+// creation), when told another folder, and when asked to update; each reading clears the
+// selection and ends with the change event.
 
 #include <QListView>
 #include <functional>
@@ -20,6 +21,9 @@ public:
     // The folder listed; a folder other than the listed one is read at once (once created).
     std::string Directory() const { return directory_; }
     void SetDirectory(const std::string& directory);
+    // The same, with the regular files (any order) of a reading of that folder just made: the
+    // list keeps those that match its mask instead of reading the folder again.
+    void SetDirectory(const std::string& directory, std::vector<std::string> regularFiles);
     void SetMask(const std::string& mask);
     // Reads the folder again.
     void Update();
@@ -61,6 +65,7 @@ private:
     void userAction(F&& action);
     void ensureCreated();
     void read();
+    void fill(std::vector<std::string> names);
 
     std::string directory_;
     std::string mask_;

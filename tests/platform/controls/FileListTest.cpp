@@ -63,22 +63,9 @@ TEST_F(FileList, ListsOnlyVisibleRegularPictureFilesSortedWithoutRegardToCase) {
     std::filesystem::create_symlink(folder / "b.jpg", folder / "link.jpg");
     std::filesystem::create_symlink(folder / "missing", folder / "dangling.jpg");
     std::filesystem::create_symlink(folder / "folder.jpg", folder / "dirlink.jpg");
-    EXPECT_EQ(list.Items(), (Names{"A.JPG", "a2.emf", "b.jpg", "c.Bmp", "link.jpg", "readonly.jpeg",
-                                   "Z.wmf", "Ébène.jpg", "éclair.jpg"}));
-}
-
-// Case is ignored over the whole of Unicode, each capital beside its small letter; otherwise
-// characters keep their code point order, and bytes that are no UTF-8 come after all text.
-TEST(NameOrder, SimpleCaseFoldingOverUnicodeWithTheRestOfTheOrderKept) {
-    const Names sorted = {
-        "_x.jpg", "a.jpg",  "B.jpg",  "b.jpg",  "Zulu.jpg", "Äb.jpg",   "äc.jpg",   "Éa.jpg",
-        "éd.jpg", "Ωb.jpg", "ωc.jpg", "Жa.jpg", "жb.jpg",   "\xc3.jpg", "\xff.jpg",
-    };
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        for (std::size_t k = 0; k < sorted.size(); ++k)
-            EXPECT_EQ(nameLessNoCase(sorted[i], sorted[k]), i < k)
-                << sorted[i] << " before " << sorted[k];
-    }
+    // Accented names stand beside their plain letters, not after "Z".
+    EXPECT_EQ(list.Items(), (Names{"A.JPG", "a2.emf", "b.jpg", "c.Bmp", "Ébène.jpg", "éclair.jpg",
+                                   "link.jpg", "readonly.jpeg", "Z.wmf"}));
 }
 
 TEST_F(FileList, AFolderOfHiddenPicturesOrOneThatCannotBeReadListsNothing) {

@@ -27,7 +27,7 @@ protected:
     FolderList() : base(realPath(folder.path())) {
         char cwd[PATH_MAX];
         previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
-        for (const char* sub : {"b", "A", "c", ".hidden", "b/deeper"})
+        for (const char* sub : {"b", "A", "c", "Ödön", "oslo", "Zulu", ".hidden", "b/deeper"})
             std::filesystem::create_directory(base + "/" + sub);
         WriteFile(base + "/file.jpg", "");
         list.FileList = &files;
@@ -69,10 +69,10 @@ TEST_F(FolderList, ShowsThePathDownToTheFolderThenItsVisibleSubFoldersSorted) {
     list.SetDirectory(base);
     const std::vector<std::string> path = folderPath::Split(base);
     const std::vector<std::string> rows = rowTexts();
-    ASSERT_GE(rows.size(), path.size() + 3);
-    const std::size_t below = rows.size() - 3;
+    ASSERT_GE(rows.size(), path.size() + 6);
+    const std::size_t below = rows.size() - 6;
     EXPECT_EQ(std::vector<std::string>(rows.begin() + below, rows.end()),
-              (std::vector<std::string>{"A", "b", "c"}));
+              (std::vector<std::string>{"A", "b", "c", "Ödön", "oslo", "Zulu"}));
     EXPECT_EQ(rows[below - 1], path.back());
     EXPECT_EQ(list.CurrentFolderRow(), int(below - 1));
     EXPECT_EQ(list.RowFolder(int(below) + 1), base + "/b");
