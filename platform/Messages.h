@@ -39,6 +39,10 @@ inline constexpr const char* ListIndex = "List index out of bounds (%d)";
 inline constexpr const char* SelectFilesFirst = "Select files first...";
 inline constexpr const char* ErrorOnClosing = "Error Here on closing";
 inline constexpr const char* SlideListProblem = "Problem with the Slide Show List file.";
+inline constexpr const char* EntriesNotSaved =
+    "These entries were left out of the list file: a list file holds one name per line, and "
+    "their names hold a line break.";
+inline constexpr const char* MoreEntriesNotSaved = "... and %1 more.";
 
 // Labels of the selection window
 inline constexpr const char* NumberOfFiles = "Number of available files : ";

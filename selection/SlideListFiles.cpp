@@ -1,5 +1,7 @@
 // Open list and Save list: the slide list kept between runs as a text file of paths.
 
+#include <QFile>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,27 @@
 #include "platform/dialogs/TOpenDialog.h"
 #include "platform/dialogs/TSaveDialog.h"
 #include "selection/TfrmSelector.h"
+
+namespace {
+// A list file holds one name per line: a name with a line break in it cannot be written.
+bool fitsOnALine(const std::string& entry) {
+    return entry.find_first_of("\r\n") == std::string::npos;
+}
+
+// The entries left out, their line breaks shown as symbols; a long run is cut short.
+QString leftOutMessage(const std::vector<std::string>& leftOut) {
+    constexpr std::size_t kShown = 10;
+    QString text = QString::fromUtf8(msg::EntriesNotSaved) + "\n";
+    for (std::size_t i = 0; i < std::min(leftOut.size(), kShown); ++i) {
+        QString name = QFile::decodeName(QByteArray::fromStdString(leftOut[i]));
+        name.replace('\r', QChar(0x240D)).replace('\n', QChar(0x240A));
+        text += "\n" + name;
+    }
+    if (leftOut.size() > kShown)
+        text += "\n" + QString::fromUtf8(msg::MoreEntriesNotSaved).arg(leftOut.size() - kShown);
+    return text;
+}
+}  // namespace
 
 void TfrmSelector::BitBtn1Click() {
     OpenDialog1->SetTitle(QString::fromUtf8(msg::OpenListTitle));
@@ -38,9 +61,20 @@ void TfrmSelector::BitBtn1Click() {
 }
 
 void TfrmSelector::BitBtn2Click() {
+    std::vector<std::string> leftOut;
     try {
         if (SaveDialog1->Execute()) {
-            saveStringListFile(SaveDialog1->FileName(), lbSelectedPics->Items());
+            const std::vector<std::string>& entries = lbSelectedPics->Items();
+            if (std::all_of(entries.begin(), entries.end(), fitsOnALine)) {
+                saveStringListFile(SaveDialog1->FileName(), entries);
+            } else {
+                // The others are written as always; reading them back must not find two names
+                // where there was one.
+                std::vector<std::string> lines;
+                for (const std::string& entry : entries)
+                    (fitsOnALine(entry) ? lines : leftOut).push_back(entry);
+                saveStringListFile(SaveDialog1->FileName(), lines);
+            }
         }
     } catch (...) {
         // The buttons are brought up to date before the error is reported.
@@ -48,4 +82,5 @@ void TfrmSelector::BitBtn2Click() {
         throw;
     }
     UpdateButtons();
+    if (!leftOut.empty()) showMessage(leftOutMessage(leftOut));
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/Messages.h"
 #include "platform/StringListFile.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TSlideListBox.h"
@@ -192,6 +193,35 @@ TEST_F(SlideListFiles, EachDialogStartsFromTheLastPathItReturned) {
     EXPECT_EQ(dialogs.shown[0].title, "Select TXT file containing presaved slide show.");
     EXPECT_EQ(dialogs.shown[2].fileName, folder / "opened.txt");
     EXPECT_EQ(dialogs.shown[3].fileName, folder / "saved.txt");
+}
+
+// A name with a line break would come back as two names that do not exist: it is left out, the
+// others are written as always, and one box names what was left out.
+TEST_F(SlideListFiles, NamesWithALineBreakAreLeftOutOfTheFileAndNamedInOneBox) {
+    const std::string a = picture("a.jpg"), b = picture("b.jpg");
+    const std::string lf = picture("two\nlines.jpg"), cr = picture("car\rriage.jpg");
+    setList({a, lf, b, cr, a});
+    save(folder / "list.txt");
+    EXPECT_EQ(ReadFile(folder / "list.txt"), a + "\r\n" + b + "\r\n" + a + "\r\n");
+    const QString shown = QString::fromStdString(folder.path());
+    expectOneBox(QString::fromUtf8(msg::EntriesNotSaved) + "\n\n" + shown +
+                     "/two\u240Alines.jpg\n" + shown + "/car\u240Driage.jpg",
+                 MessageIcon::None);
+    EXPECT_EQ(list(), (Entries{a, lf, b, cr, a}));  // the slide list itself keeps them
+
+    open(folder / "list.txt");
+    EXPECT_EQ(list(), (Entries{a, b, a}));
+    expectNoBox();
+
+    // A long run is cut short in the box.
+    setList(Entries(12, lf));
+    save(folder / "list.txt");
+    EXPECT_EQ(ReadFile(folder / "list.txt"), "");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("lines.jpg\n... and 2 more."))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].text.count("two\u240Alines.jpg"), 10);
+    boxes.shown.clear();
 }
 
 TEST_F(SlideListFiles, SavingReplacesAnExistingFileWithoutAQuestion) {
