@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -10,10 +11,20 @@
 #include <set>
 #include <string>
 
+#include "tests/support/RemoveTree.h"
+
+// A folder of its own in the temporary folder, removed with all it holds (whatever the names).
 class TemporaryFolder {
 public:
-    TemporaryFolder() { EXPECT_TRUE(dir_.isValid()); }
-    std::string path() const { return dir_.path().toStdString(); }
+    TemporaryFolder() {
+        EXPECT_TRUE(dir_.isValid());
+        dir_.setAutoRemove(false);
+    }
+    ~TemporaryFolder() { RemoveTree(path()); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::string path() const { return QFile::encodeName(dir_.path()).toStdString(); }
     std::string operator/(const std::string& name) const { return path() + "/" + name; }
 
 private:

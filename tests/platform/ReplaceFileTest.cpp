@@ -94,7 +94,10 @@ TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
 }
 
 // Root writes anywhere: an attempt that needs rights runs in a child that has given them up.
-void dropPrivileges() {
+// The child works from inside the folder, so that only the folder's own rights count, not
+// those of the folders above it (a temporary folder inside a private one).
+void enterAndDropPrivileges(const std::string& folder) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(1);
     if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(1);
 }
 
@@ -121,7 +124,8 @@ TEST(ReplaceFile, TheRightsToTheFolderAndTheFileDecideHowItIsWritten) {
             ASSERT_EQ(::chmod(target.c_str(), *c.fileMode), 0);
         }
         ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
-        EXPECT_EQ(ErrorClassInChild(dropPrivileges, [&] { replaceFileContents(target, "new"); }),
+        EXPECT_EQ(ErrorClassInChild([&] { enterAndDropPrivileges(folder.path()); },
+                                    [] { replaceFileContents("list.txt", "new"); }),
                   c.raised)
             << c.name;
         ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
@@ -162,13 +166,12 @@ TEST(ReplaceFile, AFullFileSystemRaisesWriteErrorAndKeepsTheOldFile) {
     const std::string target = mountPoint + "/list.txt";
     WriteFile(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);  // the way to it open to the child
     // Through a temporary file, and rewritten in place where the folder may not be written.
     for (const mode_t folderMode : {0777, 0555}) {
         ASSERT_EQ(::chmod(mountPoint.c_str(), folderMode), 0);
         EXPECT_EQ(
-            ErrorClassInChild(dropPrivileges,
-                              [&] { replaceFileContents(target, std::string(1 << 20, 'x')); }),
+            ErrorClassInChild([&] { enterAndDropPrivileges(mountPoint); },
+                              [] { replaceFileContents("list.txt", std::string(1 << 20, 'x')); }),
             "EWriteError")
             << std::oct << folderMode;
         EXPECT_EQ(ReadFile(target), "old") << std::oct << folderMode;

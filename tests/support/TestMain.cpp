@@ -1,5 +1,5 @@
-// Test entry: a headless Qt application on a 1024 x 768 screen and the program's application
-// object, then GoogleTest.
+// Test entry: a home of its own, a headless Qt application on a 1024 x 768 screen and the
+// program's application object, then GoogleTest.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,10 @@
 
 #include "platform/Application.h"
 #include "platform/Messages.h"
+#include "tests/support/PrivateHome.h"
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
+namespace {
+int runTests(int argc, char** argv) {
     const char* config = std::getenv("PIXANE_TEST_SCREEN_CONFIG");
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (config && (!platform || std::string(platform) == "offscreen")) {
@@ -24,4 +25,11 @@ int main(int argc, char** argv) {
     TApplication app;
     app.SetTitle(msg::ApplicationTitle);
     return RUN_ALL_TESTS();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const PrivateHome home;
+    return runTests(argc, argv);
 }
