@@ -23,7 +23,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 install(TARGETS pixane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/Pixane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/com.example.pixane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/generated/resources/com.example.pixane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page and the changelog go compressed, without a name or time in the gzip header, so
@@ -68,7 +68,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pixane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Pixane developers <${PIXANE_FEEDBACK_ADDRESS}>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.com/pixane/")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${PIXANE_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture slide show for JPEG, bitmap, icon and metafile pictures")
 set(CPACK_PACKAGE_DESCRIPTION
 "Pixane shows a list of pictures one at a time on a black full-screen window.

@@ -8,12 +8,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${PIXANE_BUILD:-$root/build}
 desktop=$root/resources/Pixane.desktop
+metainfo=$build/generated/resources/com.example.pixane.metainfo.xml
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 desktop-file-validate "$desktop"
-appstreamcli validate --pedantic --no-net "$root/resources/com.example.pixane.metainfo.xml" >/dev/null
+appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null
 ! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims picture types"
-! grep -q '<mediatype>' "$root/resources/com.example.pixane.metainfo.xml" ||
+! grep -q '<mediatype>' "$metainfo" ||
   fail "the metainfo claims picture types"
 
 stage=$(mktemp -d)
