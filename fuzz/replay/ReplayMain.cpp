@@ -1,7 +1,7 @@
 // Runs a fuzz target's entry point once on every file of the folders or files given, as the
 // fuzzer does with its seeds, so that the sanitizer build checks every seed without libFuzzer.
 // Exits 1 when there was nothing to run (or a path given is missing); a finding aborts through
-// the sanitizer.
+// the sanitizer. Like a test program, it runs in a home and temporary folder of its own.
 
 #include <algorithm>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <iterator>
 #include <memory>
 #include <vector>
+
+#include "tests/support/PrivateHome.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -38,6 +40,7 @@ std::vector<std::filesystem::path> inputs(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const PrivateHome home;
     const std::vector<std::filesystem::path> files = inputs(argc, argv);
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     for (const auto& file : files) {
