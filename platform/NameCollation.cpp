@@ -101,6 +101,11 @@ void NameCollation::Sort(std::vector<std::string>& names) const {
         const std::string* name;
     };
     std::string weights;
+    if (tableKeys_) {
+        std::size_t total = 0;
+        for (const std::string& name : names) total += name.size();
+        weights.reserve(total);
+    }
     std::vector<TableKeyed> tabled;
     std::vector<Keyed> collated;
     for (const std::string& name : names) {
@@ -136,7 +141,7 @@ void NameCollation::Sort(std::vector<std::string>& names) const {
 
     // The other names go in among the table's by binary search, with the collation's keys of
     // only the few table-keyed names the searches look at.
-    std::vector<std::optional<QCollatorSortKey>> looked(tabled.size());
+    std::vector<std::optional<QCollatorSortKey>> looked(collated.empty() ? 0 : tabled.size());
     const auto collatedAt = [&](std::size_t i) {
         if (!looked[i]) looked[i] = collatedKey(*tabled[i].name);
         return Keyed{*looked[i], tabled[i].name};
