@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/DisplayGuard.h"
 #include "app/Startup.h"
 #include "platform/Application.h"
 #include "platform/Messages.h"
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication::setApplicationName("Pixane");
     QApplication::setDesktopFileName("Pixane");
+    DisplayGuard displayGuard;
     QApplication qtApp(qtArgc, qtArgv);
+    displayGuard.opened();
     qtApp.setQuitOnLastWindowClosed(false);
 
     TApplication app;
