@@ -7,6 +7,7 @@
 #include "pictures/TPicture.h"
 #include "platform/Application.h"
 #include "platform/Screen.h"
+#include "platform/ScreenSaver.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TTimer.h"
 #include "selection/TfrmSelector.h"
@@ -72,9 +73,11 @@ void TfrmProjector::setVisible(bool visible) {
         TForm::setVisible(true);
         raise();
         activateWindow();
+        screenSaver().SetInhibited(true);
         return;
     }
     TForm::setVisible(false);
+    screenSaver().SetInhibited(false);
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main != this && main->isVisible()) main->activateWindow();
 }

@@ -22,8 +22,9 @@ public:
     // key: the virtual-key code (27 Esc, 32 Space, 39 Right arrow); modifiers are not looked at.
     void FormKeyDown(std::uint16_t key);
 
-    // Showing covers the primary screen in the full-screen state and takes the keyboard; hiding
-    // gives the keyboard back to the main window.
+    // Showing covers the primary screen in the full-screen state, takes the keyboard and keeps
+    // the screen awake; hiding lets the screen saver be and gives the keyboard back to the main
+    // window.
     void setVisible(bool visible) override;
 
 protected:

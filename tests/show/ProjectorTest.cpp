@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "platform/ScreenSaver.h"
 #include "tests/show/ShowWindows.h"
+#include "tests/support/FakeScreenSavers.h"
+#include "tests/support/PrivateBus.h"
 
 TEST_F(ShowWindows, ProjectorIsCreatedHiddenBorderlessBlackOnTopAndAsLargeAsTheScreen) {
     EXPECT_FALSE(projectorUp());
@@ -122,4 +125,29 @@ TEST_F(ShowWindows, EachAutoRepeatedKeyDownTakesOneStep) {
         QApplication::sendEvent(frmProjector, &press);
     }
     EXPECT_EQ(onScreen(), 103);
+}
+
+TEST_F(ShowWindows, TheScreenIsKeptAwakeWhileTheProjectorIsUp) {
+    PrivateBus bus;
+    FakeFreedesktopScreenSaver saver;
+    ASSERT_TRUE(saver.Publish(bus.Connect("saver"), "org.freedesktop.ScreenSaver",
+                              "/org/freedesktop/ScreenSaver"));
+    ScreenSaverInhibitor inhibitor(bus.Connect("program"));
+    setScreenSaverOverride(&inhibitor);
+    const auto held = [&](std::size_t n) {
+        return QTest::qWaitFor([&] { return saver.held.size() == n; });
+    };
+
+    list({picture(101)});
+    show();  // the timer is on: the next tick ends the show
+    EXPECT_TRUE(held(1));
+    tick();
+    ASSERT_FALSE(projectorUp());
+    EXPECT_TRUE(held(0));
+
+    show();
+    EXPECT_TRUE(held(1));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(held(0));
+    setScreenSaverOverride(nullptr);
 }
