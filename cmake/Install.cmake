@@ -43,12 +43,12 @@ endforeach()
 add_custom_target(pixane_docs ALL DEPENDS ${compressed_outputs})
 
 # Theme icons are the drawn 16 and 32 pixel images enlarged by whole factors with nearest-neighbour
-# sampling, so they stay crisp (the icon file holds the 16 pixel image first, then the 32): 16 <- 16, 32 <- 32, 48 <- 16 x 3, 128 <- 32 x 4, 256 <- 32 x 8.
+# sampling, so they stay crisp (the icon file holds the 16 pixel image first, then the 32): 16 <- 16, 32 <- 32, 48 <- 16 x 3, 64 <- 32 x 2, 128 <- 32 x 4, 256 <- 32 x 8.
 set(PIXANE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/resources/MAINICON.ico)
 find_program(MAGICK_CONVERT convert)
 if(EXISTS ${PIXANE_ICON_SOURCE} AND MAGICK_CONVERT)
   set(icon_outputs)
-  foreach(icon "16;16;100" "32;32;100" "48;16;300" "128;32;400" "256;32;800")
+  foreach(icon "16;16;100" "32;32;100" "48;16;300" "64;32;200" "128;32;400" "256;32;800")
     list(GET icon 0 size)
     list(GET icon 1 from)
     list(GET icon 2 percent)

@@ -14,6 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 desktop-file-validate "$desktop"
 appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null
 ! grep -q '^MimeType=' "$desktop" || fail "the desktop entry claims picture types"
+grep -qx 'StartupNotify=true' "$desktop" || fail "the desktop entry does not ask for startup notification"
 ! grep -q '<mediatype>' "$metainfo" ||
   fail "the metainfo claims picture types"
 
@@ -31,15 +32,21 @@ expected=$(printf '%s\n' \
   ./usr/share/icons/hicolor/256x256/apps/pixane.png \
   ./usr/share/icons/hicolor/32x32/apps/pixane.png \
   ./usr/share/icons/hicolor/48x48/apps/pixane.png \
+  ./usr/share/icons/hicolor/64x64/apps/pixane.png \
   ./usr/share/man/man1/pixane.1.gz \
   ./usr/share/metainfo/com.example.pixane.metainfo.xml | sort)
 if [ "$actual" != "$expected" ]; then
   echo "installed files differ:"; diff <(echo "$expected") <(echo "$actual") || true; exit 1
 fi
-for size in 16 32 48 128 256; do
+for size in 16 32 48 64 128 256; do
   got=$(identify -format '%wx%h' "$stage/root/usr/share/icons/hicolor/${size}x${size}/apps/pixane.png")
   [ "$got" = "${size}x${size}" ] || fail "icon ${size}: $got"
 done
+# The 64 pixel icon is the 32 pixel art doubled, pixel for pixel: sampled back down it is the 32.
+icons=$stage/root/usr/share/icons/hicolor
+convert "$icons/64x64/apps/pixane.png" -sample 50% PNG32:"$stage/64-halved.png"
+[ "$(compare -metric AE "$icons/32x32/apps/pixane.png" "$stage/64-halved.png" null: 2>&1)" = 0 ] ||
+  fail "the 64 pixel icon is not the 32 pixel art enlarged by 2"
 # What a file manager reads to offer handlers for a type: Pixane is in it for none.
 update-desktop-database "$stage/root/usr/share/applications"
 ! grep -q Pixane "$stage/root/usr/share/applications/mimeinfo.cache" 2>/dev/null ||
