@@ -6,6 +6,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "platform/Application.h"
+#include "platform/controls/PixelArt.h"
 
 void PictureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
@@ -23,9 +24,10 @@ void PictureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                              row.height());
         painter->save();
         painter->setClipRect(row);
-        if (!picture.isNull())
-            painter->drawPixmap(pictureLeft, row.top() + (row.height() - picture.height()) / 2,
-                                picture);
+        drawPixelArt(*painter,
+                     QRect(QPoint(pictureLeft, row.top() + (row.height() - picture.height()) / 2),
+                           picture.size()),
+                     picture);
         if (selected) painter->fillRect(textRect, pal.color(QPalette::Highlight));
         painter->setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(textRect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,

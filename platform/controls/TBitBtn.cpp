@@ -7,6 +7,7 @@
 #include <QStylePainter>
 
 #include "platform/Application.h"
+#include "platform/controls/PixelArt.h"
 
 TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAutoDefault(false);
@@ -95,7 +96,7 @@ void TBitBtn::paintEvent(QPaintEvent*) {
         const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
         const bool enabled = isEnabled();
         const QPixmap& glyph = enabled || disabledGlyph_.isNull() ? enabledGlyph_ : disabledGlyph_;
-        if (!glyph.isNull()) painter.drawPixmap(GlyphRect().topLeft() + shift, glyph);
+        drawPixelArt(painter, GlyphRect().translated(shift), glyph);
 
         const QRect textRect = CaptionRect().translated(shift);
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;

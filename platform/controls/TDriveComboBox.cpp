@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/controls/BrowsePictures.h"
 #include "platform/controls/FolderPath.h"
+#include "platform/controls/PixelArt.h"
 #include "platform/controls/TDirectoryListBox.h"
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
@@ -24,7 +25,7 @@ void TDriveComboBox::fill() {
     const QSignalBlocker blocker(this);
     clear();
     for (const Volume& volume : volumes_)
-        addItem(browsePicture::Drive(volume.kind),
+        addItem(pixelArtIcon(browsePicture::Drive(volume.kind)),
                 QFile::decodeName(QByteArray::fromStdString(volume.Text())));
 }
 

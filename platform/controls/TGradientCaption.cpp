@@ -12,6 +12,7 @@
 
 #include "platform/Application.h"
 #include "platform/controls/ClassicLook.h"
+#include "platform/controls/PixelArt.h"
 
 namespace {
 constexpr int kButtonWidth = 16;
@@ -79,8 +80,7 @@ void TGradientCaption::paintEvent(QPaintEvent*) {
             painter.fillRect(rect(), sysColor::InactiveCaption());
         }
 
-        const QIcon icon = window_->windowIcon();
-        if (!icon.isNull()) icon.paint(&painter, IconRect());
+        drawPixelArt(painter, IconRect(), window_->windowIcon());
 
         QFont font = sansSerifFont(0, true);
         painter.setFont(font);
