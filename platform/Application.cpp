@@ -8,10 +8,14 @@
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "platform/MessageBoxes.h"
+#include "platform/accessibility/AccessibleFactory.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() { Application = this; }
+TApplication::TApplication() {
+    Application = this;
+    installAccessibility();
+}
 
 TApplication::~TApplication() {
     if (Application == this) Application = nullptr;

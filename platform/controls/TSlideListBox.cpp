@@ -1,5 +1,6 @@
 #include "platform/controls/TSlideListBox.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -90,6 +91,12 @@ void TSlideListBox::SetSelected(int index, bool selected) {
     mark = selected ? 1 : 0;
     selCount_ += selected ? 1 : -1;
     viewport()->update(ItemRect(index));
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
 }
 
 int TSlideListBox::TopIndex() const { return verticalScrollBar()->value(); }
@@ -125,6 +132,9 @@ void TSlideListBox::itemsChanged() {
     bar->setPageStep(VisibleRows());
     bar->setRange(0, std::max(0, Count() - VisibleRows()));
     viewport()->update();
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TSlideListBox::moveFocus(int index) {
@@ -136,6 +146,14 @@ void TSlideListBox::moveFocus(int index) {
     if (index >= TopIndex() + VisibleRows()) SetTopIndex(index - VisibleRows() + 1);
     viewport()->update(ItemRect(previous));
     viewport()->update(ItemRect(index));
+    if (index != previous) announceFocus();
+}
+
+void TSlideListBox::announceFocus() {
+    if (!QAccessible::isActive() || !hasFocus() || itemIndex_ < 0) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(itemIndex_);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TSlideListBox::toggle(int index) {
@@ -234,6 +252,8 @@ void TSlideListBox::resizeEvent(QResizeEvent* event) {
 void TSlideListBox::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // A screen reader follows the focused entry, not the list as a whole.
+    announceFocus();
 }
 
 void TSlideListBox::focusOutEvent(QFocusEvent* event) {

@@ -2,7 +2,8 @@
 // The owner-drawn list of chosen slides: each entry is a path as bytes, drawn as one 13 px row
 // (2 px from the left, cut at the right edge), selected rows in the highlight colours, the focused
 // row with a dotted rectangle. Simple multiple selection: a click or Space toggles one row. The
-// list shows whole rows only: its height is trimmed to a whole number of rows.
+// list shows whole rows only: its height is trimmed to a whole number of rows. A screen reader
+// sees the entries as list items (platform/accessibility/SlideListAccessible).
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -69,6 +70,8 @@ private:
     void append(const std::string& item);
     void itemsChanged();
     void moveFocus(int index);
+    // Tells a screen reader which entry has the focus.
+    void announceFocus();
     void toggle(int index);
 
     std::vector<std::string> items_;

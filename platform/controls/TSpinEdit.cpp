@@ -1,5 +1,6 @@
 #include "platform/controls/TSpinEdit.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QWidget(parent) {
     setFocusProxy(editor_);
     setFocusPolicy(Qt::StrongFocus);
     connect(editor_, &QLineEdit::textChanged, this, [this] {
+        announceValue();
         Guarded([this] {
             if (OnChange) OnChange();
         });
@@ -109,10 +111,17 @@ void TSpinEdit::SetValue(int value) {
         const QSignalBlocker blocker(editor_);
         editor_->setText(text);
     }
+    announceValue();
     if (OnChange) OnChange();
 }
 
 QString TSpinEdit::Text() const { return editor_->text(); }
+
+void TSpinEdit::announceValue() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, Value());
+    QAccessible::updateAccessibility(&event);
+}
 
 void TSpinEdit::step(int delta) {
     if (!isEnabled()) return;

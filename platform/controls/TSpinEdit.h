@@ -1,7 +1,8 @@
 #pragma once
 // A whole-number box with spin buttons, 0..360, at most three characters. Typed characters are
 // refused with a beep; Up/Down and the buttons step by one; Delete works; cut and paste do
-// nothing. Text that cannot be read counts as 0.
+// nothing. Text that cannot be read counts as 0. A screen reader sees a spin button with its value
+// and range (platform/accessibility/SpinEditAccessible).
 
 #include <QWidget>
 #include <functional>
@@ -36,6 +37,8 @@ protected:
 
 private:
     void step(int delta);
+    // Tells a screen reader the new value.
+    void announceValue();
     friend class TSpinEditor;
     friend class TSpinButtons;
 

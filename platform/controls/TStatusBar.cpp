@@ -2,6 +2,7 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QFile>
 #include <QPainter>
 
@@ -13,6 +14,10 @@ void TStatusBar::SetSimpleText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
     update();
+    // A screen reader reads the text as the bar's name.
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {
