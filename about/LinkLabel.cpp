@@ -2,7 +2,10 @@
 
 #include <QMouseEvent>
 
+#include "about/LinkLabelAccessible.h"
+
 LinkLabel::LinkLabel(QWidget* parent) : TLabel(parent) {
+    installLinkLabelAccessibility();
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);

@@ -1,5 +1,6 @@
 #pragma once
-// A label that acts as a link: link colour, underlined, hand cursor, and a click event.
+// A label that acts as a link: link colour, underlined, hand cursor, and a click event; a screen
+// reader sees a link with a press action.
 
 #include "platform/controls/TLabel.h"
 
