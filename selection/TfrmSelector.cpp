@@ -1,6 +1,7 @@
 #include "selection/TfrmSelector.h"
 
 #include <QIcon>
+#include <QRegularExpression>
 
 #include "about/TAboutBox.h"
 #include "platform/Application.h"
@@ -131,6 +132,14 @@ TfrmSelector::TfrmSelector() {
         count->SetFont(countsFont);
 
     BitBtn2->setEnabled(false);
+
+    // What a screen reader calls the controls that have no caption of their own; the slide list
+    // is named by the label above it.
+    DriveComboBox1->setAccessibleName("Drive");
+    DirectoryListBox1->setAccessibleName("Folders");
+    FileListBox1->setAccessibleName("Files");
+    lbSelectedPics->setAccessibleName(Label5->text().remove(QRegularExpression(" *:-+$")));
+    seRunningTime->setAccessibleName("Seconds per slide");
 
     // Tab order: the browsing group, the options, then the window's own buttons.
     const QList<QWidget*> order = {

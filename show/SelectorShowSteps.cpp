@@ -41,6 +41,7 @@ void TfrmSelector::ShowNextSlide() {
     ShowDone = false;
     TImage& image = *frmProjector->Image1;
     image.Picture()->Assign(frmProjector->Image2->Picture());
+    frmProjector->NameShownSlide();
     if (SlideIndex == lbSelectedPics->Count()) {
         if (cbAutoRepeat->Checked())
             SlideIndex = 0;
@@ -73,6 +74,7 @@ void TfrmSelector::ShowNextSlide() {
 void TfrmSelector::LoadNextSlide() {
     const std::string path = collapseDoubledDelimiters(lbSelectedPics->Item(SlideIndex));
     TPicture& buffer = *frmProjector->Image2->Picture();
+    frmProjector->NameLoadedSlide(path);
     std::exception_ptr failure;
     try {
         buffer.LoadFromFile(path);

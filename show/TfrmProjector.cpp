@@ -1,5 +1,6 @@
 #include "show/TfrmProjector.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -23,6 +24,8 @@ constexpr std::uint16_t vkRight = 39;
 
 TfrmProjector::TfrmProjector() {
     setWindowTitle("frmProjector");
+    // The caption is never seen; a screen reader names the window after the show.
+    setAccessibleName((Application ? Application->Title() : QString("Pixane")) + " slide show");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -81,6 +84,14 @@ void TfrmProjector::setVisible(bool visible) {
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main != this && main->isVisible()) main->activateWindow();
 }
+
+void TfrmProjector::NameLoadedSlide(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    Image2->setAccessibleName(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+void TfrmProjector::NameShownSlide() { Image1->setAccessibleName(Image2->accessibleName()); }
 
 void TfrmProjector::keyPressEvent(QKeyEvent* event) {
     const std::uint16_t key = virtualKeyCode(event->key());

@@ -3,6 +3,7 @@
 // Image1 is on screen; Image2 is the never-shown buffer the next slide is loaded into.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/Form.h"
 
@@ -26,6 +27,11 @@ public:
     // the screen awake; hiding lets the screen saver be and gives the keyboard back to the main
     // window.
     void setVisible(bool visible) override;
+
+    // What a screen reader reads as the picture: the file name of the slide loaded into Image2,
+    // which Image1 takes over with the picture when the slide is shown.
+    void NameLoadedSlide(const std::string& path);
+    void NameShownSlide();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
