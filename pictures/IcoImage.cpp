@@ -16,8 +16,9 @@ IcoImage::Result failed(Failure failure, std::string reason) {
     return result;
 }
 
-IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry) {
-    PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height));
+IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry,
+                         const std::function<bool()>& stop) {
+    PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height), stop);
     switch (png.failure) {
         case PngImage::Failure::None:
             break;
@@ -25,6 +26,8 @@ IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEnt
             return failed(Failure::Invalid, "PNG image not readable");
         case PngImage::Failure::TooLarge:
             return failed(Failure::OutOfMemory, "PNG larger than the limits");
+        case PngImage::Failure::Stopped:
+            return failed(Failure::Invalid, "stopped: no longer wanted");
     }
     IcoImage::Result result;
     result.image = std::move(png.image);
@@ -47,7 +50,8 @@ IcoImage::Result readBitmap(ByteSpan bytes, const ImageLimits& limits, const Ico
 
 }  // namespace
 
-IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits& limits) {
+IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits& limits,
+                                 const std::function<bool()>& stop) {
     const std::vector<IcoEntry> entries = IcoDirectory::read(file);
     const int chosen = IcoDirectory::choose(entries, wanted);
     if (chosen < 0) return failed(Failure::Invalid, "no image in the directory");
@@ -59,7 +63,7 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
 
     // The frame is no larger than the directory says, whatever its own header claims.
     Result result =
-        IcoDirectory::isPng(bytes) ? readPng(bytes, limits, e) : readBitmap(bytes, limits, e);
+        IcoDirectory::isPng(bytes) ? readPng(bytes, limits, e, stop) : readBitmap(bytes, limits, e);
     if (!result.ok()) return result;
     // In place where the depth allows: no second copy of the frame.
     result.image = std::move(result.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);

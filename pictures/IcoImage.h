@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <string>
 
 #include "pictures/DibReader.h"
@@ -19,7 +20,10 @@ public:
         bool ok() const { return failure == Failure::None; }
     };
 
-    static Result build(ByteSpan file, QSize wanted, const ImageLimits& limits);
+    // stop, when given, is asked while a PNG image is inflated; once it answers true the build
+    // ends with no image, for a result that nobody wants any more.
+    static Result build(ByteSpan file, QSize wanted, const ImageLimits& limits,
+                        const std::function<bool()>& stop = nullptr);
 
     // Invalid -> EInvalidGraphic "Icon image is not valid"; OutOfMemory -> EOutOfMemory.
     static void raise(const Result& result);

@@ -5,15 +5,19 @@
 // more than the picture holds.
 
 #include <QImage>
+#include <functional>
 
 #include "pictures/DibReader.h"
 
 struct PngImage {
-    enum class Failure { None, Unreadable, TooLarge };
+    enum class Failure { None, Unreadable, TooLarge, Stopped };
     QImage image;
     Failure failure = Failure::None;
 };
 
 // largest (when valid): a PNG whose own size exceeds it in either direction is read scaled down
 // to at most that size, row by row, so that it never takes more memory than that size needs.
-PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest = QSize());
+// stop, when given, is asked as the data is inflated: once it answers true the read ends
+// (Stopped), for a result that nobody wants any more.
+PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest = QSize(),
+                 const std::function<bool()>& stop = nullptr);

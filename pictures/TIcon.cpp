@@ -27,13 +27,15 @@ int TIcon::Width() const { return standardIconSize().width(); }
 int TIcon::Height() const { return standardIconSize().height(); }
 
 std::shared_ptr<TIcon::Build> TIcon::newBuild() const {
-    return std::make_shared<Build>([bytes = bytes_, type = type_] {
+    return std::make_shared<Build>([bytes = bytes_, type = type_](const PictureTask& task) {
         if (type == 0) {
             IcoImage::Result standard;
             standard.image = standardApplicationIcon();
             return standard;
         }
-        return IcoImage::build(*bytes, standardIconSize(), kImageLimits);
+        // A build left behind (Esc, say) stops within a few milliseconds of inflation.
+        return IcoImage::build(*bytes, standardIconSize(), kImageLimits,
+                               [&task] { return task.Abandoned(); });
     });
 }
 
