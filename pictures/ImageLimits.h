@@ -9,10 +9,19 @@ struct ImageLimits {
     std::int64_t maxFileBytes;   // a picture file read whole into memory
     std::int64_t maxSide;        // width or height in pixels
     std::int64_t maxPixels;      // width x height
-    std::int64_t maxAllocation;  // one buffer of decoded pixels, or a decoder's working memory
+    std::int64_t maxAllocation;  // one buffer of decoded pixels
     // Scans of a progressive JPEG: each one is a pass over the whole picture. Real files have
     // about ten; the most finely split encoder scripts stay well below a hundred.
     int maxScans = 100;
+    // What a decoder may use beside the picture it makes (a multi-scan JPEG's coefficients):
+    // with the program's own few tens of megabytes, a picture never costs more than 256 MB
+    // beyond its pixels.
+    std::int64_t maxWorkingMemory = std::int64_t(224) << 20;
+    // Coefficient blocks a multi-scan JPEG may read over all its scans, per block of the
+    // picture (real files read each block five to seven times, arithmetic-coded ones count
+    // three times that), and in all whatever the size.
+    int maxScanPassesPerBlock = 24;
+    std::int64_t minScanWork = std::int64_t(1) << 20;
 
     // True when a width x height picture of bytesPerPixel fits (sizes in 64 bits).
     constexpr bool fits(std::int64_t width, std::int64_t height, std::int64_t bytesPerPixel) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pictures/DisplayDepth.h"
+#include "pictures/ExifOrientation.h"
 #include "pictures/JpegSession.h"
 #include "pictures/PixelBuffer.h"
 #include "platform/Exceptions.h"
@@ -15,17 +16,40 @@
 #include <jerror.h>
 
 namespace {
+// An arithmetic-coded scan costs the decoder about three times its Huffman-coded twin.
+constexpr int kArithmeticBlockCost = 3;
+
+int askStop(void* context) {
+    return (*static_cast<const std::function<bool()>*>(context))() ? 1 : 0;
+}
+
+PixaneJpegBounds boundsOf(const ImageLimits& limits, const std::function<bool()>& stop) {
+    PixaneJpegBounds bounds{};
+    bounds.maxMemory = long(limits.maxWorkingMemory);
+    bounds.maxScans = limits.maxScans;
+    bounds.minWork = long(limits.minScanWork);
+    bounds.workPerBlock = limits.maxScanPassesPerBlock;
+    bounds.arithmeticCost = kArithmeticBlockCost;
+    if (stop) {
+        bounds.stop = askStop;
+        bounds.stopContext = const_cast<std::function<bool()>*>(&stop);
+    }
+    return bounds;
+}
+
 // Owns one C session; destroyed on every path.
 class Session {
 public:
-    Session(const std::uint8_t* data, std::size_t size, const ImageLimits& limits)
-        : session_(pixaneJpegCreate(data, size, long(limits.maxAllocation), limits.maxScans)) {}
+    Session(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+            const std::function<bool()>& stop = nullptr)
+        : bounds_(boundsOf(limits, stop)), session_(pixaneJpegCreate(data, size, &bounds_)) {}
     ~Session() { pixaneJpegDestroy(session_); }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     PixaneJpeg* get() const { return session_; }
 
 private:
+    PixaneJpegBounds bounds_;  // the session refers to it
     PixaneJpeg* session_;
 };
 
@@ -46,29 +70,88 @@ void cmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, unsigned width) {
     }
 }
 
-// readAllRows's answer when stop asked it to end.
-constexpr int kStopped = -2;
+// Where the stored pixel (x, y) of a width x height picture lands in the upright one, as a
+// pointer into image and the distance to the pixel after it in the stored row.
+struct UprightRow {
+    std::uint8_t* start;
+    std::ptrdiff_t step;
+};
+UprightRow uprightRow(QImage& image, int orientation, unsigned y, unsigned width, unsigned height,
+                      int pixelBytes) {
+    const std::ptrdiff_t line = image.bytesPerLine(), pixel = pixelBytes;
+    const std::ptrdiff_t lastX = std::ptrdiff_t(width) - 1, lastY = std::ptrdiff_t(height) - 1;
+    const std::ptrdiff_t row = y;
+    std::uint8_t* const bits = image.bits();
+    switch (orientation) {
+        case 2: return {bits + row * line + lastX * pixel, -pixel};
+        case 3: return {bits + (lastY - row) * line + lastX * pixel, -pixel};
+        case 4: return {bits + (lastY - row) * line, pixel};
+        case 5: return {bits + row * pixel, line};
+        case 6: return {bits + (lastY - row) * pixel, line};
+        case 7: return {bits + lastX * line + (lastY - row) * pixel, -line};
+        case 8: return {bits + lastX * line + row * pixel, -line};
+        default: return {bits + row * line, pixel};
+    }
+}
 
-// Decodes every row of a started session into image; returns the code of a failure, kStopped,
-// or 0.
-int readAllRows(PixaneJpeg* session, QImage& image, int components, unsigned* done,
-                const std::function<bool()>& stop) {
-    const unsigned width = unsigned(image.width());
-    const unsigned height = unsigned(image.height());
-    std::vector<std::uint8_t> cmyk(components == 4 ? std::size_t(width) * 4 * kBatchRows : 0);
+// Puts count stored rows, starting at row first, into the upright image. A quarter turn writes
+// each stored row down a column: the rows of a batch are taken side by side, so that every
+// column step touches a run of neighbouring pixels rather than one per line.
+void placeUpright(QImage& image, int orientation, const std::uint8_t* const* rows, unsigned first,
+                  unsigned count, unsigned width, unsigned height, int pixelBytes) {
+    UprightRow at[kBatchRows];
+    for (unsigned i = 0; i < count; ++i)
+        at[i] = uprightRow(image, orientation, first + i, width, height, pixelBytes);
+    for (unsigned x = 0; x < width; ++x)
+        for (unsigned i = 0; i < count; ++i) {
+            std::memcpy(at[i].start, rows[i] + std::size_t(x) * unsigned(pixelBytes),
+                        std::size_t(pixelBytes));
+            at[i].start += at[i].step;
+        }
+}
+
+// The decoder's rows in the stored orientation, and how they reach the picture.
+struct RowLayout {
+    unsigned width;   // stored
+    unsigned height;  // stored
+    int components;   // per decoded pixel: 1, 3 or 4 (CMYK, made RGB here)
+    int orientation;
+};
+
+// Decodes every row of a started session into image; returns the code of a failure,
+// PIXANE_JPEG_STOPPED, or 0.
+int readAllRows(PixaneJpeg* session, QImage& image, const RowLayout& layout, unsigned* done) {
+    const unsigned width = layout.width, height = layout.height;
+    const bool cmyk = layout.components == 4;
+    const bool direct = layout.orientation == 1 && !cmyk;
+    const int pixelBytes = cmyk ? 3 : layout.components;
+    // Rows as decoded, and as converted to RGB when they are to be turned as well.
+    std::vector<std::uint8_t> decoded(
+        direct ? 0 : std::size_t(width) * unsigned(layout.components) * kBatchRows);
+    std::vector<std::uint8_t> converted(
+        cmyk && layout.orientation != 1 ? std::size_t(width) * 3 * kBatchRows : 0);
     unsigned char* rows[kBatchRows];
+    const std::uint8_t* pixels[kBatchRows];
     *done = 0;
     while (*done < height) {
-        if (stop && stop()) return kStopped;
         const unsigned first = *done;
         const unsigned count = std::min(kBatchRows, height - first);
         for (unsigned i = 0; i < count; ++i)
-            rows[i] = components == 4 ? cmyk.data() + std::size_t(i) * width * 4
-                                      : image.scanLine(int(first + i));
+            rows[i] = direct ? image.scanLine(int(first + i))
+                             : decoded.data() + std::size_t(i) * width * unsigned(layout.components);
         const int code = pixaneJpegReadRows(session, rows, count, done);
-        if (components == 4)
-            for (unsigned y = first; y < *done; ++y)
-                cmykRowToRgb(rows[y - first], image.scanLine(int(y)), width);
+        const unsigned got = *done - first;
+        for (unsigned i = 0; i < got && !direct; ++i) {
+            pixels[i] = rows[i];
+            if (!cmyk) continue;
+            std::uint8_t* rgb = layout.orientation == 1
+                                    ? image.scanLine(int(first + i))
+                                    : converted.data() + std::size_t(i) * width * 3;
+            cmykRowToRgb(rows[i], rgb, width);
+            pixels[i] = rgb;
+        }
+        if (layout.orientation != 1)
+            placeUpright(image, layout.orientation, pixels, first, got, width, height, pixelBytes);
         if (code != 0) return code;
         if (*done == first) return -1;  // no progress: cannot happen with the memory source
     }
@@ -76,10 +159,17 @@ int readAllRows(PixaneJpeg* session, QImage& image, int components, unsigned* do
 }
 }  // namespace
 
+QSize decodedJpegSize(const JpegHeader& header, const JpegSettings& settings) {
+    if (settings.upright && orientationTurns(header.orientation))
+        return QSize(header.height, header.width);
+    return QSize(header.width, header.height);
+}
+
 const JpegSettings& JpegDefaults() {
     static const JpegSettings defaults = [] {
         JpegSettings settings;
         if (DisplayBitsPerPixel() <= 8) settings.pixelFormat = JpegPixelFormat::Bits8;
+        settings.upright = true;
         return settings;
     }();
     return defaults;
@@ -90,20 +180,25 @@ JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const Imag
     if (!session.get()) throw EOutOfMemory(msg::OutOfMemory);
     PixaneJpegHeader header{};
     if (const int code = pixaneJpegReadHeader(session.get(), &header)) throw jpegError(code);
-    return {int(header.width), int(header.height), header.grayscale != 0, header.progressive != 0};
+    return {int(header.width), int(header.height), header.grayscale != 0, header.progressive != 0,
+            jpegExifOrientation(data, size)};
 }
 
 JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
                             const JpegSettings& settings, const ImageLimits& limits,
                             const std::function<bool()>& stop) {
     JpegDecodeResult result;
-    Session session(data, size, limits);
+    Session session(data, size, limits, stop);
     if (!session.get()) {
         result.failure = outOfMemory();
         return result;
     }
     PixaneJpegHeader header{};
-    if (const int code = pixaneJpegReadHeader(session.get(), &header)) {
+    int code = pixaneJpegReadHeader(session.get(), &header);
+    // Refused before the decoder sets up its buffers: such output could not be shown anyway.
+    if (code == 0 && !header.showable) code = JERR_BAD_J_COLORSPACE;
+    if (code == PIXANE_JPEG_STOPPED) return result;
+    if (code != 0) {
         result.failure = std::make_exception_ptr(jpegError(code));
         return result;
     }
@@ -114,10 +209,13 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
         result.failure = outOfMemory();
         return result;
     }
+    const int orientation = settings.upright ? jpegExifOrientation(data, size) : 1;
 
     PixaneJpegOutput output{};
-    if (const int code = pixaneJpegStart(session.get(), quantise ? settings.colours : 0, grey,
-                                         settings.smoothing, &output)) {
+    code = pixaneJpegStart(session.get(), quantise ? settings.colours : 0, grey, settings.smoothing,
+                           &output);
+    if (code == PIXANE_JPEG_STOPPED) return result;
+    if (code != 0) {
         result.failure = std::make_exception_ptr(jpegError(code));
         return result;
     }
@@ -126,7 +224,9 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
         result.failure = std::make_exception_ptr(jpegError(JERR_BAD_J_COLORSPACE));
         return result;
     }
-    QImage image = newPixelImage(int(output.width), int(output.height),
+    const bool turned = orientationTurns(orientation);
+    QImage image = newPixelImage(int(turned ? output.height : output.width),
+                                 int(turned ? output.width : output.height),
                                  quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
     if (image.isNull()) {
         result.failure = outOfMemory();
@@ -138,14 +238,17 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
             palette[i] = 0xff000000u | pixaneJpegPaletteEntry(session.get(), i);
         image.setColorTable(palette);
     }
+    // Rows the decoder never reaches are zero: black, or palette entry 0 in 8-bit mode. Turned,
+    // they are spread over the picture, so it starts out so.
+    if (orientation != 1) image.fill(0);
 
     unsigned done = 0;
-    int code = readAllRows(session.get(), image, output.components, &done, stop);
-    if (code == kStopped) return result;
+    code = readAllRows(session.get(), image,
+                       {output.width, output.height, output.components, orientation}, &done);
+    if (code == PIXANE_JPEG_STOPPED) return {};
     if (code == 0) {
         code = pixaneJpegFinish(session.get());
-    } else {
-        // Rows the decoder never reached are zero: black, or palette entry 0 in 8-bit mode.
+    } else if (orientation == 1) {
         for (int y = int(done); y < image.height(); ++y)
             std::memset(image.scanLine(y), 0, std::size_t(image.bytesPerLine()));
     }

@@ -13,10 +13,11 @@
 #include "pictures/ImageLimits.h"
 
 struct JpegHeader {
-    int width = 0;
+    int width = 0;  // as the frame header stores the picture
     int height = 0;
     bool grayscale = false;
     bool progressive = false;
+    int orientation = 1;  // the Exif orientation, 1 to 8 (1 when there is none)
 };
 
 enum class JpegPixelFormat { Bits24, Bits8 };
@@ -27,9 +28,14 @@ struct JpegSettings {
     bool grayscale = false;  // force grey output even for colour files
     bool smoothing = true;   // block smoothing of progressive files
     int colours = 236;       // palette size in 8-bit mode
+    bool upright = false;    // turned and mirrored as the Exif orientation says
 };
 
-// 24-bit unless the primary display had 8 or fewer bits per pixel when first asked.
+// The size of the decoded picture: the header's, width and height swapped when the settings
+// turn it upright by a quarter turn.
+QSize decodedJpegSize(const JpegHeader& header, const JpegSettings& settings);
+
+// 24-bit unless the primary display had 8 or fewer bits per pixel when first asked; upright.
 const JpegSettings& JpegDefaults();
 
 // Parses the header only. Raises EJPEG when the decoder rejects it.
@@ -44,11 +50,13 @@ struct JpegDecodeResult {
     std::exception_ptr failure;
 };
 
-// Decodes the whole picture at full size, rows from the top down. Never throws for bad data:
-// failures come back in the result. A picture larger than the limits fails with EOutOfMemory
-// before anything is decoded; a file of more scans than the limits allow fails with EJPEG.
-// stop, when given, is asked before each few rows: once it answers true the decode ends there
-// and returns nothing (no image, no failure), for a result that nobody wants any more.
+// Decodes the whole picture at full size, rows from the top down (upright when the settings
+// say so). Never throws for bad data: failures come back in the result. A picture larger than
+// the limits fails with EOutOfMemory before anything is decoded; one of a colour space that
+// cannot be shown, or one that needs more working memory, scans or scan work than the limits
+// allow, fails with EJPEG before its pixels are allocated. stop, when given, is asked between
+// rows and between scans: once it answers true the decode ends there and returns nothing (no
+// image, no failure), for a result that nobody wants any more.
 JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
                             const JpegSettings& settings, const ImageLimits& limits,
                             const std::function<bool()>& stop = nullptr);

@@ -12,7 +12,12 @@ struct PixaneJpeg {
     struct jpeg_decompress_struct cinfo;
     struct jpeg_error_mgr errors;
     struct jpeg_progress_mgr progress;
-    int maxScans;
+    const PixaneJpegBounds* bounds;
+    long work;     /* coefficient blocks read so far, weighted */
+    long maxWork;  /* set once the picture's size is known */
+    int lastScan;  /* where the input stood at the last progress call */
+    JDIMENSION lastRow;
+    int stopped;
     jmp_buf jump;
     const unsigned char* data;
     size_t size;
@@ -32,35 +37,76 @@ static void dropMessage(j_common_ptr cinfo, int level) {
 
 static void dropOutput(j_common_ptr cinfo) { (void)cinfo; }
 
-/* Called by the library as it reads the file: every scan of a progressive file is one more pass
-   over the whole picture, so their number is what bounds the work of a file of a given size. */
-static void checkProgress(j_common_ptr cinfo) {
-    j_decompress_ptr decompress = (j_decompress_ptr)cinfo;
-    PixaneJpeg* session = (PixaneJpeg*)cinfo->client_data;
-    if (decompress->input_scan_number > session->maxScans) ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+/* Blocks in one row of iMCUs of the scan being read. */
+static long blocksPerInputRow(j_decompress_ptr cinfo) {
+    long blocks = 0;
+    int i;
+    if (cinfo->comps_in_scan == 1)
+        return (long)cinfo->MCUs_per_row * cinfo->cur_comp_info[0]->v_samp_factor;
+    for (i = 0; i < cinfo->comps_in_scan; ++i) blocks += cinfo->cur_comp_info[i]->MCU_blocks;
+    return blocks * (long)cinfo->MCUs_per_row;
+}
+
+/* Called by the library between rows of input and of output. Every scan of a multi-scan file is
+   one more pass over its part of the picture, so the blocks read over all scans (the
+   arithmetic decoder at its own, higher cost per block) are what bounds the work of a file of a
+   given size; the number of scans bounds the bookkeeping. */
+static void checkProgress(j_common_ptr common) {
+    j_decompress_ptr cinfo = (j_decompress_ptr)common;
+    PixaneJpeg* session = (PixaneJpeg*)common->client_data;
+    const PixaneJpegBounds* bounds = session->bounds;
+    if (bounds->stop && bounds->stop(bounds->stopContext)) {
+        session->stopped = 1;
+        ERREXIT(common, JERR_BAD_PROGRESSION);
+    }
+    if (cinfo->input_scan_number > bounds->maxScans) ERREXIT(common, JERR_BAD_PROGRESSION);
+    if (cinfo->input_scan_number == session->lastScan && cinfo->input_iMCU_row == session->lastRow)
+        return;
+    session->lastScan = cinfo->input_scan_number;
+    session->lastRow = cinfo->input_iMCU_row;
+    if (cinfo->comps_in_scan <= 0) return;
+    session->work += blocksPerInputRow(cinfo) * (cinfo->arith_code ? bounds->arithmeticCost : 1);
+    if (session->maxWork > 0 && session->work > session->maxWork)
+        ERREXIT(common, JERR_BAD_PROGRESSION);
+}
+
+/* The most work that the picture's size allows, from its frame header. */
+static long workLimit(j_decompress_ptr cinfo, const PixaneJpegBounds* bounds) {
+    long blocks = 0;
+    int i;
+    for (i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info* component = &cinfo->comp_info[i];
+        blocks += (long)component->width_in_blocks * (long)component->height_in_blocks;
+    }
+    blocks *= bounds->workPerBlock;
+    return blocks > bounds->minWork ? blocks : bounds->minWork;
 }
 
 /* The message code of the error that jumped back; 0 means success to the caller, and libjpeg
    never raises code 0, but keep the two apart regardless. */
 static int failureCode(PixaneJpeg* session) {
-    int code = session->errors.msg_code;
+    int code;
+    if (session->stopped) return PIXANE_JPEG_STOPPED;
+    code = session->errors.msg_code;
     return code != 0 ? code : -1;
 }
 
-static int createDecompress(PixaneJpeg* session, long maxMemory) {
+static int createDecompress(PixaneJpeg* session) {
     /* Only an allocation failure can jump back here. */
     if (setjmp(session->jump)) return 0;
     jpeg_create_decompress(&session->cinfo);
     session->created = 1;
-    /* Bounds libjpeg's own buffers (the whole-image coefficients of a progressive file). */
-    session->cinfo.mem->max_memory_to_use = maxMemory;
+    /* Bounds libjpeg's own buffers (the whole-image coefficients of a multi-scan file): with
+       no backing store, arrays beyond it fail with JERR_NO_BACKING_STORE before they are made. */
+    session->cinfo.mem->max_memory_to_use = session->bounds->maxMemory;
     /* After the creation, which clears the structure. */
     session->progress.progress_monitor = checkProgress;
     session->cinfo.progress = &session->progress;
     return 1;
 }
 
-PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory, int maxScans) {
+PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size,
+                             const PixaneJpegBounds* bounds) {
     PixaneJpeg* session = (PixaneJpeg*)calloc(1, sizeof(PixaneJpeg));
     if (!session) return NULL;
     session->data = data;
@@ -70,8 +116,9 @@ PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMem
     session->errors.emit_message = dropMessage;
     session->errors.output_message = dropOutput;
     session->cinfo.client_data = session;
-    session->maxScans = maxScans;
-    if (!createDecompress(session, maxMemory)) {
+    session->bounds = bounds;
+    session->lastScan = -1;
+    if (!createDecompress(session)) {
         pixaneJpegDestroy(session);
         return NULL;
     }
@@ -91,12 +138,14 @@ int pixaneJpegReadHeader(PixaneJpeg* session, PixaneJpegHeader* header) {
     jpeg_mem_src(cinfo, session->data, (unsigned long)session->size);
     session->sourceSet = 1;
     jpeg_read_header(cinfo, TRUE);
+    session->maxWork = workLimit(cinfo, session->bounds);
     header->width = cinfo->image_width;
     header->height = cinfo->image_height;
     header->components = cinfo->num_components;
     header->grayscale = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     header->cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     header->progressive = cinfo->progressive_mode ? 1 : 0;
+    header->showable = cinfo->jpeg_color_space != JCS_UNKNOWN;
     return 0;
 }
 

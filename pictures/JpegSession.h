@@ -20,6 +20,7 @@ typedef struct PixaneJpegHeader {
     int grayscale;  /* single-component file */
     int cmyk;       /* four components (CMYK or YCCK): decoded to inverted CMYK */
     int progressive;
+    int showable; /* a colour space that the output can be made from (1, 3 or 4 components) */
 } PixaneJpegHeader;
 
 typedef struct PixaneJpegOutput {
@@ -29,12 +30,32 @@ typedef struct PixaneJpegOutput {
     int colours;    /* palette entries when quantised, else 0 */
 } PixaneJpegOutput;
 
-/* Null when out of memory. The session refers to data until destroyed. maxMemory bounds the
-   library's own buffers; a file of more than maxScans scans fails with JERR_BAD_PROGRESSION. */
-PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size, long maxMemory, int maxScans);
+/* What one decompression may spend beside its output. */
+typedef struct PixaneJpegBounds {
+    long maxMemory; /* the library's own buffers (whole-image coefficients, quantiser's image) */
+    int maxScans;   /* more scans fail with JERR_BAD_PROGRESSION */
+    /* Coefficient blocks read over all scans, arithmetic-coded ones counted arithmeticCost
+       times: at most the larger of minWork and workPerBlock per block of the picture, else
+       JERR_BAD_PROGRESSION. */
+    long minWork;
+    int workPerBlock;
+    int arithmeticCost;
+    /* Asked between rows and between scans; non-zero ends the decompression with
+       PIXANE_JPEG_STOPPED. May be null. */
+    int (*stop)(void* context);
+    void* stopContext;
+} PixaneJpegBounds;
+
+/* The status of a step that stop ended; never a libjpeg message code. */
+#define PIXANE_JPEG_STOPPED (-2)
+
+/* Null when out of memory. The session refers to data and bounds until destroyed. */
+PixaneJpeg* pixaneJpegCreate(const unsigned char* data, size_t size,
+                             const PixaneJpegBounds* bounds);
 void pixaneJpegDestroy(PixaneJpeg* session);
 
-/* Each returns 0 on success, else the libjpeg message code of the fatal error. */
+/* Each returns 0 on success, PIXANE_JPEG_STOPPED, else the libjpeg message code of the fatal
+   error. */
 int pixaneJpegReadHeader(PixaneJpeg* session, PixaneJpegHeader* header);
 /* colours > 0 quantises to at most that many colours (grey levels for grey output). */
 int pixaneJpegStart(PixaneJpeg* session, int colours, int grayscaleOutput, int smoothing,

@@ -34,8 +34,12 @@ void TJPEGImage::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     frame_.reset();
 }
 
-int TJPEGImage::Width() const { return decoded_ ? decoded_->width() : header_.width; }
-int TJPEGImage::Height() const { return decoded_ ? decoded_->height() : header_.height; }
+int TJPEGImage::Width() const {
+    return decoded_ ? decoded_->width() : decodedJpegSize(header_, settings_).width();
+}
+int TJPEGImage::Height() const {
+    return decoded_ ? decoded_->height() : decodedJpegSize(header_, settings_).height();
+}
 
 std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const {
     // The task holds its own references: it may outlive this picture on the worker.
@@ -56,7 +60,7 @@ void TJPEGImage::Prepare(QSize drawSize) {
     if (decoded_ || decode_) return;
     // A frame only where it is smaller than the bitmap and no larger than the display: at
     // natural size the draw copies just the visible part of the bitmap anyway.
-    const bool smaller = drawSize.width() < header_.width || drawSize.height() < header_.height;
+    const bool smaller = drawSize.width() < Width() || drawSize.height() < Height();
     const bool fits = drawSize.width() <= display_.pixelsX && drawSize.height() <= display_.pixelsY;
     const bool frame = smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, 24);
     decode_ = newDecode(frame ? drawSize : QSize());

@@ -21,8 +21,9 @@ public:
     // an empty picture.
     void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
 
-    // The header's size until this picture is first drawn, then the decoded bitmap's; a decode
-    // that ended on the worker changes nothing before that draw.
+    // The header's size (turned as the Exif orientation says) until this picture is first
+    // drawn, then the decoded bitmap's; a decode that ended on the worker changes nothing
+    // before that draw.
     int Width() const override;
     int Height() const override;
 

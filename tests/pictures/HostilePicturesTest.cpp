@@ -16,6 +16,7 @@
 #include "show/FitToScreen.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"
+#include "tests/pictures/PngFixtures.h"
 
 // After jpeglib.h (from the fixtures): the library's message codes.
 #include <jerror.h>
@@ -103,6 +104,11 @@ TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
     constexpr long kClaimedBitmapKiB = 4096L * 4096 * 4 / 1024;
     const Bytes hugeFrame =
         concat({infoHeader({.width = 16384, .height = 2 * 16384, .bitCount = 32}), Bytes(2000)});
+    // 2048 x 2048 grey: 65,536 blocks, which may be read 24 times (arithmetic-coded: 8 times).
+    constexpr int kSide = 2048;
+    constexpr long kGreyPictureKiB = long(kSide) * kSide / 1024;
+    const Bytes honestArithmetic = encodeJpeg(jpegTestPattern(kSide, kSide),
+                                              {.quality = 75, .progressive = true, .arithmetic = true});
     const std::vector<HostileCase> cases = {
         {"an icon whose 256 x 256 entry holds a header claiming 16384 x 16384", kind<TIcon>(),
          iconFile({{256, 256, 32, hugeFrame}}), "draws", kWorkingSetKiB},
@@ -114,6 +120,21 @@ TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
          jpegOfScans(kImageLimits.maxScans + 1), jpegError(JERR_BAD_PROGRESSION), kWorkingSetKiB},
         {"a progressive JPEG of as many scans as the limit allows", kind<TJPEGImage>(),
          jpegOfScans(kImageLimits.maxScans), "draws", kWorkingSetKiB},
+        {"a sequential JPEG of 8192 x 8192, one scan per component, so all of it held at once",
+         kind<TJPEGImage>(), markerJpeg(0xc0, 8192, 8192, 3, {{{1}}, {{2}}, {{3}}}),
+         jpegError(JERR_NO_BACKING_STORE), kWorkingSetKiB},
+        {"a progressive JPEG of ten components", kind<TJPEGImage>(),
+         markerJpeg(0xc2, kSide, kSide, 10, {{{1}, 0, 0, 0}}), jpegError(JERR_BAD_J_COLORSPACE),
+         kWorkingSetKiB},
+        {"twenty Huffman-coded scans over the picture", kind<TJPEGImage>(),
+         jpegOfEmptyScans(0xc2, kSide, kSide, 20), "draws", kGreyPictureKiB + kWorkingSetKiB},
+        {"their arithmetic-coded twin, three times the work", kind<TJPEGImage>(),
+         jpegOfEmptyScans(0xca, kSide, kSide, 20), jpegError(JERR_BAD_PROGRESSION),
+         kGreyPictureKiB + kWorkingSetKiB},
+        {"an honest arithmetic-coded progressive photo of the same size", kind<TJPEGImage>(),
+         honestArithmetic, "draws", 3 * kGreyPictureKiB + kWorkingSetKiB},
+        {"an icon whose PNG frame is followed by 64 MB of compressed zeros", kind<TIcon>(),
+         iconFile({{32, 32, 32, pngStream({32, 32}, 64 << 20)}}), "draws", kWorkingSetKiB},
     };
     for (const HostileCase& c : cases) {
         const PeakMemory peak;
