@@ -1,4 +1,5 @@
-// Icon files: the load check and the building of the drawn image, with small limits.
+// Icon files: the building of the drawn image, with small limits, told to stop after as many
+// questions as one of the file's bytes says.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const ImageLimits limits{1 << 24, 4096, 1 << 22, 1 << 24};
-    IcoImage::build(ByteSpan(data, size), standardIconSize(), limits);
+    int questions = size > 0 ? data[size / 2] : 0;
+    IcoImage::build(ByteSpan(data, size), standardIconSize(), limits,
+                    [&questions] { return questions-- == 0; });
     return 0;
 }

@@ -1,5 +1,6 @@
-// The JPEG path from a file's bytes to drawn pixels: header at load, decode at first draw, a
-// second draw after a failure, and a copy; then the decoder in 8-bit mode within small limits.
+// The JPEG path from a file's bytes to drawn pixels: header and Exif orientation at load, decode
+// at first draw, a second draw after a failure, and a copy; then the decoder in 8-bit mode
+// within small limits, told to stop after as many questions as one of the file's bytes says.
 
 #include <QImage>
 #include <QPainter>
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     JpegSettings eightBit;
     eightBit.pixelFormat = JpegPixelFormat::Bits8;
-    decodeJpeg(data, size, eightBit, kFuzzLimits);
+    int questions = size > 0 ? data[size / 2] : 0;
+    decodeJpeg(data, size, eightBit, kFuzzLimits, [&questions] { return questions-- == 0; });
     return 0;
 }

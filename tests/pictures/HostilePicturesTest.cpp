@@ -107,6 +107,8 @@ TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
     // 2048 x 2048 grey: 65,536 blocks, which may be read 24 times (arithmetic-coded: 8 times).
     constexpr int kSide = 2048;
     constexpr long kGreyPictureKiB = long(kSide) * kSide / 1024;
+    std::vector<JpegScan> tenScans;
+    for (int i = 1; i <= 10; ++i) tenScans.push_back({{i}, 0, 0, 0});
     const Bytes honestArithmetic = encodeJpeg(jpegTestPattern(kSide, kSide),
                                               {.quality = 75, .progressive = true, .arithmetic = true});
     const std::vector<HostileCase> cases = {
@@ -123,8 +125,8 @@ TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
         {"a sequential JPEG of 8192 x 8192, one scan per component, so all of it held at once",
          kind<TJPEGImage>(), markerJpeg(0xc0, 8192, 8192, 3, {{{1}}, {{2}}, {{3}}}),
          jpegError(JERR_NO_BACKING_STORE), kWorkingSetKiB},
-        {"a progressive JPEG of ten components", kind<TJPEGImage>(),
-         markerJpeg(0xc2, kSide, kSide, 10, {{{1}, 0, 0, 0}}), jpegError(JERR_BAD_J_COLORSPACE),
+        {"a progressive JPEG of ten components, a scan for each", kind<TJPEGImage>(),
+         markerJpeg(0xc2, kSide, kSide, 10, tenScans), jpegError(JERR_BAD_J_COLORSPACE),
          kWorkingSetKiB},
         {"twenty Huffman-coded scans over the picture", kind<TJPEGImage>(),
          jpegOfEmptyScans(0xc2, kSide, kSide, 20), "draws", kGreyPictureKiB + kWorkingSetKiB},
