@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"
 #include "tests/pictures/PngFixtures.h"
+#include "tests/support/PeakMemory.h"
 
 // After jpeglib.h (from the fixtures): the library's message codes.
 #include <jerror.h>
@@ -24,28 +24,6 @@
 using namespace fixtures;
 
 namespace {
-
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
-// The growth of the process's peak resident memory from now on (Linux resets the peak to the
-// current size when 5 is written to clear_refs).
-class PeakMemory {
-public:
-    PeakMemory() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        start_ = statusKiB("VmRSS:");
-    }
-    long growthKiB() const { return statusKiB("VmHWM:") - start_; }
-
-private:
-    long start_;
-};
 
 // Loads the bytes into a new graphic and draws it as the show does; "draws" or what it raised.
 std::string loadAndDraw(TGraphic& graphic, const Bytes& bytes) {

@@ -168,4 +168,12 @@ TEST(JpegOrientation, DecodingWithoutTheUprightSettingKeepsTheStoredPicture) {
     EXPECT_EQ(cellDifference(stored.image, pattern), "");
     const JpegDecodeResult upright = decodeJpeg(file.data(), file.size(), JpegDefaults(), kImageLimits);
     EXPECT_EQ(cellDifference(upright.image, turnedAsTheTagSays(pattern, 6)), "");
+    // A palette picture is turned by its one-byte pixels.
+    JpegSettings eightBit = JpegDefaults();
+    eightBit.pixelFormat = JpegPixelFormat::Bits8;
+    const Bytes mirrored = withApp1(encodeJpeg(pattern, {100}), exifOrientation(7));
+    const JpegDecodeResult palette =
+        decodeJpeg(mirrored.data(), mirrored.size(), eightBit, kImageLimits);
+    EXPECT_EQ(palette.image.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(cellDifference(palette.image, turnedAsTheTagSays(pattern, 7)), "");
 }
