@@ -85,6 +85,8 @@ TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
     // 2048 x 2048 grey: 65,536 blocks, which may be read 24 times (arithmetic-coded: 8 times).
     constexpr int kSide = 2048;
     constexpr long kGreyPictureKiB = long(kSide) * kSide / 1024;
+    // Work-bound files keep their coefficients while the scans are read: the decoder's allowance.
+    constexpr long kDecoderKiB = long(kImageLimits.maxWorkingMemory / 1024);
     std::vector<JpegScan> tenScans;
     for (int i = 1; i <= 10; ++i) tenScans.push_back({{i}, 0, 0, 0});
     const Bytes honestArithmetic = encodeJpeg(jpegTestPattern(kSide, kSide),
@@ -107,12 +109,11 @@ TEST(HostilePictures, LoadAndDrawWithinThePictureAndABoundedWorkingSet) {
          markerJpeg(0xc2, kSide, kSide, 10, tenScans), jpegError(JERR_BAD_J_COLORSPACE),
          kWorkingSetKiB},
         {"twenty Huffman-coded scans over the picture", kind<TJPEGImage>(),
-         jpegOfEmptyScans(0xc2, kSide, kSide, 20), "draws", kGreyPictureKiB + kWorkingSetKiB},
+         jpegOfEmptyScans(0xc2, kSide, kSide, 20), "draws", kGreyPictureKiB + kDecoderKiB},
         {"their arithmetic-coded twin, three times the work", kind<TJPEGImage>(),
-         jpegOfEmptyScans(0xca, kSide, kSide, 20), jpegError(JERR_BAD_PROGRESSION),
-         kGreyPictureKiB + kWorkingSetKiB},
+         jpegOfEmptyScans(0xca, kSide, kSide, 20), jpegError(JERR_BAD_PROGRESSION), kDecoderKiB},
         {"an honest arithmetic-coded progressive photo of the same size", kind<TJPEGImage>(),
-         honestArithmetic, "draws", 3 * kGreyPictureKiB + kWorkingSetKiB},
+         honestArithmetic, "draws", 3 * kGreyPictureKiB + kDecoderKiB},
         {"an icon whose PNG frame is followed by 64 MB of compressed zeros", kind<TIcon>(),
          iconFile({{32, 32, 32, pngStream({32, 32}, 64 << 20)}}), "draws", kWorkingSetKiB},
     };
