@@ -1,7 +1,8 @@
 #pragma once
 // Bitmaps inside metafile records: header and bits at offsets within the record, decoded by the
 // shared DIB decoder, their pixels charged to the budget before they are decoded. A null image
-// when the record's bitmap is missing, cannot be decoded or cannot be paid for.
+// when the record's bitmap is missing, cannot be decoded or cannot be paid for, and for a bitmap
+// held as a JPEG or PNG file, which only printers draw.
 
 #include <QImage>
 #include <span>

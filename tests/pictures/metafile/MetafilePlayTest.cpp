@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -386,27 +384,6 @@ TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
 
 constexpr std::uint32_t EmrStretchDiBits = 81;
 
-Bytes compressedBlit(std::uint32_t compression, const QByteArray& file) {
-    return EmfWriter().raw(EmrStretchDiBits, compressedBlitRecord(compression, file)).bytes();
-}
-
-// A 2 x 2 red PNG file, as Qt writes it.
-QByteArray redPng() {
-    QImage red(2, 2, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    return EncodedImage(red, "PNG");
-}
-
-// The PNG with a chunk of the given declared length put after its header chunk (the 8-byte
-// signature and the 25-byte IHDR); the CRC is left zero.
-QByteArray withChunkAfterHeader(const QByteArray& png, const char* type, std::uint32_t declared,
-                                const QByteArray& data) {
-    QByteArray chunk;
-    for (int shift : {24, 16, 8, 0}) chunk.append(char(declared >> shift));
-    chunk.append(type, 4).append(data).append(4, '\0');
-    return png.left(33) + chunk + png.mid(33);
-}
-
 // The file drawn through the picture kind onto a canvas of one colour.
 QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51)) {
     TMetafile metafile;
@@ -418,61 +395,21 @@ QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51)) {
     return canvas;
 }
 
-TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFiles) {
-    const QByteArray png = redPng();
-    QFile jpegFile(QStringLiteral(PIXANE_SOURCE_DIR "/fuzz/corpus/jpeg/grey.jpg"));
-    ASSERT_TRUE(jpegFile.open(QIODevice::ReadOnly));
-    const QByteArray jpeg = jpegFile.readAll();
-    for (const auto& [compression, file] : {std::pair{5u, png}, std::pair{4u, jpeg}}) {
-        const QImage canvas = drawnOn(compressedBlit(compression, file), Qt::transparent);
-        EXPECT_EQ(qAlpha(canvas.pixel(10, 10)), 255) << compression;
-        EXPECT_EQ(qAlpha(canvas.pixel(30, 10)), 0) << compression;
-        if (compression == 5) {
-            EXPECT_EQ(canvas.pixel(10, 10), qRgb(255, 0, 0));
-        }
+// Bitmaps held as JPEG or PNG files are for printers: the system draws neither on a display or
+// into a bitmap. Playback goes on to the next record.
+TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFilesAreNotDrawn) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const auto& [compression, format] : {std::pair{5u, "PNG"}, std::pair{4u, "JPEG"}}) {
+        const QImage canvas = drawnOn(
+            EmfWriter()
+                .raw(EmrStretchDiBits, compressedBlitRecord(compression, EncodedImage(red, format)))
+                .add(EmrRectangle, {40, 10, 60, 30})
+                .bytes(),
+            Qt::transparent);
+        EXPECT_EQ(qAlpha(canvas.pixel(10, 10)), 0) << format;
+        EXPECT_EQ(canvas.pixel(50, 20), qRgb(255, 255, 255)) << format;
     }
-}
-
-// What the image readers complain of while it lives: libpng reports each chunk it reads and
-// refuses, after it has allocated the chunk's declared length.
-class ImageReaderWarnings {
-public:
-    ImageReaderWarnings() { previous_ = qInstallMessageHandler(&ImageReaderWarnings::collect); }
-    ~ImageReaderWarnings() { qInstallMessageHandler(previous_); }
-    static QStringList& seen() {
-        static QStringList messages;
-        return messages;
-    }
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
-        if (QLatin1String(context.category ? context.category : "") == "qt.gui.imageio")
-            seen().append(message);
-    }
-    QtMessageHandler previous_;
-};
-
-TEST(MetafileDraw, PngBitmapsReadWithoutTextChunksOrAChunkLongerThanTheRecord) {
-    const ImageReaderWarnings warnings;
-    ImageReaderWarnings::seen().clear();
-    const QByteArray png = redPng();
-    // A text chunk is left out and the pixels drawn.
-    const QImage tagged =
-        drawnOn(compressedBlit(5, withChunkAfterHeader(png, "zTXt", 4, "date")), Qt::transparent);
-    EXPECT_EQ(tagged.pixel(10, 10), qRgb(255, 0, 0));
-    // A text chunk claiming about 600 MB in a record of a few hundred bytes: the PNG ends
-    // there, nothing of it is drawn, and playback goes on to the next record.
-    const QByteArray huge = withChunkAfterHeader(png, "tEXt", 0x25744558, "date");
-    const QImage cut = drawnOn(EmfWriter()
-                                   .raw(EmrStretchDiBits, compressedBlitRecord(5, huge))
-                                   .add(EmrRectangle, {40, 10, 60, 30})
-                                   .bytes(),
-                               Qt::transparent);
-    EXPECT_EQ(qAlpha(cut.pixel(10, 10)), 0);
-    EXPECT_EQ(cut.pixel(50, 20), qRgb(255, 255, 255));
-    // Neither chunk reached libpng (both carry a wrong CRC, the second cannot be read whole).
-    EXPECT_TRUE(ImageReaderWarnings::seen().isEmpty())
-        << ImageReaderWarnings::seen().join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(MetafileDraw, TransparentWhereNothingIsDrawn) {
