@@ -22,6 +22,8 @@ struct DeviceContext {
         Anisotropic
     };
     enum BkMode { Transparent = 1, Opaque = 2 };
+    // How a blit fits its source to a destination of another size (StretchBlit.h).
+    enum StretchMode { BlackOnWhite = 1, WhiteOnBlack, ColorOnColor, Halftone };
     enum TextAlign : std::uint32_t {
         UpdateCp = 1,
         Right = 2,
@@ -46,6 +48,7 @@ struct DeviceContext {
     std::uint32_t textAlign = 0;
     int polyFillMode = 1;  // 1 alternate, 2 winding
     int rop2 = R2_COPYPEN;
+    int stretchMode = BlackOnWhite;
     bool clockwiseArcs = false;
     double textCharExtra = 0;
     // Justification: extra space spread over the spaces of text without a spacing array.
@@ -58,4 +61,8 @@ struct DeviceContext {
     // Logical -> device units. pixelsPerMm: the reference device's resolution (fixed map modes,
     // and the shape of its pixels for the isotropic mode).
     QTransform pageTransform(QPointF pixelsPerMm) const;
+    // A stretch mode the system does not know leaves the mode as it was.
+    void setStretchMode(std::uint32_t mode) {
+        if (mode >= BlackOnWhite && mode <= Halftone) stretchMode = int(mode);
+    }
 };

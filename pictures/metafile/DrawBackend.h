@@ -44,7 +44,9 @@ public:
     // fractions of a pixel. Called before playing; backends that do not draw may ignore it.
     virtual void setWholePixelLines(bool) {}
     virtual void drawText(const TextRun& run) = 0;
-    // source (in image pixels) drawn into the parallelogram that toOutput makes of target.
+    // source (in image pixels) drawn into the parallelogram that toOutput makes of target,
+    // smoothly resampled or with the nearest source pixel.
     virtual void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
-                           const QTransform& toOutput, QPainter::CompositionMode mode) = 0;
+                           const QTransform& toOutput, QPainter::CompositionMode mode,
+                           bool smooth) = 0;
 };

@@ -177,6 +177,7 @@ void viewportExt(Record& r) { r.player.dc().viewportExt = point32(r.in); }
 void viewportOrg(Record& r) { r.player.dc().viewportOrg = point32(r.in); }
 void mapMode(Record& r) { r.player.dc().mapMode = int(r.in.u32()); }
 void bkMode(Record& r) { r.player.dc().bkMode = int(r.in.u32()); }
+void stretchMode(Record& r) { r.player.dc().setStretchMode(r.in.u32()); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = int(r.in.u32()); }
 void rop2(Record& r) { r.player.dc().rop2 = int(r.in.u32()); }
 void textAlign(Record& r) { r.player.dc().textAlign = r.in.u32(); }
@@ -563,9 +564,9 @@ void gradientFill(Record& r) {
     std::vector<Vertex> v(vertices);
     for (auto& e : v) {
         e.p = point32(r.in);
-        const int red = r.in.u16() >> 8, green = r.in.u16() >> 8, blue = r.in.u16() >> 8;
+        const std::uint16_t red = r.in.u16(), green = r.in.u16(), blue = r.in.u16();
         r.in.u16();
-        e.c = QColor(red, green, blue);
+        e.c = QColor::fromRgba64(red, green, blue);
     }
     const std::uint32_t each = mode == 2 ? 3 : 2;
     if (shapes > r.in.remaining() / (4 * each)) return r.in.skip(r.in.remaining() + 1);
@@ -574,11 +575,8 @@ void gradientFill(Record& r) {
         for (std::uint32_t k = 0; k < each; ++k) idx[k] = r.in.u32();
         if (idx[0] >= vertices || idx[1] >= vertices || idx[2] >= vertices) continue;
         if (mode == 2) {
-            const QColor a = v[idx[0]].c, b = v[idx[1]].c, c = v[idx[2]].c;
-            r.player.gradientTriangle(
-                QPolygonF({v[idx[0]].p, v[idx[1]].p, v[idx[2]].p}),
-                QColor((a.red() + b.red() + c.red()) / 3, (a.green() + b.green() + c.green()) / 3,
-                       (a.blue() + b.blue() + c.blue()) / 3));
+            r.player.gradientTriangle(QPolygonF({v[idx[0]].p, v[idx[1]].p, v[idx[2]].p}),
+                                      {v[idx[0]].c, v[idx[1]].c, v[idx[2]].c});
         } else {
             r.player.gradientRect(QRectF(v[idx[0]].p, v[idx[1]].p), v[idx[0]].c, v[idx[1]].c,
                                   mode == 1);
@@ -619,7 +617,7 @@ constexpr RecordKind kRecordKinds[] = {
     {EMR_SETBKMODE, 12, bkMode},
     {EMR_SETPOLYFILLMODE, 12, polyFillMode},
     {EMR_SETROP2, 12, rop2},
-    {EMR_SETSTRETCHBLTMODE, 12, ignore},
+    {EMR_SETSTRETCHBLTMODE, 12, stretchMode},
     {EMR_SETTEXTALIGN, 12, textAlign},
     {EMR_SETTEXTJUSTIFICATION, 16, textJustification},
     {EMR_SETTEXTCOLOR, 12, textColor},

@@ -3,6 +3,7 @@
 // the transforms, the path bracket and the clip, and the drawing operations of the records in
 // logical units. It resolves every call to output coordinates and hands it to a DrawBackend.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -106,7 +107,8 @@ public:
     // A blit without a source: the brush (or black / white / inversion) over the rectangle.
     void patBlt(const QRectF& target, std::uint32_t rop);
     void gradientRect(const QRectF& box, const QColor& from, const QColor& to, bool vertical);
-    void gradientTriangle(const QPolygonF& triangle, const QColor& average);
+    // Each pixel shaded between the colours of the three vertices.
+    void gradientTriangle(const QPolygonF& triangle, const std::array<QColor, 3>& colours);
 
 private:
     void drawShape(const QPainterPath& logical, bool fill, bool stroke);

@@ -423,10 +423,12 @@ void PainterBackend::drawText(const TextRun& run) {
 }
 
 void PainterBackend::drawImage(const QImage& image, const QRectF& source, const QRectF& target,
-                               const QTransform& toOutput, QPainter::CompositionMode mode) {
+                               const QTransform& toOutput, QPainter::CompositionMode mode,
+                               bool smooth) {
     lastFill_.reset();
     painter_.save();
     painter_.setCompositionMode(mode);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     // QPainter draws into a normalised rectangle only: a target that runs right to left or
     // bottom to top is drawn normalised and mirrored back onto itself.
     const QRectF upright = target.normalized();

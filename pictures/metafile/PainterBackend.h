@@ -17,7 +17,8 @@ public:
     void setWholePixelLines(bool whole) override { wholePixelLines_ = whole; }
     void drawText(const TextRun& run) override;
     void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
-                   const QTransform& toOutput, QPainter::CompositionMode mode) override;
+                   const QTransform& toOutput, QPainter::CompositionMode mode,
+                   bool smooth) override;
 
 private:
     // The last call, when it was a plain fill: a fill that follows it along a shared edge is

@@ -82,12 +82,14 @@ void RecordingBackend::drawText(const TextRun& run) {
 }
 
 void RecordingBackend::drawImage(const QImage& image, const QRectF& source, const QRectF& target,
-                                 const QTransform& toOutput, QPainter::CompositionMode mode) {
+                                 const QTransform& toOutput, QPainter::CompositionMode mode,
+                                 bool smooth) {
     QString line = QStringLiteral("image %1x%2 src %3 to %4")
                        .arg(image.width())
                        .arg(image.height())
                        .arg(rect(source), rect(toOutput.mapRect(target)));
     if (mode != QPainter::CompositionMode_SourceOver)
         line += QStringLiteral(" mode%1").arg(int(mode));
+    if (smooth) line += QStringLiteral(" smooth");
     trace_ << line;
 }

@@ -18,7 +18,8 @@ public:
                   QPainter::CompositionMode mode, bool antialias) override;
     void drawText(const TextRun& run) override;
     void drawImage(const QImage& image, const QRectF& source, const QRectF& target,
-                   const QTransform& toOutput, QPainter::CompositionMode mode) override;
+                   const QTransform& toOutput, QPainter::CompositionMode mode,
+                   bool smooth) override;
 
     const QStringList& trace() const { return trace_; }
     QString joined() const { return trace_.join('\n'); }

@@ -25,6 +25,7 @@ enum MetaFunction : std::uint16_t {
     META_SETBKMODE = 0x0102,
     META_SETROP2 = 0x0104,
     META_SETPOLYFILLMODE = 0x0106,
+    META_SETSTRETCHBLTMODE = 0x0107,
     META_SETTEXTCHAREXTRA = 0x0108,
     META_RESTOREDC = 0x0127,
     META_INVERTREGION = 0x012A,
@@ -97,6 +98,7 @@ void textColor(Record& r) { r.player.dc().textColor = readColorRef(r.in); }
 void bkMode(Record& r) { r.player.dc().bkMode = r.in.u16(); }
 void rop2(Record& r) { r.player.dc().rop2 = r.in.u16(); }
 void polyFillMode(Record& r) { r.player.dc().polyFillMode = r.in.u16(); }
+void stretchMode(Record& r) { r.player.dc().setStretchMode(r.in.u16()); }
 void textAlign(Record& r) { r.player.dc().textAlign = r.in.u16(); }
 void textCharExtra(Record& r) { r.player.dc().textCharExtra = r.in.s16(); }
 // The extra is signed, as the system takes it: a negative one draws the line tighter.
@@ -386,6 +388,7 @@ constexpr RecordKind kRecordKinds[] = {
     {META_SETBKMODE, 1, bkMode},
     {META_SETROP2, 1, rop2},
     {META_SETPOLYFILLMODE, 1, polyFillMode},
+    {META_SETSTRETCHBLTMODE, 1, stretchMode},
     {META_SETTEXTALIGN, 1, textAlign},
     {META_SETTEXTCHAREXTRA, 1, textCharExtra},
     {META_SETTEXTJUSTIFICATION, 2, textJustification},

@@ -212,4 +212,28 @@ inline Bytes compressedBlitRecord(std::uint32_t compression, const QByteArray& f
     return p;
 }
 
+// A packed 32-bit bitmap: the information header, then the pixels (0xRRGGBB) in the order they
+// are stored, the bottom row first.
+inline Bytes packedDib32(QSize size, const std::vector<std::uint32_t>& pixels) {
+    Bytes p;
+    for (int v : {40, size.width(), size.height()}) put32(p, std::uint32_t(v));
+    put16(p, 1);
+    put16(p, 32);
+    for (int i = 0; i < 6; ++i) put32(p, 0);
+    for (std::uint32_t pixel : pixels) put32(p, pixel);
+    return p;
+}
+
+// The parameters of STRETCHDIBITS of that whole bitmap into target (a negative extent mirrors).
+inline Bytes stretchDibRecord(QRect target, QSize bitmap,
+                              const std::vector<std::uint32_t>& pixels) {
+    const Bytes dib = packedDib32(bitmap, pixels);
+    Bytes p;
+    for (int v : {0, 0, 0, 0, target.x(), target.y(), 0, 0, bitmap.width(), bitmap.height(), 80, 40,
+                  120, int(dib.size()) - 40, 0, 0x00CC0020, target.width(), target.height()})
+        put32(p, std::uint32_t(v));
+    p.insert(p.end(), dib.begin(), dib.end());
+    return p;
+}
+
 }  // namespace fixture

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -210,7 +211,8 @@ TEST(MetafileText, JustificationSpreadsItsExtraOverTheSpaces) {
             wmf.add(0x0A32, {30, 10, 5, 0, 0x2061, 0x2062, 0x0063, 7, 7, 7, 7, 7});
         else
             wmf.add(0x0521, {5, 0x2061, 0x2062, 0x0063, 30, 10});
-        const auto m = QRegularExpression("dx ([-\\d,]+)").match(play(wmf.bytes()).trace.filter("text").value(0));
+        const auto m = QRegularExpression("dx ([-\\d,]+)")
+                           .match(play(wmf.bytes()).trace.filter("text").value(0));
         std::vector<int> out;
         for (const QString& a : m.captured(1).split(',')) out.push_back(a.toInt());
         return out;
@@ -565,14 +567,8 @@ TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
     // STRETCHDIBITS of a 2 x 2 bitmap, red and green over blue and white, into the 20 x 20
     // square at 10, 10, given from each of its corners.
     const auto blit = [](std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
-        Bytes p;
-        for (int v : {0, 0, 0, 0, x, y, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, cx, cy})
-            put32(p, std::uint32_t(v));
-        for (int v : {40, 2, 2}) put32(p, std::uint32_t(v));
-        put16(p, 1);
-        put16(p, 32);
-        for (int i = 0; i < 6; ++i) put32(p, 0);
-        for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFF0000u, 0x00FF00u}) put32(p, px);
+        const Bytes p = stretchDibRecord(QRect(x, y, cx, cy), QSize(2, 2),
+                                         {0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00});
         return drawnOn(EmfWriter().raw(EmrStretchDiBits, p).bytes(), Qt::black);
     };
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
@@ -588,7 +584,6 @@ TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
         {"both", blit(30, 30, -20, -20), white, blue, green, red},
     };
     for (const Case& c : cases) {
-        // Near the corners, where smoothing takes nothing from the neighbouring bitmap pixels.
         EXPECT_EQ(c.drawn.pixel(11, 11), c.topLeft) << c.what;
         EXPECT_EQ(c.drawn.pixel(28, 11), c.topRight) << c.what;
         EXPECT_EQ(c.drawn.pixel(11, 28), c.bottomLeft) << c.what;
@@ -612,11 +607,8 @@ TEST(MetafileDraw, BlitSourceIsTakenThroughItsOwnTransform) {
             put32(p, bits);
         }
         for (int v : {0, 0, 100, 40, 140, 16}) put32(p, std::uint32_t(v));
-        for (int v : {40, 2, 2}) put32(p, std::uint32_t(v));
-        put16(p, 1);
-        put16(p, 32);
-        for (int i = 0; i < 6; ++i) put32(p, 0);
-        for (std::uint32_t px : {0x0000FFu, 0xFFFFFFu, 0xFF0000u, 0x00FF00u}) put32(p, px);
+        const Bytes dib = packedDib32(QSize(2, 2), {0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00});
+        p.insert(p.end(), dib.begin(), dib.end());
         return drawnOn(EmfWriter().raw(76, p).bytes(), Qt::black);
     };
     const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
@@ -656,6 +648,111 @@ TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
     EXPECT_EQ(canvas.pixel(1, 3), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.pixel(6, 5), qRgb(255, 255, 255));
     EXPECT_EQ(canvas.pixel(7, 5), qRgb(255, 0, 0));
+}
+
+// A stretched bitmap follows the stretch mode. Shrunk, black on white (the mode a file starts
+// in) keeps a dark pixel where it drops pixels, white on black a light one, colour on colour the
+// pixel under each destination pixel's centre; enlarged, every mode but halftone copies whole
+// pixels.
+TEST(MetafileDraw, StretchedBitmapsFollowTheStretchMode) {
+    constexpr std::uint32_t kEmrSetStretchBltMode = 21;
+    constexpr std::uint16_t kWmfSetStretchBltMode = 0x0107, kWmfStretchDib = 0x0F43;
+    constexpr std::uint32_t black = 0x000000, white = 0xFFFFFF;
+    // Four pixels of one row onto two.
+    const auto shrunk = [&](std::optional<int> mode, const std::vector<std::uint32_t>& row) {
+        EmfWriter w;
+        if (mode) w.add(kEmrSetStretchBltMode, {*mode});
+        const QImage image =
+            drawnOn(w.raw(EmrStretchDiBits, stretchDibRecord(QRect(10, 10, 2, 1), QSize(4, 1), row))
+                        .bytes(),
+                    Qt::transparent);
+        return std::vector<QRgb>{image.pixel(10, 10), image.pixel(11, 10)};
+    };
+    // The same from a Windows metafile, its parameters stored last to first.
+    const auto shrunkWmf = [&](int mode, const std::vector<std::uint32_t>& row) {
+        const Bytes dib = packedDib32(QSize(4, 1), row);
+        std::vector<std::int16_t> params = {0x0020, 0x00CC, 0, 1, 4, 0, 0, 1, 2, 10, 10};
+        for (std::size_t i = 0; i < dib.size(); i += 2)
+            params.push_back(std::int16_t(dib[i] | dib[i + 1] << 8));
+        const QImage image = drawnOn(WmfWriter(0, 0, 100, 50, 2540)
+                                         .add(kWmfSetStretchBltMode, {std::int16_t(mode)})
+                                         .add(kWmfStretchDib, params)
+                                         .bytes(),
+                                     Qt::transparent);
+        return std::vector<QRgb>{image.pixel(10, 10), image.pixel(11, 10)};
+    };
+    const QRgb dark = qRgb(0, 0, 0), light = qRgb(255, 255, 255);
+    const struct {
+        const char* what;
+        std::vector<QRgb> drawn, expected;
+    } cases[] = {
+        {"black on white by default",
+         shrunk(std::nullopt, {black, white, white, white}),
+         {dark, light}},
+        {"black on white", shrunk(1, {white, black, white, white}), {dark, light}},
+        {"white on black", shrunk(2, {black, white, black, black}), {light, dark}},
+        {"colour on colour", shrunk(3, {black, white, white, white}), {light, light}},
+        {"an unknown mode keeps the last", shrunk(7, {black, white, white, white}), {dark, light}},
+        {"white on black, Windows metafile",
+         shrunkWmf(2, {black, white, black, black}),
+         {light, dark}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.drawn, c.expected) << c.what;
+
+    // Two by two onto 100 x 20: flat halves, but a ramp under halftone.
+    const auto enlarged = [&](int mode) {
+        return drawnOn(
+            EmfWriter()
+                .add(kEmrSetStretchBltMode, {mode})
+                .raw(EmrStretchDiBits, stretchDibRecord(QRect(0, 0, 100, 20), QSize(2, 2),
+                                                        {black, white, black, white}))
+                .bytes(),
+            Qt::transparent);
+    };
+    for (const int mode : {1, 3}) {
+        const QImage image = enlarged(mode);
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(image.pixel(x, 10), x < 50 ? dark : light) << "mode " << mode << ", x " << x;
+    }
+    const QImage halftone = enlarged(4);
+    EXPECT_GT(qRed(halftone.pixel(49, 10)), 0);
+    EXPECT_LT(qRed(halftone.pixel(49, 10)), 255);
+}
+
+// Each pixel of a triangle of a gradient fill is shaded between the colours of the three
+// vertices by where it lies.
+TEST(MetafileDraw, GradientTrianglesShadeBetweenTheirVertices) {
+    constexpr std::uint32_t kEmrGradientFill = 118, kTriangles = 2;
+    Bytes p;
+    for (int v : {0, 0, 60, 40, 3, 1, int(kTriangles)}) put32(p, std::uint32_t(v));
+    const struct {
+        int x, y;
+        std::uint16_t red, green, blue;
+    } vertices[] = {{0, 0, 0xFF00, 0, 0}, {60, 0, 0, 0xFF00, 0}, {0, 40, 0, 0, 0xFF00}};
+    for (const auto& v : vertices) {
+        put32(p, std::uint32_t(v.x));
+        put32(p, std::uint32_t(v.y));
+        for (std::uint16_t c : {v.red, v.green, v.blue, std::uint16_t(0)}) put16(p, c);
+    }
+    for (std::uint32_t index : {0u, 1u, 2u}) put32(p, index);
+    const QImage image = drawnOn(EmfWriter().raw(kEmrGradientFill, p).bytes(), Qt::transparent);
+    const struct {
+        QPoint at;
+        int red, green, blue;
+    } expected[] = {
+        // Weights x / 60 for green, y / 40 for blue, the rest red, of 255.
+        {{1, 1}, 244, 4, 6},      // at the red corner
+        {{30, 1}, 121, 127, 6},   // halfway along the red to green edge
+        {{1, 20}, 123, 4, 127},   // halfway along the red to blue edge
+        {{15, 10}, 127, 63, 63},  // a quarter of the way to green and to blue
+    };
+    for (const auto& e : expected) {
+        const QRgb pixel = image.pixel(e.at);
+        EXPECT_NEAR(qRed(pixel), e.red, 1) << e.at.x() << "," << e.at.y();
+        EXPECT_NEAR(qGreen(pixel), e.green, 1) << e.at.x() << "," << e.at.y();
+        EXPECT_NEAR(qBlue(pixel), e.blue, 1) << e.at.x() << "," << e.at.y();
+    }
+    EXPECT_EQ(qAlpha(image.pixel(50, 30)), 0);  // beyond the hypotenuse
 }
 
 }  // namespace

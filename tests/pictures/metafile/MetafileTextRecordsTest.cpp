@@ -34,7 +34,7 @@ public:
                   bool) override {}
     void drawText(const TextRun& run) override { runs.push_back(run); }
     void drawImage(const QImage&, const QRectF&, const QRectF&, const QTransform&,
-                   QPainter::CompositionMode) override {}
+                   QPainter::CompositionMode, bool) override {}
     std::vector<TextRun> runs;
 };
 
