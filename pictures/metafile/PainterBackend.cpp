@@ -59,28 +59,6 @@ QPainterPath onSystemPixelCentres(const QPainterPath& path, bool wholePixels) {
     return moved(path, 0.5 - 1.0 / 64, wholePixels);
 }
 
-// Two outlines share an edge when a straight segment of one is a segment of the other, either
-// way round: how bands of a gradient, tiles and neighbouring shapes of a drawing meet.
-bool shareAnEdge(const QPainterPath& a, const QPainterPath& b) {
-    if (!a.controlPointRect().intersects(b.controlPointRect().adjusted(-1, -1, 1, 1))) return false;
-    using Point = std::pair<double, double>;
-    const auto segments = [](const QPainterPath& path) {
-        std::vector<std::pair<Point, Point>> out;
-        for (int i = 1; i < path.elementCount(); ++i) {
-            const QPainterPath::Element e = path.elementAt(i), from = path.elementAt(i - 1);
-            if (e.type != QPainterPath::LineToElement) continue;
-            const Point p{from.x, from.y}, q{e.x, e.y};
-            if (p != q) out.emplace_back(std::min(p, q), std::max(p, q));
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    };
-    const auto first = segments(a);
-    for (const auto& segment : segments(b))
-        if (std::binary_search(first.begin(), first.end(), segment)) return true;
-    return false;
-}
-
 }  // namespace
 
 PainterBackend::PainterBackend(QPainter& painter) : painter_(painter) {
@@ -132,7 +110,6 @@ std::optional<QRegion> asPixelRects(const QPainterPath& clip) {
 QRectF PainterBackend::visibleArea() const { return visible_; }
 
 void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
-    lastFill_.reset();
     if (!clip)
         painter_.setClipping(false);
     else if (const auto region = asPixelRects(*clip))
@@ -141,39 +118,23 @@ void PainterBackend::setClip(const std::optional<QPainterPath>& clip) {
         painter_.setClipPath(*clip);
 }
 
-void PainterBackend::fill(const QPainterPath& path, const QBrush& brush,
-                          QPainter::CompositionMode mode, bool antialias) {
-    // Antialiased edges that meet leave a line of partial coverage from both sides, through
-    // which what lies below shows (the system draws whole pixels and leaves no such seam).
-    // Drawn again without antialiasing, the last fill covers its edge pixels in full.
-    // A hard edge covers the pixels the system covers.
-    bool aliased = !antialias;
-    if (lastFill_ && lastFill_->mode == mode && shareAnEdge(lastFill_->path, path)) {
-        aliased = true;
-        if (!lastFill_->aliased) {
-            painter_.setRenderHint(QPainter::Antialiasing, false);
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(lastFill_->brush);
-            painter_.drawPath(onSystemPixelCentres(lastFill_->path, wholePixelLines_));
-        }
-    }
-    painter_.setRenderHint(QPainter::Antialiasing, !aliased);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(brush);
-    painter_.drawPath(aliased ? onSystemPixelCentres(path, wholePixelLines_) : path);
-    lastFill_ = Fill{path, brush, mode, aliased};
-}
-
 void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, const QBrush& brush,
                               QPainter::CompositionMode mode, bool antialias) {
     // The system's pens are a whole number of pixels wide (QPen refuses widths from 2^23 on).
     QPen pen = givenPen;
     if (pen.widthF() > 1 && pen.widthF() < double(1 << 23)) pen.setWidthF(std::round(pen.widthF()));
     painter_.setCompositionMode(mode);
+    // A fill covers the whole pixels the system covers, never smoothed: fills that meet along
+    // an edge, as the bands of a gradient and the tiles of a drawing do, leave no seam between
+    // them, and small shapes keep their solid pixels.
     if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
-        mode < QPainter::RasterOp_SourceOrDestination)
-        return fill(path, brush, mode, antialias);
-    lastFill_.reset();
+        mode < QPainter::RasterOp_SourceOrDestination) {
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(brush);
+        painter_.drawPath(onSystemPixelCentres(path, wholePixelLines_));
+        return;
+    }
     // Raster operations combine whole pixels: partial coverage at the edges would leave seams
     // where a file draws a shape twice to cancel it out (exclusive-or, mask, exclusive-or).
     painter_.setRenderHint(QPainter::Antialiasing,
@@ -397,7 +358,6 @@ QRect runArea(const TextRun& run, const QTransform& toOutput, const QRect& bound
 }  // namespace
 
 void PainterBackend::drawText(const TextRun& run) {
-    lastFill_.reset();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (run.background) {
         painter_.setPen(Qt::NoPen);
@@ -425,7 +385,6 @@ void PainterBackend::drawText(const TextRun& run) {
 void PainterBackend::drawImage(const QImage& image, const QRectF& source, const QRectF& target,
                                const QTransform& toOutput, QPainter::CompositionMode mode,
                                bool smooth) {
-    lastFill_.reset();
     painter_.save();
     painter_.setCompositionMode(mode);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

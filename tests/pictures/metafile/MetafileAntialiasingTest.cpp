@@ -1,9 +1,9 @@
-// Where the painter gives up antialiasing for whole pixels, as the system draws them: fills that
-// meet along an edge, as bands of a gradient do, leave no light seam between them (edges that
-// meet nothing stay antialiased), a thin pen covers one whole row of pixels, a wide pen is a
-// whole number of pixels wide, and hard-edged fills and fills under an outline cover the pixels
-// the system covers. Text starts on a whole pixel, and its edges blend with the ground through a
-// gamma, as the system smooths text: dark on light comes out lighter and thinner.
+// Where the painter gives up antialiasing for whole pixels, as the system draws them: fills cover
+// the whole pixels the system covers (fills that meet along an edge, as bands of a gradient do,
+// leave no light seam between them), a thin pen covers one whole row of pixels, a wide pen is a
+// whole number of pixels wide, and fills under an outline cover the pixels the system covers. Text
+// starts on a whole pixel, and its edges blend with the ground through a gamma, as the system
+// smooths text: dark on light comes out lighter and thinner.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ QImage backendText(QImage image, std::optional<QPainterPath> clip = std::nullopt
     return image;
 }
 
-TEST(MetafileAntialiasing, AbuttingFillsCoverTheirSharedEdge) {
+TEST(MetafileAntialiasing, FillsCoverWholePixels) {
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -84,9 +84,10 @@ TEST(MetafileAntialiasing, AbuttingFillsCoverTheirSharedEdge) {
         EXPECT_EQ(qRed(pixel), 0) << "x " << x;
         EXPECT_TRUE(qBlue(pixel) == 200 || qBlue(pixel) == 100) << "x " << x;
     }
-    // A fill that meets nothing keeps its antialiased edge: half covered at 35.5.
-    EXPECT_GT(qRed(image.pixel(35, 10)), 60);
-    EXPECT_LT(qRed(image.pixel(35, 10)), 200);
+    // A fill that meets nothing covers whole pixels too: its edge at 35.5 takes in the pixel whose
+    // centre, at 35, lies inside it, and leaves the next one white.
+    EXPECT_EQ(image.pixel(35, 10), qRgb(0, 0, 100));
+    EXPECT_EQ(image.pixel(36, 10), qRgb(255, 255, 255));
 }
 
 TEST(MetafileAntialiasing, ThinPensCoverTheWholePixelsTheirPointsRoundTo) {
@@ -155,21 +156,22 @@ TEST(MetafileAntialiasing, WidePensCoverThePixelsTheSystemCovers) {
     }
 }
 
-// A hard-edged fill covers the pixels whose centres, at whole coordinates on the system, lie
-// inside it: a centre on the top or left edge is in, one on the bottom or right edge is out. On
-// whole pixels (Windows metafiles) the points round first.
-TEST(MetafileAntialiasing, HardEdgedFillsCoverThePixelsTheSystemCovers) {
+// A fill covers the pixels whose centres, at whole coordinates on the system, lie inside it: a
+// centre on the top or left edge is in, one on the bottom or right edge is out. On whole pixels
+// (Windows metafiles) the points round first. Smoothed or not, it is the same.
+TEST(MetafileAntialiasing, FillsCoverThePixelsTheSystemCovers) {
     struct Row {
         const char* what;
-        bool wholePixels;
+        bool wholePixels, antialias;
         double corner;     // the triangle's right-angled corner, at (corner, corner)
         int firstLit;      // the first column lit in each row, and the first row in each column
         int lastDiagonal;  // the last x + y lit
     };
     const Row rows[] = {
-        {"whole pixels", true, 2, 2, 19},
-        {"whole pixels, the points rounded", true, 2.4, 2, 19},
-        {"fractions of a pixel", false, 2.4, 3, 20},
+        {"whole pixels", true, false, 2, 2, 19},
+        {"whole pixels, the points rounded", true, false, 2.4, 2, 19},
+        {"fractions of a pixel", false, false, 2.4, 3, 20},
+        {"fractions of a pixel, smoothing asked for", false, true, 2.4, 3, 20},
     };
     for (const Row& row : rows) {
         const double c = row.corner;
@@ -177,8 +179,8 @@ TEST(MetafileAntialiasing, HardEdgedFillsCoverThePixelsTheSystemCovers) {
         triangle.lineTo(c + 16, c);
         triangle.lineTo(c, c + 16);
         triangle.closeSubpath();
-        const QImage image =
-            drawnOnWhite(QSize(24, 24), row.wholePixels, triangle, Qt::NoPen, Qt::black, false);
+        const QImage image = drawnOnWhite(QSize(24, 24), row.wholePixels, triangle, Qt::NoPen,
+                                          Qt::black, row.antialias);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
                 const bool lit =
