@@ -1,5 +1,7 @@
 #include "pictures/metafile/MetafilePlayback.h"
 
+#include <cmath>
+
 #include "pictures/metafile/EmfRecords.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/WmfRecords.h"
@@ -35,7 +37,17 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
     return playEnhancedRecords(data, player);
 }
 
-PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+// The picture's extent in whole display pixels, as a fraction of its exact extent: the viewport
+// the system's conversion gives the window rounds the picture's size to whole pixels of the
+// display, while the frame it maps onto the rectangle keeps the exact size.
+double wholePixelShare(std::int64_t hundredthsOfMm, std::int32_t pixels, std::int32_t millimetres) {
+    const double exact = double(hundredthsOfMm) * perMm(pixels, millimetres) / 100;
+    const double whole = std::round(exact);
+    return exact != 0 && whole != 0 && std::isfinite(exact) ? whole / exact : 1;
+}
+
+PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect,
+                       const DisplayMetrics& display) {
     MetafilePlayer::Setup setup;
     setup.objectSlots = data.objects;
     setup.windowToViewportOnly = true;
@@ -46,7 +58,9 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
     const QRectF target = playRect(rect);
     dc.mapMode = DeviceContext::Anisotropic;
     dc.viewportOrg = target.topLeft();
-    dc.viewportExt = QPointF(target.width(), target.height());
+    dc.viewportExt = QPointF(
+        target.width() * wholePixelShare(data.mmWidth, display.pixelsX, display.millimetresX),
+        target.height() * wholePixelShare(data.mmHeight, display.pixelsY, display.millimetresY));
     dc.windowOrg = QPointF(data.box.left, data.box.top);
     dc.windowExt = QPointF(data.box.right - data.box.left, data.box.bottom - data.box.top);
     return playWindowsRecords(data, player);
@@ -54,9 +68,10 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
 
 }  // namespace
 
-PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect,
+                        const DisplayMetrics& display) {
     if (rect.width() <= 0 || rect.height() <= 0) return PlayResult::Finished;
     if (data.embedded) return playEnhanced(*data.embedded, backend, rect);
     return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect)
-                                               : playWindows(data, backend, rect);
+                                               : playWindows(data, backend, rect, display);
 }

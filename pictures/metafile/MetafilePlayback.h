@@ -2,11 +2,16 @@
 // Plays a loaded metafile into a rectangle of a drawing backend: the picture frame (enhanced) or
 // the window (placeable) is mapped onto the rectangle with its right and bottom edges one pixel
 // in. Nothing is painted where the records do not draw. A malformed record ends playback.
+// A placeable metafile is played as the system plays it once it has made it an enhanced
+// metafile on the display (its reference device): the window is mapped onto the picture's size
+// in whole pixels of the display, and that onto the rectangle.
 
 #include <QRect>
 
+#include "pictures/DisplayDepth.h"
 #include "pictures/metafile/DrawBackend.h"
 #include "pictures/metafile/MetafileData.h"
 #include "pictures/metafile/RecordReading.h"
 
-PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect);
+PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect,
+                        const DisplayMetrics& display = DisplayMetrics());

@@ -10,13 +10,13 @@
 
 namespace {
 // What the show's paint does: the records played into a transparent image of just the picture.
-QImage playedFrame(const MetafileData& data, QSize size) {
+QImage playedFrame(const MetafileData& data, QSize size, const DisplayMetrics& display) {
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     if (frame.isNull()) return frame;
     frame.fill(Qt::transparent);
     QPainter canvas(&frame);
     PainterBackend backend(canvas);
-    playMetafile(data, backend, QRect(QPoint(0, 0), size));
+    playMetafile(data, backend, QRect(QPoint(0, 0), size), display);
     return frame;
 }
 }  // namespace
@@ -34,8 +34,9 @@ void TMetafile::Prepare(QSize drawSize) {
         drawSize.height() > display_.pixelsY || (frame_ && frameSize_ == drawSize))
         return;
     frameSize_ = drawSize;
-    frame_ = std::make_shared<PreparedResult<QImage>>(
-        [data = data_, drawSize] { return playedFrame(*data, drawSize); });
+    frame_ = std::make_shared<PreparedResult<QImage>>([data = data_, drawSize, display = display_] {
+        return playedFrame(*data, drawSize, display);
+    });
     PictureWorker::Submit(frame_);
 }
 
@@ -59,7 +60,7 @@ void TMetafile::Draw(QPainter& canvas, const QRect& rect) {
         }
     }
     PainterBackend backend(canvas);
-    playMetafile(*data_, backend, rect);
+    playMetafile(*data_, backend, rect, display_);
 }
 
 std::unique_ptr<TGraphic> TMetafile::Clone() const { return std::make_unique<TMetafile>(*this); }

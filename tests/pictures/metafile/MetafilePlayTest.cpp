@@ -161,6 +161,29 @@ TEST(MetafileTransforms, PlaceableWindowMapsOntoTheRectangle) {
     EXPECT_TRUE(paths(play(own).trace)[0].startsWith("path M0,0 L50,0 L50,25 L0,25"));
 }
 
+// The system makes a placeable metafile an enhanced one on the display: the window goes onto
+// the picture's size in whole display pixels, the frame (its exact size) onto the rectangle.
+TEST(MetafileTransforms, PlaceableWindowGoesOntoWholeDisplayPixels) {
+    // 525 x 525 hundredths of a millimetre: 10.5 pixels of a display of 2 pixels a millimetre,
+    // rounded to 11; the frame's 10.5 onto the rectangle's 100, the window's 11 onto 104.8.
+    const Bytes file = WmfWriter(0, 0, 525, 525, 2540)
+                           .add(kWmfRectangle, {526, 526, 0, 0})  // the whole window
+                           .bytes();
+    const auto trace = [&](const DisplayMetrics& display) {
+        RecordingBackend backend;
+        playMetafile(*ReadMetafile(std::make_shared<const Bytes>(file)), backend,
+                     QRect(0, 0, 101, 101), display);
+        return paths(backend.trace());
+    };
+    const QStringList whole = trace(DisplayMetrics{96, 96, 500, 400, 250, 200});
+    ASSERT_EQ(whole.size(), 1);
+    EXPECT_TRUE(whole[0].startsWith("path M0,0 L105,0 L105,105 L0,105")) << whole[0].toStdString();
+    // 4 pixels a millimetre: 21 pixels, whole already.
+    const QStringList exact = trace(DisplayMetrics{96, 96, 1000, 800, 250, 200});
+    ASSERT_EQ(exact.size(), 1);
+    EXPECT_TRUE(exact[0].startsWith("path M0,0 L100,0 L100,100 L0,100")) << exact[0].toStdString();
+}
+
 // Reference point 50, 30; horizontal alignment moves the text by its width, vertical alignment
 // puts the reference point on the top, the baseline or the bottom of the text.
 TEST(MetafileText, AlignmentAroundTheReferencePoint) {
@@ -387,8 +410,10 @@ TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
 constexpr std::uint32_t EmrStretchDiBits = 81;
 
 // The file drawn through the picture kind onto a canvas of one colour.
-QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51)) {
+QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51),
+               const DisplayMetrics& display = DisplayMetrics()) {
     TMetafile metafile;
+    metafile.SetDisplay(display);
     metafile.LoadFromBytes(std::make_shared<const Bytes>(file));
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(beneath);
@@ -668,17 +693,19 @@ TEST(MetafileDraw, StretchedBitmapsFollowTheStretchMode) {
                     Qt::transparent);
         return std::vector<QRgb>{image.pixel(10, 10), image.pixel(11, 10)};
     };
-    // The same from a Windows metafile, its parameters stored last to first.
+    // The same from a Windows metafile, its parameters stored last to first, on a display where
+    // its picture is a whole number of pixels (4 a millimetre).
     const auto shrunkWmf = [&](int mode, const std::vector<std::uint32_t>& row) {
         const Bytes dib = packedDib32(QSize(4, 1), row);
         std::vector<std::int16_t> params = {0x0020, 0x00CC, 0, 1, 4, 0, 0, 1, 2, 10, 10};
         for (std::size_t i = 0; i < dib.size(); i += 2)
             params.push_back(std::int16_t(dib[i] | dib[i + 1] << 8));
-        const QImage image = drawnOn(WmfWriter(0, 0, 100, 50, 2540)
-                                         .add(kWmfSetStretchBltMode, {std::int16_t(mode)})
-                                         .add(kWmfStretchDib, params)
-                                         .bytes(),
-                                     Qt::transparent);
+        const QImage image =
+            drawnOn(WmfWriter(0, 0, 100, 50, 2540)
+                        .add(kWmfSetStretchBltMode, {std::int16_t(mode)})
+                        .add(kWmfStretchDib, params)
+                        .bytes(),
+                    Qt::transparent, QSize(101, 51), DisplayMetrics{96, 96, 1000, 800, 250, 200});
         return std::vector<QRgb>{image.pixel(10, 10), image.pixel(11, 10)};
     };
     const QRgb dark = qRgb(0, 0, 0), light = qRgb(255, 255, 255);
