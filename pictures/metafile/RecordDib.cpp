@@ -65,3 +65,33 @@ QImage decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget, bo
     }
     return result.ok() ? result.image : QImage();
 }
+
+QImage decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget, QRgb textColour,
+                      QRgb backgroundColour) {
+    LeReader in(bitmap);
+    in.u16();  // type
+    const std::int64_t width = in.s16(), height = in.s16(), rowBytes = in.s16();
+    const int planes = in.u8(), bits = in.u8();
+    if (in.failed() || planes != 1 || (bits != 1 && bits != 24 && bits != 32) || width <= 0 ||
+        height <= 0 || rowBytes < (width * bits + 7) / 8 ||
+        !recordLimits().fits(width, height, 4) ||
+        std::uint64_t(rowBytes) * std::uint64_t(height) > in.remaining() ||
+        !budget.charge(width * height * PlayBudget::kBitmapPixel))
+        return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    const std::uint8_t* rows = bitmap.data() + in.offset();
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* row = rows + std::size_t(y) * std::size_t(rowBytes);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (bits == 1) {
+                out[x] = (row[x / 8] >> (7 - x % 8)) & 1 ? backgroundColour : textColour;
+            } else {
+                const std::uint8_t* p = row + std::size_t(x) * std::size_t(bits / 8);
+                out[x] = qRgb(p[2], p[1], p[0]);
+            }
+        }
+    }
+    return image;
+}

@@ -4,6 +4,7 @@
 // when the record's bitmap is missing, cannot be decoded or cannot be paid for, and for a bitmap
 // held as a JPEG or PNG file, which only printers draw.
 
+#include <QColor>
 #include <QImage>
 #include <span>
 
@@ -12,6 +13,14 @@
 QImage decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
                        std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
                        PlayBudget& budget, bool* topDown = nullptr);
+
+// A device-dependent bitmap as Windows metafiles carry it: type, width, height, bytes a row,
+// planes and bits a pixel, then the rows, the top one first. A monochrome one comes out in the
+// colours the system gives it on a colour device (its 0 bits the text colour, its 1 bits the
+// background); 24 and 32 bits a pixel are read as blue, green, red. Other depths, whose colours
+// depend on a device's palette, are null.
+QImage decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget, QRgb textColour,
+                      QRgb backgroundColour);
 
 // A packed bitmap (header, colour table and bits together), as Windows metafiles carry them.
 QImage decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget,

@@ -66,8 +66,10 @@ enum MetaFunction : std::uint16_t {
     META_ARC = 0x0817,
     META_PIE = 0x081A,
     META_CHORD = 0x0830,
+    META_BITBLT = 0x0922,
     META_DIBBITBLT = 0x0940,
     META_EXTTEXTOUT = 0x0A32,
+    META_STRETCHBLT = 0x0B23,
     META_DIBSTRETCHBLT = 0x0B41,
     META_SETDIBTODEV = 0x0D33,
     META_STRETCHDIB = 0x0F43,
@@ -340,18 +342,27 @@ Blit readBlit(LeReader& in, bool stretch) {
     return {QRectF(xSrc, ySrc, wSrc, hSrc), QRectF(at, QSizeF(w, h))};
 }
 
-// DIBBITBLT and DIBSTRETCHBLT: a variant without a bitmap is a pattern blit (one reserved word).
-template <MetaFunction Function>
-void dibBlt(Record& r) {
-    const bool stretch = Function == META_DIBSTRETCHBLT;
+// The bitmap that follows a blit's fixed fields: packed (DIBBITBLT, DIBSTRETCHBLT) or device-
+// dependent (BITBLT, STRETCHBLT).
+QImage packedBitmap(Record& r) {
+    return decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+}
+QImage deviceBitmap(Record& r) {
+    const DeviceContext& dc = r.player.dc();
+    return decodeBitmap16(r.bytes.subspan(r.in.offset()), r.player.budget(), dc.textColor.rgb(),
+                          dc.bkColor.rgb());
+}
+
+// A variant without a bitmap is a pattern blit (one reserved word).
+template <MetaFunction Function, bool Stretch, QImage (*Bitmap)(Record&)>
+void blit(Record& r) {
     const bool noBitmap = r.bytes.size() / 2 == std::size_t(Function >> 8) + 3;
     const std::uint32_t rop = r.in.u32();
     if (noBitmap) r.in.u16();
-    const Blit blit = readBlit(r.in, stretch);
+    const Blit blit = readBlit(r.in, Stretch);
     if (r.in.failed()) return;
     if (noBitmap) return r.player.patBlt(blit.target, rop);
-    const QImage image = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
-    r.player.drawBitmap(image, blit.source, blit.target, rop);
+    r.player.drawBitmap(Bitmap(r), blit.source, blit.target, rop);
 }
 
 // STRETCHDIB and SETDIBTODEV: the source y of a bottom-up bitmap counts from its bottom row.
@@ -430,8 +441,10 @@ constexpr RecordKind kRecordKinds[] = {
     {META_TEXTOUT, 1, textOut},
     {META_EXTTEXTOUT, 4, extTextOut},
     {META_PATBLT, 6, patBlt},
-    {META_DIBBITBLT, 8, dibBlt<META_DIBBITBLT>},
-    {META_DIBSTRETCHBLT, 10, dibBlt<META_DIBSTRETCHBLT>},
+    {META_BITBLT, 8, blit<META_BITBLT, false, deviceBitmap>},
+    {META_STRETCHBLT, 10, blit<META_STRETCHBLT, true, deviceBitmap>},
+    {META_DIBBITBLT, 8, blit<META_DIBBITBLT, false, packedBitmap>},
+    {META_DIBSTRETCHBLT, 10, blit<META_DIBSTRETCHBLT, true, packedBitmap>},
     {META_STRETCHDIB, 11, dibToDevice<true>},
     {META_SETDIBTODEV, 9, dibToDevice<false>},
 };

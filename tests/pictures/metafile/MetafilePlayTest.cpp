@@ -726,6 +726,26 @@ TEST(MetafileDraw, StretchedBitmapsFollowTheStretchMode) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.drawn, c.expected) << c.what;
 
+    // A device-dependent monochrome bitmap of a Windows metafile, its 0 bits in the text colour
+    // (red) and its 1 bits in the background colour (white): 0 1 0 1 1 1 1 1 onto four pixels.
+    const auto monochrome = [&](std::int16_t mode) {
+        constexpr std::uint16_t kWmfSetTextColor = 0x0209, kWmfStretchBlt = 0x0B23;
+        const QImage image =
+            drawnOn(WmfWriter(0, 0, 100, 50, 2540)
+                        .add(kWmfSetTextColor, {0xFF, 0})
+                        .add(kWmfSetStretchBltMode, {mode})
+                        .add(kWmfStretchBlt,
+                             {0x0020, 0x00CC, 1, 8, 0, 0, 1, 4, 10, 10, 0, 8, 1, 2, 0x0101, 0x005F})
+                        .bytes(),
+                    Qt::transparent, QSize(101, 51), DisplayMetrics{96, 96, 1000, 800, 250, 200});
+        std::vector<QRgb> row;
+        for (int x = 10; x < 14; ++x) row.push_back(image.pixel(x, 10));
+        return row;
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(monochrome(1), (std::vector<QRgb>{red, red, light, light}));
+    EXPECT_EQ(monochrome(3), (std::vector<QRgb>{light, light, light, light}));
+
     // Two by two onto 100 x 20: flat halves, but a ramp under halftone.
     const auto enlarged = [&](int mode) {
         return drawnOn(
