@@ -167,7 +167,7 @@ namespace {
 // Text edges blend with the ground through a gamma, as the system smooths its text: dark text on
 // a light ground comes out lighter and thinner than a straight blend of its coverage makes it.
 struct GammaTables {
-    static constexpr double gamma = 1.4;
+    static constexpr double gamma = 2.2;
     std::array<float, 256> toLinear;
     std::array<std::uint8_t, 4097> fromLinear;
     GammaTables() {

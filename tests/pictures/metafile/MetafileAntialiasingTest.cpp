@@ -231,10 +231,10 @@ TEST(MetafileAntialiasing, TextEdgesBlendThroughAGammaOnAnOpaqueGround) {
     int lighter = 0;
     for (int y = 0; y < white.height(); ++y)
         for (int x = 0; x < white.width(); ++x) {
-            // Straight, a pixel of coverage c is 255 (1 - c); through the gamma of 1.4 it is
-            // 255 (1 - c)^(1 / 1.4): solid ink and bare ground stay as they are.
+            // Straight, a pixel of coverage c is 255 (1 - c); through the gamma of 2.2 it is
+            // 255 (1 - c)^(1 / 2.2): solid ink and bare ground stay as they are.
             const int plain = qRed(straight.pixel(x, y)), got = qRed(ours.pixel(x, y));
-            const double expected = 255 * std::pow(plain / 255.0, 1 / 1.4);
+            const double expected = 255 * std::pow(plain / 255.0, 1 / 2.2);
             EXPECT_NEAR(got, expected, 2.5) << x << "," << y;
             if (got > plain + 10) ++lighter;
         }
