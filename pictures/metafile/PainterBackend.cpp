@@ -323,16 +323,18 @@ void drawRun(QPainter& painter, const TextRun& run, const QColor& color) {
         // QPainter reads before the start of an empty run.
         if (!glyphs.glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(0, 0), glyphs);
     }
-    // Underline and strike-out run the whole length of the run. (QPainter would draw a glyph
-    // run's own lines displaced by the painter's translation.)
+    // Underline and strike-out run the whole length of the run, bars of whole pixels as the
+    // system fills them. (QPainter would draw a glyph run's own lines displaced by the painter's
+    // translation.)
     if (!run.font.underline() && !run.font.strikeOut()) return;
     const QFontMetricsF metrics(run.font);
-    const double length = runLength(run);
-    painter.setPen(QPen(color, metrics.lineWidth(), Qt::SolidLine, Qt::FlatCap));
-    if (run.font.underline())
-        painter.drawLine(QLineF(0, metrics.underlinePos(), length, metrics.underlinePos()));
-    if (run.font.strikeOut())
-        painter.drawLine(QLineF(0, -metrics.strikeOutPos(), length, -metrics.strikeOutPos()));
+    const double length = std::round(runLength(run));
+    const double thickness = std::max(1.0, std::round(metrics.lineWidth()));
+    const auto bar = [&](double centre) {
+        painter.fillRect(QRectF(0, std::round(centre - thickness / 2), length, thickness), color);
+    };
+    if (run.font.underline()) bar(metrics.underlinePos());
+    if (run.font.strikeOut()) bar(-metrics.strikeOutPos());
 }
 
 // The output pixels the run may touch, within the image.
