@@ -1,9 +1,12 @@
 // Program start-up: the application object, the three windows in their order, the loop.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/DisplayGuard.h"
 #include "app/Startup.h"
+#include "pictures/PictureWorker.h"
 #include "platform/Application.h"
 #include "platform/Messages.h"
 
@@ -28,5 +31,11 @@ int main(int argc, char** argv) {
     }
     const int code = app.Run();
     app.DestroyForms();
+    // Work still running on the picture worker is for slides no one will see, and may take a
+    // while to notice: the program ends without waiting for it (Qt's teardown would).
+    if (PictureWorker::Busy()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

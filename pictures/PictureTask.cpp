@@ -46,3 +46,5 @@ bool PictureTask::Finished() const {
     std::lock_guard lock(mutex_);
     return state_ == State::Finished;
 }
+
+bool PictureTask::Pending() const { return queued_ && !Finished(); }

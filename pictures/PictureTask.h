@@ -1,6 +1,7 @@
 #pragma once
 // A piece of work that a picture's first draw would do, done once: by the picture worker when it
-// gets there first, else by the draw itself, which otherwise waits for the worker to finish it.
+// gets there first, else by the draw itself. A draw on the user-interface thread asks Pending
+// first and, while the worker has the work, draws later instead of waiting for it.
 
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +22,10 @@ public:
     // The draw's turn: does the work here if nobody has started it, else waits until it ends.
     void RunHere();
     bool Finished() const;
+    // Handed to the worker and not yet ended: a draw now would wait for the worker.
+    bool Pending() const;
+    // Called by the worker as it queues the task.
+    void MarkQueued() { queued_ = true; }
 
     // While the worker does the work: every picture has let go of it, so its result is for no
     // one and the work may stop where it is. Once true it stays true.
@@ -38,6 +43,7 @@ private:
     std::condition_variable finished_;
     State state_ = State::Waiting;
     std::atomic<bool> ahead_{false};
+    std::atomic<bool> queued_{false};
 };
 
 // A task with a result, read by the draw once the work has ended.

@@ -110,6 +110,7 @@ public:
         const auto gone =
             std::erase_if(queue_, [](const std::weak_ptr<PictureTask>& t) { return t.expired(); });
         for (std::size_t i = 0; i < gone; ++i) PictureWorker::BeforeWork(false);
+        task->MarkQueued();
         queue_.push_back(task);
         keepLargeBuffersMapped();
         static std::once_flag registered;
@@ -118,7 +119,13 @@ public:
         wake();
     }
 
+    bool busy() {
+        std::lock_guard lock(mutex_);
+        return busy_;
+    }
+
     std::function<void(bool)> beforeWork;
+    static inline std::function<void()> onEnded;  // read and set on the user-interface thread
 
 private:
     bool hasWork() const override { return !queue_.empty(); }
@@ -135,8 +142,15 @@ private:
         task->RunAhead();
         // The last owner may be this thread: its result goes to be freed.
         PictureWorker::ReleaseLater(std::move(task));
+        taskEnded();
         lock.lock();
         busy_ = false;
+    }
+
+    // Posted before the worker counts as idle, so that whoever waits for that finds it queued.
+    static void taskEnded() {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { if (onEnded) onEnded(); }, Qt::QueuedConnection);
     }
 
     std::deque<std::weak_ptr<PictureTask>> queue_;
@@ -179,6 +193,10 @@ void Stop() {
     worker().stop();
     releaser().stop();
 }
+
+void SetOnTaskEnded(std::function<void()> onEnded) { Worker::onEnded = std::move(onEnded); }
+
+bool Busy() { return worker().busy(); }
 
 void SetBeforeWorkForTesting(std::function<void(bool runs)> hook) {
     worker().beforeWork = std::move(hook);

@@ -26,6 +26,15 @@ bool Enabled();
 // Returns once nothing is queued, running or waiting to be freed.
 void WaitIdle();
 
+// Called on the user-interface thread, through the application's event loop, after the worker
+// has ended a task (nothing while no application runs): a draw that found its work pending
+// looks again then. Set once, on the user-interface thread.
+void SetOnTaskEnded(std::function<void()> onEnded);
+
+// A task is running: stopping now would wait for it. The program's end asks, and leaves without
+// waiting for work nobody wants any more.
+bool Busy();
+
 // Stops the threads after the running task; the next Submit starts them again. Runs before the
 // application object goes, since some work (metafile text) needs it.
 void Stop();

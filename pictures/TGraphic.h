@@ -51,6 +51,11 @@ public:
     // draw waits for the work if it has not ended and never does it twice; copies share it.
     virtual void Prepare(QSize drawSize) { (void)drawSize; }
 
+    // Whether a draw now would start at once: false while the prepared work it needs is still
+    // with the picture worker (a draw would wait for it). The user-interface thread draws only
+    // then, and otherwise keeps what it shows until the work has ended.
+    virtual bool ReadyToDraw() const { return true; }
+
     // Lets go of prepared work that no draw of this graphic has used yet (a queued task that
     // nothing else shares is then skipped); a later first draw does the work itself.
     virtual void DiscardPrepared() {}

@@ -45,6 +45,7 @@ public:
     // for the first draw at that size.
     void Prepare(QSize drawSize) override;
     void DiscardPrepared() override;
+    bool ReadyToDraw() const override { return !decode_ || !decode_->Pending(); }
 
     const JpegHeader& Header() const { return header_; }
     bool Decoded() const { return decoded_ != nullptr; }

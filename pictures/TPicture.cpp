@@ -42,7 +42,9 @@ void TPicture::Prepare(QSize drawSize) {
 }
 
 void TPicture::DiscardPrepared() {
-    if (graphic_) graphic_->DiscardPrepared();
+    if (!graphic_) return;
+    graphic_->DiscardPrepared();
+    changed();  // a draw that waited for the work does it itself now
 }
 
 bool TPicture::Empty() const { return !graphic_; }

@@ -45,6 +45,8 @@ public:
     // the screen; until then a plain true-colour display of 96 dpi.
     void SetDisplay(const DisplayMetrics& display) { display_ = display; }
 
+    // See TGraphic::ReadyToDraw; an empty holder is always ready.
+    bool ReadyToDraw() const { return !graphic_ || graphic_->ReadyToDraw(); }
     bool Opaque() const { return graphic_ && graphic_->Opaque(); }
     bool DrawsReadyFrame(const QRect& rect) const {
         return graphic_ && graphic_->DrawsReadyFrame(rect);
@@ -52,7 +54,7 @@ public:
 
     const TGraphic* Graphic() const { return graphic_.get(); }
 
-    // Called after every successful load, copy and clear.
+    // Called after every successful load, copy and clear, and when prepared work is let go.
     std::function<void()> OnChange;
 
 private:

@@ -68,6 +68,9 @@ void TfrmSelector::ShowNextSlide() {
     // An invalid picture shows black and waits for a key, the first slide of a show included:
     // leaving the projector hidden then would make the click on Show do nothing at all.
     frmProjector->show();
+    // The slide is seen before the next file is read: a slide whose work is still with the
+    // worker is painted as it arrives instead, and the window keeps what it shows meanwhile.
+    frmProjector->repaint();
     if (!ShowDone) LoadNextSlide();
 }
 

@@ -52,6 +52,17 @@ void TfrmProjector::FormCreate() {
     resize(qRound(screen.width() / ratio), qRound(screen.height() / ratio));
     if (QScreen* primary = QGuiApplication::primaryScreen()) move(primary->geometry().topLeft());
     setCursor(Qt::BlankCursor);
+    holdTimerForSlide();
+}
+
+// A slide's interval counts from the moment it is seen, and its tick waits while the slide's
+// work is still being done (the next step comes after the interval or after the slide's
+// drawing, whichever ends later).
+void TfrmProjector::holdTimerForSlide() {
+    if (!frmSelector) return;
+    TTimer* timer = frmSelector->Timer;
+    timer->HoldTick = [this] { return isVisible() && Image1->WaitingForPicture(); };
+    connect(Image1, &TImage::pictureShown, timer, [timer] { timer->CountAgain(); });
 }
 
 void TfrmProjector::FormKeyDown(std::uint16_t key) {

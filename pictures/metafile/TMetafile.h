@@ -27,6 +27,7 @@ public:
     // Plays ahead at drawSize when that fits the display; other sizes play live.
     void Prepare(QSize drawSize) override;
     void DiscardPrepared() override;
+    bool ReadyToDraw() const override { return !frame_ || !frame_->Pending(); }
 
     // Null before a successful load.
     const MetafileData* Data() const { return data_.get(); }

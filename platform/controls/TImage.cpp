@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "pictures/DisplayDepth.h"
+#include "pictures/PictureWorker.h"
 #include "pictures/StretchDraw.h"
 #include "pictures/TPicture.h"
 #include "platform/Application.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr std::int32_t maxSide = QWIDGETSIZE_MAX;
 
 int clampSide(std::int64_t side) { return int(std::clamp<std::int64_t>(side, 0, maxSide)); }
+
+// The controls whose picture's work is still with the worker (user-interface thread only).
+std::vector<TImage*>& waitingControls() {
+    static std::vector<TImage*> controls;
+    return controls;
+}
 }  // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPicture>()) {
@@ -23,9 +31,14 @@ TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPi
     // Read here, on the user-interface thread: pictures never ask the screen themselves.
     picture_->SetDisplay(currentDisplayMetrics());
     applyGeometry();
+    static const bool listening = (PictureWorker::SetOnTaskEnded(&TImage::workEnded), true);
+    (void)listening;
 }
 
-TImage::~TImage() { picture_->OnChange = nullptr; }
+TImage::~TImage() {
+    picture_->OnChange = nullptr;
+    std::erase(waitingControls(), this);
+}
 
 void TImage::SetStretch(bool stretch) {
     if (stretch == stretch_) return;
@@ -69,7 +82,48 @@ QRect TImage::DestRect() const {
 
 void TImage::pictureChanged() {
     adjustSize();
+    unseen_ = true;
+    if (picture_->ReadyToDraw())
+        pictureReady();
+    else
+        waitForPicture(isVisible());
     update();
+}
+
+void TImage::waitForPicture(bool holdWindow) {
+    if (!waiting_) waitingControls().push_back(this);
+    waiting_ = true;
+    if (holdWindow && !holdsWindow_) {
+        holdsWindow_ = true;
+        window()->setUpdatesEnabled(false);
+    }
+}
+
+void TImage::pictureReady() {
+    if (waiting_) std::erase(waitingControls(), this);
+    waiting_ = false;
+    releaseWindow();
+    update();
+}
+
+// Painting the window again repaints all of it.
+void TImage::releaseWindow() {
+    if (!holdsWindow_) return;
+    holdsWindow_ = false;
+    window()->setUpdatesEnabled(true);
+}
+
+void TImage::workEnded() {
+    const std::vector<TImage*> waiting = waitingControls();
+    for (TImage* control : waiting)
+        if (control->picture_->ReadyToDraw()) control->pictureReady();
+}
+
+// A hidden window has nothing on screen to keep; shown again, it paints black where the picture
+// goes until the picture can be drawn.
+void TImage::hideEvent(QHideEvent* event) {
+    releaseWindow();
+    QWidget::hideEvent(event);
 }
 
 void TImage::adjustSize() {
@@ -92,6 +146,18 @@ void TImage::applyGeometry() {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
+    if (!picture_->ReadyToDraw()) {
+        waitForPicture(false);
+        return;
+    }
+    paintPicture(event);
+    if (unseen_) {
+        unseen_ = false;
+        emit pictureShown();
+    }
+}
+
+void TImage::paintPicture(QPaintEvent* event) {
     if (picture_->Empty() || Width() <= 0 || Height() <= 0) return;
     const qreal ratio = devicePixelRatioF();
     // Device-pixel geometry, relative to the control's own top-left corner.

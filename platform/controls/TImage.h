@@ -4,6 +4,11 @@
 // AutoSize on: the control takes the picture's size whenever the picture or Stretch changes.
 // Bounds are in device pixels, so that a picture drawn at natural size maps one pixel to one
 // screen pixel whatever the scale factor.
+//
+// The control never waits for a picture's work on the picture worker: given a picture whose
+// work is still running, a visible control holds its window's painting, so that the window
+// keeps what it shows, and paints the picture once the work has ended (a control that was not
+// on screen paints nothing of it until then).
 
 #include <QImage>
 #include <QRect>
@@ -42,12 +47,25 @@ public:
     // Where the picture is drawn, in device pixels relative to the control.
     QRect DestRect() const;
 
+    // The picture's work is still with the worker: the control has not drawn it yet.
+    bool WaitingForPicture() const { return waiting_; }
+
+signals:
+    // After the first paint of a picture the control was given (not a repaint of the same).
+    void pictureShown();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void paintPicture(QPaintEvent* event);
     void drawPicture(QPainter& canvas);
     void pictureChanged();
+    void waitForPicture(bool holdWindow);
+    void pictureReady();
+    void releaseWindow();
+    static void workEnded();
     void adjustSize();
     void applyGeometry();
 
@@ -57,4 +75,7 @@ private:
     bool center_ = false;
     QRect bounds_{0, 0, 105, 105};
     QImage part_;  // what the picture last drew into, unless it came as a ready frame
+    bool unseen_ = false;      // given a picture not painted since
+    bool waiting_ = false;     // for the picture's work, among the controls looked at as it ends
+    bool holdsWindow_ = false;  // the window's painting is held until the picture can be drawn
 };

@@ -13,6 +13,8 @@ bool refuseTimers = false;
 // How far ahead of the due time the platform timer is set: more than its rounding, and short
 // enough that sleeping out the rest never holds up the window.
 constexpr std::chrono::milliseconds kLead{2};
+// How often a held tick asks again.
+constexpr std::chrono::milliseconds kHeldRetry{4};
 }  // namespace
 
 TTimer::TTimer(QObject* owner) : QObject(owner) {
@@ -46,6 +48,11 @@ void TTimer::updateTimer() {
     if (!timer_.isActive()) throw EOutOfResources(msg::NoTimers);
 }
 
+void TTimer::CountAgain() {
+    if (enabled_ && interval_ > 0 && timer_.isActive())
+        armFor(Clock::now() + std::chrono::milliseconds(interval_));
+}
+
 void TTimer::armFor(Clock::time_point due) {
     due_ = due;
     const auto wait = std::chrono::floor<std::chrono::milliseconds>(due - kLead - Clock::now());
@@ -59,6 +66,10 @@ void TTimer::platformTimeout() {
         return;
     }
     std::this_thread::sleep_until(due_);
+    if (HoldTick && HoldTick()) {
+        armFor(Clock::now() + kHeldRetry);
+        return;
+    }
     // The next tick counts from this one's due time, as a repeating timer does, unless the loop
     // was held up past a whole interval.
     const auto interval = std::chrono::milliseconds(interval_);

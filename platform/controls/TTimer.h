@@ -33,6 +33,13 @@ public:
     // Runs under the application's guard at each tick.
     std::function<void()> OnTimer;
 
+    // Asked when a tick is due: while it answers true the tick waits, and it is asked again a
+    // few milliseconds later. The show holds its tick while the slide has not been drawn.
+    std::function<bool()> HoldTick;
+    // A running countdown starts again, full, from now: the show counts a slide's interval from
+    // the moment the slide is seen.
+    void CountAgain();
+
     // One tick, as the platform delivers it (the next countdown is already running). Tests call
     // it to drive a show tick by tick without waiting.
     void Tick();

@@ -24,9 +24,11 @@ protected:
     std::string failingJpeg(const std::string& name) {
         return writeFile(dir, name, jpegWithBadFirstScan(32, 24));
     }
-    // Paints the projector as the screen would, then lets queued reports come.
+    // Once the slide's work has arrived, paints the projector as the screen would, then lets
+    // queued reports come.
     void paint() {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !frmProjector->Image1->WaitingForPicture(); }));
         frmProjector->Image1->repaint();
         QCoreApplication::processEvents();
     }
@@ -53,8 +55,8 @@ TEST_F(PreparedSlides, AFailingJpegRaisesOnceAtTheFirstDrawOfTheShownCopy) {
     EXPECT_TRUE(boxes.shown.empty()) << "the decode ahead reports nothing";
     EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 32) << "header size until drawn";
 
-    key(Qt::Key_Space);
-    EXPECT_EQ(onScreen(), 32);
+    key(Qt::Key_Space);  // the slide is drawn within the step, before the next preload
+    EXPECT_TRUE(boxes.shown.empty()) << "reported once the paint has returned";
     paint();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{kBadScan});
     EXPECT_EQ(onScreen(), 0) << "decoded size from its first draw on";
@@ -97,7 +99,6 @@ TEST_F(PreparedSlides, AOneEntryListWithAutoRepeatReloadsAndDecodesItsEntryAtEve
         EXPECT_FALSE(jpegIn(frmProjector->Image2)->Decoded());
         EXPECT_TRUE(timerArmed());
         tick();
-        EXPECT_EQ(onScreen(), 32);
         paint();
     }
 
