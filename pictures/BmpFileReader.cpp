@@ -2,26 +2,50 @@
 
 #include "pictures/LeReader.h"
 
-DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits) {
-    DibReader::Result result;
-    if (file.empty()) return result;
-    if (file.size() < kFileHeaderSize) {
-        result.failure = DibReader::Failure::StreamRead;
-        result.reason = "the file header is cut off";
-        return result;
+namespace {
+// The bitmap after the file header and where its pixels start within it, or the failure of the
+// file header itself.
+struct FileHeader {
+    DibReader::Result failure;
+    ByteSpan dib;
+    std::uint64_t pixelOffset = 0;
+};
+
+FileHeader readFileHeader(ByteSpan file) {
+    FileHeader header;
+    if (file.size() < BmpFileReader::kFileHeaderSize) {
+        header.failure.failure = DibReader::Failure::StreamRead;
+        header.failure.reason = "the file header is cut off";
+        return header;
     }
     LeReader r(file);
     const std::uint8_t b = r.u8(), m = r.u8();
     if (b != 'B' || m != 'M') {
-        result.failure = DibReader::Failure::Invalid;
-        result.reason = "no BM signature";
-        return result;
+        header.failure.failure = DibReader::Failure::Invalid;
+        header.failure.reason = "no BM signature";
+        return header;
     }
     r.skip(8);  // file size and two reserved words: often wrong, never needed
     const std::uint32_t pixelOffset = r.u32();
-
-    const ByteSpan dib = file.subspan(kFileHeaderSize);
+    header.dib = file.subspan(BmpFileReader::kFileHeaderSize);
     // An offset that cannot be right (zero, or inside the file header) is ignored by decodeAt.
-    const std::uint64_t offset = pixelOffset >= kFileHeaderSize ? pixelOffset - kFileHeaderSize : 0;
-    return DibReader::decodeAt(dib, offset, limits);
+    header.pixelOffset = pixelOffset >= BmpFileReader::kFileHeaderSize
+                             ? pixelOffset - BmpFileReader::kFileHeaderSize
+                             : 0;
+    return header;
+}
+}  // namespace
+
+DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits) {
+    if (file.empty()) return {};
+    const FileHeader header = readFileHeader(file);
+    if (!header.failure.ok()) return header.failure;
+    return DibReader::decodeAt(header.dib, header.pixelOffset, limits);
+}
+
+DibReader::Result BmpFileReader::inspect(ByteSpan file, const ImageLimits& limits) {
+    if (file.empty()) return {};
+    const FileHeader header = readFileHeader(file);
+    if (!header.failure.ok()) return header.failure;
+    return DibReader::inspectAt(header.dib, header.pixelOffset, limits);
 }

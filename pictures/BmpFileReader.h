@@ -10,4 +10,8 @@ public:
 
     // An empty file gives a successful result with a null image (an empty picture).
     static DibReader::Result decode(ByteSpan file, const ImageLimits& limits);
+
+    // Every failure that decode can find before it decodes a pixel, the pixels' allocation
+    // aside; the header on success (zeros for an empty file), never an image.
+    static DibReader::Result inspect(ByteSpan file, const ImageLimits& limits);
 };

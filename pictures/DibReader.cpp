@@ -128,10 +128,16 @@ DibReader::Result DibReader::decodePacked(ByteSpan dib, const ImageLimits& limit
     return build(parse, from(dib, parse.header.tableEnd), limits, options);
 }
 
-DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
-                                      const ImageLimits& limits, const Options& options) {
-    DibParse parse = dibParseHeader(dib, pixelOffset, options.iconImage);
-    if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
+namespace {
+// The header and the pixels that decodeAt reads.
+struct Located {
+    DibParse parse;
+    ByteSpan pixels;
+};
+
+Located locate(ByteSpan dib, std::uint64_t pixelOffset, bool iconImage) {
+    DibParse parse = dibParseHeader(dib, pixelOffset, iconImage);
+    if (parse.failure != Failure::None) return {std::move(parse), {}};
     // A palette picture's offset inside a colour table whose size the header states and the file
     // holds is wrong; inside a table of the assumed size (2^depth entries) it tells that the table
     // is shorter. Deeper pictures need no table, so there the offset is believed.
@@ -140,9 +146,33 @@ DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
     const bool insideTable = pixelOffset < h.tableEnd;
     if (pixelOffset >= parse.masksEnd && pixelOffset <= dib.size() &&
         !(insideTable && statedTableFits))
-        return build(parse, from(dib, pixelOffset), limits, options);
+        return {std::move(parse), from(dib, pixelOffset)};
     // An offset into the header or past the end: the pixels follow the colour table.
-    return decodePacked(dib, limits, options);
+    DibParse packed = dibParseHeader(dib, kNoTableLimit, iconImage);
+    const ByteSpan pixels =
+        packed.failure == Failure::None ? from(dib, packed.header.tableEnd) : ByteSpan{};
+    return {std::move(packed), pixels};
+}
+}  // namespace
+
+DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
+                                      const ImageLimits& limits, const Options& options) {
+    const Located located = locate(dib, pixelOffset, options.iconImage);
+    if (located.parse.failure != Failure::None)
+        return failed(located.parse.failure, located.parse.reason);
+    return build(located.parse, located.pixels, limits, options);
+}
+
+DibReader::Result DibReader::inspectAt(ByteSpan dib, std::uint64_t pixelOffset,
+                                       const ImageLimits& limits) {
+    const Located located = locate(dib, pixelOffset, false);
+    if (located.parse.failure != Failure::None)
+        return failed(located.parse.failure, located.parse.reason);
+    const Header& h = located.parse.header;
+    if (!limits.fits(h.width, h.height, 4)) return failed(Failure::OutOfMemory, "too many pixels");
+    Result result;
+    result.header = h;
+    return result;
 }
 
 DibReader::Result DibReader::decodeSplit(ByteSpan info, ByteSpan bits, const ImageLimits& limits,

@@ -76,6 +76,10 @@ public:
     static Result decodeAt(ByteSpan dib, std::uint64_t pixelOffset, const ImageLimits& limits,
                            const Options& options = {});
 
+    // What decodeAt checks before it decodes a pixel (header, masks, colour table, the limits),
+    // with the same failures; the header on success, without an image.
+    static Result inspectAt(ByteSpan dib, std::uint64_t pixelOffset, const ImageLimits& limits);
+
     // Header, masks and colour table in one span, the pixel bits in another (StretchDIBits and
     // the like, which carry the two separately).
     static Result decodeSplit(ByteSpan info, ByteSpan bits, const ImageLimits& limits,

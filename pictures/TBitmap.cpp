@@ -1,38 +1,127 @@
 #include "pictures/TBitmap.h"
 
+#include <QPainter>
+
 #include "pictures/BmpFileReader.h"
-#include "pictures/DibReader.h"
+#include "pictures/PictureWorker.h"
 #include "pictures/SharedBitmaps.h"
 #include "pictures/StretchDraw.h"
 
-void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
-    const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
-    if (auto known = SharedBitmaps::find(file)) {
-        decoded_ = std::move(known);
-        return;
-    }
-    DibReader::Result result = BmpFileReader::decode(file, kImageLimits);
-    DibReader::raise(result);
-    if (result.image.isNull()) {
-        decoded_.reset();
-        return;
-    }
-    decoded_ =
-        SharedBitmaps::add(std::move(bytes), std::move(result.image), result.header.bitCount);
+// The pixels and the file may be this picture's alone, and large.
+TBitmap::~TBitmap() {
+    PictureWorker::ReleaseLater(std::move(decoded_));
+    PictureWorker::ReleaseLater(std::move(frame_));
+    PictureWorker::ReleaseLater(std::move(bytes_));
 }
 
-int TBitmap::Width() const { return decoded_ ? decoded_->image.width() : 0; }
-int TBitmap::Height() const { return decoded_ ? decoded_->image.height() : 0; }
+void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+    const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
+    std::shared_ptr<const DecodedBitmap> known = SharedBitmaps::find(file);
+    DibReader::Result header;
+    if (!known) {
+        header = BmpFileReader::inspect(file, kImageLimits);
+        DibReader::raise(header);
+    }
+    decode_.reset();
+    frame_.reset();
+    decoded_ = std::move(known);
+    taken_ = decoded_ || file.empty();
+    if (decoded_) {
+        size_ = decoded_->image.size();
+        bitsPerPixel_ = decoded_->bitsPerPixel;
+    } else {
+        size_ = QSize(int(header.header.width), int(header.header.height));
+        bitsPerPixel_ = header.header.bitCount;
+    }
+    bytes_ = taken_ ? nullptr : std::move(bytes);
+    // Made now, so that copies share it (and its pixels) whoever decodes first.
+    if (!taken_) decode_ = newDecode(QSize());
+}
 
-QImage TBitmap::Image() const { return decoded_ ? decoded_->image : QImage(); }
-int TBitmap::BitsPerPixel() const { return decoded_ ? decoded_->bitsPerPixel : 0; }
+std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
+    // The task holds its own references: it may outlive this picture on the worker.
+    return std::make_shared<Decode>([bytes = bytes_, frameSize] {
+        Outcome outcome;
+        // A copy of the same small file decoded meanwhile (a repeated slide) is shared.
+        outcome.decoded = SharedBitmaps::find(*bytes);
+        if (!outcome.decoded) {
+            DibReader::Result result = BmpFileReader::decode(*bytes, kImageLimits);
+            if (result.ok() && !result.image.isNull())
+                outcome.decoded = SharedBitmaps::add(bytes, std::move(result.image),
+                                                     result.header.bitCount);
+            result.image = QImage();
+            outcome.failure = std::move(result);
+        }
+        if (outcome.decoded && !frameSize.isEmpty())
+            outcome.frame = stretchedBitmap(outcome.decoded->image, frameSize);
+        return outcome;
+    });
+}
 
-void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
-    if (decoded_) stretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
+void TBitmap::Prepare(QSize drawSize) {
+    if (taken_ || (decode_ && (decode_->Pending() || decode_->Finished()))) return;
+    // A frame only where it is smaller than the bitmap and no larger than the display: at
+    // natural size the draw copies just the visible part of the bitmap anyway.
+    const bool smaller = drawSize.width() < size_.width() || drawSize.height() < size_.height();
+    const bool fits = drawSize.width() <= display_.pixelsX && drawSize.height() <= display_.pixelsY;
+    const bool frame = smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, bitsPerPixel_);
+    decode_ = newDecode(frame ? drawSize : QSize());
+    PictureWorker::Submit(decode_);
+}
+
+void TBitmap::DiscardPrepared() { decode_.reset(); }
+
+DibReader::Result TBitmap::takeDecode() const {
+    if (taken_) return {};
+    taken_ = true;
+    if (!decode_) decode_ = newDecode(QSize());  // let go of ahead of its turn
+    const std::shared_ptr<Decode> decode = std::move(decode_);
+    DibReader::Result failure;
+    try {
+        const Outcome& outcome = decode->Get();
+        decoded_ = outcome.decoded;
+        if (!outcome.frame.isNull()) frame_ = std::make_shared<const QImage>(outcome.frame);
+        failure = outcome.failure;
+    } catch (const std::bad_alloc&) {
+        failure.failure = DibReader::Failure::OutOfMemory;
+    }
+    bytes_.reset();
+    return failure;
+}
+
+bool TBitmap::framed(const QImage& frame, QSize size) const {
+    return !frame.isNull() && frame.size() == size &&
+           !stretchDrawAverages(display_.bitsPerPixel, bitsPerPixel_);
+}
+
+bool TBitmap::DrawsReadyFrame(const QRect& rect) const {
+    if (taken_) return frame_ && framed(*frame_, rect.size());
+    const Outcome* ended = decode_ ? decode_->Peek() : nullptr;
+    return ended && framed(ended->frame, rect.size());
 }
 
 bool TBitmap::Opaque() const {
-    return decoded_ && !decoded_->image.isNull() && !decoded_->image.hasAlphaChannel();
+    if (taken_) return decoded_ && !decoded_->image.isNull() && !decoded_->image.hasAlphaChannel();
+    const Outcome* ended = decode_ ? decode_->Peek() : nullptr;
+    return ended && ended->decoded && !ended->decoded->image.hasAlphaChannel();
+}
+
+void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
+    const DibReader::Result failure = takeDecode();
+    if (frame_ && framed(*frame_, rect.size()) &&
+        canvas.deviceTransform().type() <= QTransform::TxTranslate) {
+        drawOpaqueCopy(canvas, rect.topLeft(), *frame_);
+        // Made for the first paint only: a repaint scales the decoded bitmap again.
+        PictureWorker::ReleaseLater(std::move(frame_));
+    } else if (decoded_) {
+        stretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
+    }
+    DibReader::raise(failure);
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
+
+QImage TBitmap::Image() const {
+    takeDecode();
+    return decoded_ ? decoded_->image : QImage();
+}

@@ -1,37 +1,78 @@
 #pragma once
-// Windows bitmap pictures: decoded whole at load; copies share the decoded image, and so do
-// pictures loaded from the same small file (see SharedBitmaps).
+// Windows bitmap pictures: the file's headers are read and checked at load, with every error
+// that loading raises; the pixels are decoded at the first draw, or ahead on the picture worker
+// once prepared (with, for the show, the bitmap scaled to the size it is drawn at). Copies share
+// the bytes and the decode, and pictures loaded from the same small file share the decoded image
+// (see SharedBitmaps).
 
 #include <QImage>
 #include <memory>
 
+#include "pictures/DibReader.h"
+#include "pictures/PictureTask.h"
 #include "pictures/TGraphic.h"
 
 struct DecodedBitmap;
 
 class TBitmap : public TGraphic {
 public:
+    TBitmap() = default;
+    TBitmap(const TBitmap&) = default;
+    TBitmap& operator=(const TBitmap&) = delete;
+    ~TBitmap() override;
+
     // An empty file loads as an empty 0 x 0 bitmap. Raises EReadError "Stream read error" for a
     // file of 1 to 13 bytes or cut inside its header, masks or colour table, EInvalidGraphic
     // "Bitmap image is not valid" for anything the bitmap cannot be built from, and EOutOfMemory
     // when the header asks for more pixels than the limits allow.
     void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
 
-    int Width() const override;
-    int Height() const override;
+    // The header's width and height (the absolute value of its height).
+    int Width() const override { return size_.width(); }
+    int Height() const override { return size_.height(); }
 
-    // The whole bitmap scaled to rect by the rule for decoded pictures; opaque.
+    // The whole bitmap scaled to rect by the rule for decoded pictures; opaque. Pixels that
+    // cannot be allocated raise EOutOfMemory at the first draw, which then draws nothing.
     void Draw(QPainter& canvas, const QRect& rect) override;
-    // A bitmap with pixels covers its rectangle with them (its formats carry no alpha).
+    // Known once decoded: a bitmap with pixels covers its rectangle (its formats carry no alpha).
     bool Opaque() const override;
+    // The frame made ahead serves the first draw at its size only: it is let go once drawn.
+    bool DrawsReadyFrame(const QRect& rect) const override;
 
     std::unique_ptr<TGraphic> Clone() const override;
 
-    // The decoded pixels (a null image when empty).
+    // The decode on the worker and, when drawSize is smaller than the bitmap and fits the
+    // display, the bitmap scaled to it as the draw would scale it. A copy taken before keeps
+    // the decode made at load (copies taken after share this one).
+    void Prepare(QSize drawSize) override;
+    void DiscardPrepared() override;
+    bool ReadyToDraw() const override { return !decode_ || !decode_->Pending(); }
+
+    // The decoded pixels (a null image when empty), decoded here if no draw has yet.
     QImage Image() const;
     // Bits per pixel of the file, which decides how the bitmap is scaled on shallow displays.
-    int BitsPerPixel() const;
+    int BitsPerPixel() const { return bitsPerPixel_; }
 
 private:
-    std::shared_ptr<const DecodedBitmap> decoded_;
+    struct Outcome {
+        std::shared_ptr<const DecodedBitmap> decoded;
+        QImage frame;  // the bitmap scaled to the prepared draw size (null when not asked for)
+        DibReader::Result failure;  // the decode's, without its image
+    };
+    using Decode = PreparedResult<Outcome>;
+    std::shared_ptr<Decode> newDecode(QSize frameSize) const;
+    // Takes the decode's outcome (decoding here, or waiting for the worker) the first time;
+    // returns its failure then, and a sound result afterwards.
+    DibReader::Result takeDecode() const;
+    bool framed(const QImage& frame, QSize size) const;
+
+    QSize size_;
+    int bitsPerPixel_ = 0;
+    // Filled from the decode on first use, by the first draw or a look at the pixels; the file
+    // is let go then.
+    mutable std::shared_ptr<const Bytes> bytes_;
+    mutable std::shared_ptr<Decode> decode_;
+    mutable bool taken_ = true;
+    mutable std::shared_ptr<const DecodedBitmap> decoded_;
+    mutable std::shared_ptr<const QImage> frame_;
 };
