@@ -2,11 +2,14 @@
 # The show's speed, timing and memory, with pictures prepared ahead (the program as it is) and
 # without (the worker off: every picture's work at its first draw), side by side in one run:
 # - one step, key to painted frame (PIXANE_SHOW_KEY_STEPS of each kind, default 9), for a 24 MP
-#   baseline and a 24 MP progressive JPEG, a 24 MP 24-bit BMP and a heavy metafile shrunk to
-#   1920 x 1080, the JPEGs beside djpeg's decode;
-# - 100 slides at 1 s (PIXANE_SHOW_TIMER_SLIDES), from the first slide on screen to the end;
+#   baseline and a 24 MP progressive JPEG beside djpeg of the same file, a 12 MP (4000 x 3000)
+#   and a 24 MP 24-bit BMP and a heavy metafile on a 1920 x 1080 screen beside djpeg of a 12 MP
+#   JPEG;
+# - 100 slides at 1 s (PIXANE_SHOW_TIMER_SLIDES), from the first slide on screen to the end, and
+#   each slide's time on screen;
 # - 1,000 steps (PIXANE_SHOW_STEPS) over 20 large JPEGs, 20 BMPs and the metafile with
-#   auto-repeat: peak memory of the last 100 steps against the first 100, open files.
+#   auto-repeat: peak memory of the last 100 steps against the first 100 and against the show's
+#   first second, open files.
 # PIXANE_BUILD picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,13 +27,19 @@ metafile=../shared/corpus/metafile/generated-libreoffice/lo-native-drawing.wmf
 convert "$source" -resize '6000x4000!' -attenuate 0.4 +noise Gaussian -quality 90 "$work/big.jpg"
 convert "$work/big.jpg" -interlace Plane -quality 90 "$work/big-progressive.jpg"
 convert "$work/big.jpg" -type TrueColor BMP3:"$work/big.bmp"
-for f in big.jpg big-progressive.jpg big.bmp; do echo "$f: $(stat -c %s "$work/$f") bytes"; done
+convert "$source" -resize '4000x3000!' -attenuate 0.4 +noise Gaussian -quality 90 "$work/12mp.jpg"
+convert "$work/12mp.jpg" -type TrueColor BMP3:"$work/12mp.bmp"
+for f in big.jpg big-progressive.jpg big.bmp 12mp.jpg 12mp.bmp; do
+  echo "$f: $(stat -c %s "$work/$f") bytes"
+done
 
 echo "== one step (median of $keySteps a figure)"
-for f in "$work/big.jpg" "$work/big-progressive.jpg" "$work/big.bmp"; do
+for f in "$work/big.jpg" "$work/big-progressive.jpg"; do
   "$build/bench/showStep" "$f" "$keySteps" 1920x1080
 done
-[ -f "$metafile" ] && "$build/bench/showStep" "$metafile" "$keySteps" 1920x1080
+for f in "$work/12mp.bmp" "$work/big.bmp" $([ -f "$metafile" ] && echo "$metafile"); do
+  "$build/bench/showStep" "$f" "$keySteps" 1920x1080 1000 "$work/12mp.jpg"
+done
 
 # Twenty large pictures, each a little different.
 for i in $(seq 1 20); do

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,18 +73,28 @@ inline void startShow(const std::vector<std::string>& slides) {
     frmSelector->cbEnableTimer->SetChecked(false);
     frmSelector->lbSelectedPics->SetItems(slides);
     Guarded([] { frmSelector->btnShowClick(); });
+    while (frmProjector->Image1->WaitingForPicture())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     frmProjector->Image1->repaint();
     QCoreApplication::processEvents();
 }
 
-// One Space on the projector until the new slide is painted; returns seconds.
+// One Space on the projector; returns the seconds until the new slide has been painted (within
+// the step when its work is done, else once the work has arrived), then lets the step end.
 inline double timedStep() {
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::optional<Clock::time_point> shown;
+    const QMetaObject::Connection watch =
+        QObject::connect(frmProjector->Image1, &TImage::pictureShown, [&] {
+            if (!shown) shown = Clock::now();
+        });
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(frmProjector, &press);
-    frmProjector->Image1->repaint();
+    while (!shown) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(watch);
     QCoreApplication::processEvents();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(*shown - start).count();
 }
 
 inline double medianOf(std::vector<double> values) {

@@ -1,6 +1,7 @@
 // A long show over many large pictures with auto-repeat: resident memory and open files per step.
-// Usage: showMemory [--unprepared] STEPS FILE...; prints the peak resident size of the first and
-// the last 100 steps, the process's peak, and the open file count after the first round through
+// Usage: showMemory [--unprepared] STEPS FILE...; prints the peak resident size of the show's
+// first second (from the click on Show, with the first slide up), of the first and the last 100
+// steps (the steady peak), the process's peak, and the open file count after the first round through
 // the files and at the end. The peaks are the kernel's own high-water mark, reset as each window
 // begins, so that memory held for a moment inside a step (or freed a moment after it) counts.
 #include <QDir>
@@ -37,7 +38,12 @@ int main(int argc, char** argv) {
     const int steps = std::atoi(argv[first]);
     const std::vector<std::string> slides(argv + first + 1, argv + argc);
     ShowBench bench(argv, 1920, 1080);
+    resetPeak();
+    const auto click = std::chrono::steady_clock::now();
     startShow(slides);
+    while (std::chrono::steady_clock::now() < click + std::chrono::seconds(1))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const long startPeak = statusKiB("VmHWM:");
 
     // Counted once every picture has been shown: fonts and the like are opened on first use.
     long filesBefore = openFiles();
@@ -59,6 +65,8 @@ int main(int argc, char** argv) {
         "  peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%); process "
         "peak %ld KiB\n",
         window, early, window, late, 100.0 * (late - early) / early, processPeak);
+    std::printf("  peak RSS in the show's first second %ld KiB: %.3f x the last %d steps' peak\n",
+                startPeak, double(startPeak) / late, window);
     std::printf("  open files after the first round %ld, at the end %ld\n", filesBefore,
                 filesAfter);
     const bool flat = late <= early * 1.05 && filesAfter <= filesBefore;

@@ -3,11 +3,12 @@
 // scaling, paint), with pictures prepared ahead and without, side by side in one run:
 // - after a wait: the key comes once the slide has been up for WAIT ms (default 1000, a 1 s
 //   timer), each wait beginning with a run of `djpeg -outfile /dev/null` on the same file for
-//   JPEGs, so that both see the same load;
+//   JPEGs (or for the JPEG given as DJPEG_FILE, which other kinds are measured against), so
+//   that both see the same load;
 // - at once: keys back to back, as when Space is held down; also as the ratio of the two modes
 //   within each round, which the machine's changing load moves less.
-// Usage: showStep FILE [STEPS] [WIDTHxHEIGHT] [WAIT]; prints the medians and, for a JPEG, their
-// ratio to djpeg's.
+// Usage: showStep FILE [STEPS] [WIDTHxHEIGHT] [WAIT] [DJPEG_FILE]; prints the medians and their
+// ratio to djpeg's of DJPEG_FILE (default FILE when it is a JPEG).
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,7 +37,7 @@ double djpegSeconds(const char* file) {
 
 bool isJpeg(const std::string& path) {
     const std::string tail = path.substr(path.size() > 4 ? path.size() - 4 : 0);
-    return tail == ".jpg" || tail == "jpeg";
+    return tail == ".jpg" || tail == "againstDjpeg";
 }
 
 struct Figures {
@@ -46,7 +47,8 @@ struct Figures {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [STEPS] [WIDTHxHEIGHT] [WAIT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [STEPS] [WIDTHxHEIGHT] [WAIT] [DJPEG_FILE]\n",
+                     argv[0]);
         return 2;
     }
     const std::string file = argv[1];
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     int width = 1920, height = 1080;
     if (argc > 3) std::sscanf(argv[3], "%dx%d", &width, &height);
     const int waitMs = argc > 4 ? std::atoi(argv[4]) : 1000;
-    const bool jpeg = isJpeg(file);
+    const std::string reference = argc > 5 ? argv[5] : isJpeg(file) ? file : "";
+    const bool againstDjpeg = !reference.empty();
     ShowBench bench(argv, width, height);
 
     // Both modes in turn, a few steps each, so that both see the machine as it is.
@@ -69,10 +72,10 @@ int main(int argc, char** argv) {
             timedStep();  // its preload is the first one made in this mode
             for (int i = 0; i < 3; ++i) {
                 const auto shown = std::chrono::steady_clock::now();
-                if (jpeg) {
-                    const double djpeg = djpegSeconds(file.c_str());
+                if (againstDjpeg) {
+                    const double djpeg = djpegSeconds(reference.c_str());
                     if (djpeg < 0) {
-                        std::fprintf(stderr, "djpeg failed on %s\n", file.c_str());
+                        std::fprintf(stderr, "djpeg failed on %s\n", reference.c_str());
                         return 1;
                     }
                     djpegTimes.push_back(djpeg);
@@ -91,14 +94,15 @@ int main(int argc, char** argv) {
                 frmProjector->Image1->Picture()->Width(), frmProjector->Image1->Picture()->Height(),
                 frmProjector->Image1->Width(), frmProjector->Image1->Height(), rounds * 3);
     const double djpeg = medianOf(djpegTimes);
-    if (jpeg)
-        std::printf("  djpeg -outfile /dev/null (whole process): median %.1f ms\n", djpeg * 1000);
+    if (againstDjpeg)
+        std::printf("  djpeg -outfile /dev/null %s (whole process): median %.1f ms\n",
+                    reference == file ? "of the same file" : reference.c_str(), djpeg * 1000);
     const auto row = [&](const char* what, const std::vector<double>& unprepared,
                          const std::vector<double>& prepared) {
         const double before = medianOf(unprepared), after = medianOf(prepared);
         std::printf("  key to painted frame, %s: unprepared %.1f ms, prepared %.1f ms", what,
                     before * 1000, after * 1000);
-        if (jpeg) std::printf(" (%.3f x djpeg)", after / djpeg);
+        if (againstDjpeg) std::printf(" (%.3f x djpeg)", after / djpeg);
         std::printf("\n");
     };
     row("key after the wait", figures[0].afterWait, figures[1].afterWait);

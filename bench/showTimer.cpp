@@ -1,9 +1,12 @@
 // Slide timer accuracy: a show of SLIDES entries (cycling through the files given) with the timer
 // at 1 s, no repeat, shrink on, on a 1920 x 1080 screen, from the first slide on screen to the
-// tick that ends the show, which comes when the last slide has had its second. Also from the click
-// on Show: the first slide's second counts from its placement, before it is painted.
-// Usage: showTimer [--unprepared] SLIDES FILE...; prints the time taken against SLIDES seconds.
+// tick that ends the show, which comes when the last slide has had its second, and each slide's
+// time on screen, from its first paint to the next slide's (the last one's to the end), the first
+// slide's included. Also from the click on Show.
+// Usage: showTimer [--unprepared] SLIDES FILE...; prints the time taken against SLIDES seconds
+// and the slides' times against 1.000 +- 0.010 s.
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,17 +47,33 @@ int main(int argc, char** argv) {
     QEventLoop loop;
     HideWatch watch(loop);
     frmProjector->installEventFilter(&watch);
-    const auto click = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> seen;
+    QObject::connect(frmProjector->Image1, &TImage::pictureShown,
+                     [&] { seen.push_back(Clock::now()); });
+    const auto click = Clock::now();
     Guarded([] { frmSelector->btnShowClick(); });
-    frmProjector->Image1->repaint();
-    const auto start = std::chrono::steady_clock::now();
     loop.exec();
-    const auto end = std::chrono::steady_clock::now();
-    const double seconds = std::chrono::duration<double>(end - start).count();
+    const auto end = Clock::now();
+    if (seen.empty()) {
+        std::fprintf(stderr, "no slide was painted\n");
+        return 1;
+    }
+    seen.push_back(end);
+    const double seconds = std::chrono::duration<double>(end - seen.front()).count();
     const double fromClick = std::chrono::duration<double>(end - click).count();
     std::printf(
         "%s: %d slides at 1 s took %.3f s from the first slide on screen (%+.3f s), %.3f s from "
         "the click on Show (%+.3f s)\n",
         showMode(), count, seconds, seconds - count, fromClick, fromClick - count);
+    std::vector<double> onScreen;
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        onScreen.push_back(std::chrono::duration<double>(seen[i + 1] - seen[i]).count());
+    const auto [shortest, longest] = std::minmax_element(onScreen.begin(), onScreen.end());
+    const auto off = std::count_if(onScreen.begin(), onScreen.end(),
+                                   [](double s) { return s < 0.990 || s > 1.010; });
+    std::printf("  %zu slides painted; on screen: first %.4f s, shortest %.4f s, longest %.4f s, "
+                "median %.4f s; %td outside 1.000 +- 0.010 s\n",
+                onScreen.size(), onScreen.front(), *shortest, *longest, medianOf(onScreen), off);
     return 0;
 }
