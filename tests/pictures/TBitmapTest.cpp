@@ -11,6 +11,8 @@
 #include "pictures/TPicture.h"
 #include "platform/Exceptions.h"
 #include "tests/pictures/BmpFixtures.h"
+#include "tests/pictures/JpegFixtures.h"
+#include "tests/support/WorkerGate.h"
 
 using namespace fixtures;
 
@@ -124,4 +126,37 @@ TEST(TBitmap, DrawsWholeRowsAndColumnsScaledOrAPlainCopy) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(canvas.pixel(2 + x, 1 + y), ((x < 2) == (y < 2)) ? kRed : kBlue) << x << y;
+}
+
+// The pixels are decoded ahead on the worker with the frame the show draws; a copy shares both,
+// and the frame paints what drawing the bitmap here paints.
+TEST(TBitmap, PreparedPixelsComeFromTheWorkerAndPaintAsDrawnHere) {
+    Bytes pixels;
+    for (int i = 0; i < 4 * 4; ++i)
+        append(pixels, {std::uint8_t(i * 16), std::uint8_t(255 - i * 16), std::uint8_t(i * 7)});
+    const auto file = std::make_shared<const Bytes>(
+        bmpFile(infoHeader({.width = 4, .height = 4, .bitCount = 24}), pixels));
+    const auto drawn = [](TGraphic& graphic) {
+        QImage canvas(2, 2, QImage::Format_RGB32);
+        canvas.fill(Qt::green);
+        QPainter painter(&canvas);
+        graphic.Draw(painter, QRect(0, 0, 2, 2));
+        painter.end();
+        return canvas;
+    };
+    TBitmap here, ahead;
+    here.LoadFromBytes(file);
+    ahead.LoadFromBytes(file);
+    {
+        WorkerGate gate;
+        ahead.Prepare(QSize(2, 2));
+        gate.WaitUntilHeld();
+        EXPECT_FALSE(ahead.ReadyToDraw());
+        EXPECT_EQ(QSize(ahead.Width(), ahead.Height()), QSize(4, 4)) << "from the header";
+    }  // lets the work through and waits for it
+    const std::unique_ptr<TGraphic> copy = ahead.Clone();
+    EXPECT_TRUE(ahead.ReadyToDraw());
+    EXPECT_TRUE(copy->DrawsReadyFrame(QRect(0, 0, 2, 2)));
+    EXPECT_EQ(imageDifference(drawn(*copy), drawn(here)), "");
+    EXPECT_EQ(ahead.Image().constBits(), dynamic_cast<const TBitmap&>(*copy).Image().constBits());
 }

@@ -55,6 +55,29 @@ TEST(TTimer, TicksRepeatAtTheIntervalAndRunUnderTheGuard) {
     EXPECT_EQ(boxes.shown[0].text, "Cannot open file /x.jpg.");
 }
 
+TEST(TTimer, AHeldTickWaitsAndCountingAgainStartsAFullInterval) {
+    TTimer timer;
+    int ticks = 0;
+    bool held = true;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.HoldTick = [&] { return held; };
+    timer.SetInterval(30);
+    timer.SetEnabled(true);
+    QTest::qWait(150);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_TRUE(timer.Counting()) << "asks again";
+    held = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }, 5000));
+
+    timer.SetInterval(10000);
+    QTest::qWait(300);
+    timer.CountAgain();
+    EXPECT_GT(timer.RemainingTime(), 9700);
+    timer.SetEnabled(false);
+    timer.CountAgain();
+    EXPECT_FALSE(timer.Counting()) << "a disabled timer stays still";
+}
+
 TEST(TTimer, ARefusedTimerRaisesOutOfResourcesAndKeepsTheNewValue) {
     TTimer timer;
     timer.SetInterval(1000);

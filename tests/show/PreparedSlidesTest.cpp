@@ -212,3 +212,57 @@ TEST_F(PreparedSlides, AJpegShrunkToTheScreenPaintsAsWithoutPreparingFirstAndOnR
     EXPECT_EQ(imageDifference(ahead[1], live[0]), "") << "repaint";
     EXPECT_EQ(imageDifference(live[1], live[0]), "");
 }
+
+// A slide whose work is still with the worker: the step returns at once, the window keeps the
+// slide before it until the work arrives, and the slide's tick waits for it; its interval
+// counts from the moment it is painted.
+TEST_F(PreparedSlides, TheWindowKeepsItsSlideUntilTheNextOnesWorkArrives) {
+    const auto window = [] {
+        return frmProjector->screen()->grabWindow(frmProjector->winId()).toImage();
+    };
+    options(false, false, true, 5);
+    list({jpeg("first.jpg", 120, 80), jpeg("second.jpg", 110, 70)});
+    WorkerGate gate(1);
+    show();
+    paint();
+    const QImage first = window();
+    gate.WaitUntilHeld();  // the second is being decoded ahead, and stays so
+    key(Qt::Key_Space);
+    EXPECT_EQ(onScreen(), 110) << "the step has been taken";
+    EXPECT_TRUE(frmProjector->Image1->WaitingForPicture());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(imageDifference(window(), first), "") << "the first slide stays on screen";
+    EXPECT_TRUE(frmSelector->Timer->HoldTick()) << "no tick before the slide is seen";
+
+    gate.Open();
+    paint();
+    EXPECT_FALSE(frmSelector->Timer->HoldTick());
+    EXPECT_GT(frmSelector->Timer->RemainingTime(), 4500) << "counted from the paint";
+    const QImage second = window();
+    EXPECT_NE(imageDifference(second, first), "");
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+}
+
+// Esc while the slide on screen waits for its work hides the projector at once and lets the
+// work go; a later show paints its own first slide.
+TEST_F(PreparedSlides, EscWhileTheSlideWaitsForItsWorkHidesAtOnce) {
+    list({jpeg("first.jpg", 120, 80), jpeg("second.jpg", 110, 70), jpeg("third.jpg", 100, 60)});
+    WorkerGate gate(1);
+    show();
+    paint();
+    gate.WaitUntilHeld();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(frmProjector->Image1->WaitingForPicture());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(projectorUp());
+    EXPECT_FALSE(jpegIn(frmProjector->Image1)->Preparing()) << "the work is let go";
+    EXPECT_FALSE(frmProjector->Image1->WaitingForPicture());
+    gate.Open();
+    PictureWorker::WaitIdle();
+
+    show();
+    paint();
+    EXPECT_EQ(onScreen(), 120);
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_TRUE(boxes.shown.empty());
+}

@@ -60,6 +60,8 @@ TEST_F(ShowWindows, APictureLargerThanTheScreenIsCroppedEquallyTheOddRowAtTheBot
     list({file});
     show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
+    // The pixels are decoded on the picture worker; the window paints them once they arrive.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !frmProjector->Image1->WaitingForPicture(); }));
     frmProjector->repaint();
     const QImage shot =
         QGuiApplication::primaryScreen()->grabWindow(frmProjector->winId()).toImage();
