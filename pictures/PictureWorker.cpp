@@ -125,6 +125,7 @@ public:
     }
 
     std::function<void(bool)> beforeWork;
+    std::function<void(const PictureTask&)> afterWork;
     static inline std::function<void()> onEnded;  // read and set on the user-interface thread
 
 private:
@@ -140,6 +141,7 @@ private:
         busy_ = true;
         lock.unlock();
         task->RunAhead();
+        if (afterWork) afterWork(*task);
         // The last owner may be this thread: its result goes to be freed.
         PictureWorker::ReleaseLater(std::move(task));
         taskEnded();
@@ -200,6 +202,10 @@ bool Busy() { return worker().busy(); }
 
 void SetBeforeWorkForTesting(std::function<void(bool runs)> hook) {
     worker().beforeWork = std::move(hook);
+}
+
+void SetAfterWorkForTesting(std::function<void(const PictureTask& task)> hook) {
+    worker().afterWork = std::move(hook);
 }
 
 void BeforeWork(bool runs) {

@@ -44,5 +44,8 @@ void Stop();
 // first, or its picture is gone).
 void SetBeforeWorkForTesting(std::function<void(bool runs)> hook);
 void BeforeWork(bool runs);
+// Tests: called on the worker with every task it has taken, once the work has ended (whether
+// the worker did it or passed it by), the worker still holding it.
+void SetAfterWorkForTesting(std::function<void(const PictureTask& task)> hook);
 
 }  // namespace PictureWorker

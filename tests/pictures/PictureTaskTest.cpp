@@ -7,6 +7,13 @@
 
 #include "pictures/PictureTask.h"
 #include "pictures/PictureWorker.h"
+#include "pictures/TBitmap.h"
+#include "pictures/TIcon.h"
+#include "pictures/TJPEGImage.h"
+#include "pictures/metafile/TMetafile.h"
+#include "tests/pictures/BmpFixtures.h"
+#include "tests/pictures/JpegFixtures.h"
+#include "tests/pictures/metafile/MetafileFixtures.h"
 #include "tests/support/WorkerGate.h"
 
 namespace {
@@ -41,4 +48,45 @@ TEST(PictureTask, IsAbandonedOnlyWhenTheWorkerRunsItForNoOne) {
     noting(seen)->RunHere();
     PictureWorker::SetEnabled(true);
     EXPECT_EQ(*seen, 0);
+}
+
+// The work every kind prepares for the show learns that it was let go, by Esc (the prepared work
+// discarded) or by a new load (the picture gone), and not while a picture still wants it.
+TEST(PictureTask, EveryKindsPreparedWorkIsAbandonedOnceItsPictureLetsGo) {
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<TGraphic>()> make;
+        Bytes file;
+    };
+    const std::vector<Kind> kinds = {
+        {"JPEG", [] { return std::make_unique<TJPEGImage>(); },
+         encodeJpeg(jpegTestPattern(64, 48))},
+        {"bitmap", [] { return std::make_unique<TBitmap>(); },
+         fixtures::bmpFile(fixtures::infoHeader({.width = 64, .height = 48, .bitCount = 24}), {})},
+        {"icon", [] { return std::make_unique<TIcon>(); },
+         fixtures::iconFile({{32, 32, 24, fixtures::solidIconImage(32, 0xffff0000)}})},
+        {"metafile", [] { return std::make_unique<TMetafile>(); },
+         fixture::EmfWriter().bytes()},
+    };
+    enum class LetGo { No, Discarded, Destroyed };
+    for (const Kind& kind : kinds)
+        for (const LetGo letGo : {LetGo::No, LetGo::Discarded, LetGo::Destroyed}) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(int(letGo)));
+            std::atomic<int> abandoned{-1};
+            PictureWorker::SetAfterWorkForTesting(
+                [&](const PictureTask& task) { abandoned = task.Abandoned() ? 1 : 0; });
+            {
+                WorkerGate gate;
+                std::unique_ptr<TGraphic> picture = kind.make();
+                picture->LoadFromBytes(std::make_shared<const Bytes>(kind.file));
+                picture->Prepare(QSize(32, 24));
+                gate.WaitUntilHeld();
+                if (letGo == LetGo::Discarded) picture->DiscardPrepared();
+                if (letGo == LetGo::Destroyed) picture.reset();
+                gate.Open();
+                PictureWorker::WaitIdle();
+            }
+            PictureWorker::SetAfterWorkForTesting(nullptr);
+            EXPECT_EQ(abandoned, letGo == LetGo::No ? 0 : 1);
+        }
 }
