@@ -11,7 +11,7 @@
 TBitmap::~TBitmap() {
     PictureWorker::ReleaseLater(std::move(decoded_));
     PictureWorker::ReleaseLater(std::move(frame_));
-    PictureWorker::ReleaseLater(std::move(bytes_));
+    PictureWorker::ReleaseLater(std::move(source_));
 }
 
 void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
@@ -33,14 +33,22 @@ void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
         size_ = QSize(int(header.header.width), int(header.header.height));
         bitsPerPixel_ = header.header.bitCount;
     }
-    bytes_ = taken_ ? nullptr : std::move(bytes);
+    source_.reset();
+    if (taken_) return;
+    source_ = std::make_shared<Source>();
+    source_->bytes = std::move(bytes);
     // Made now, so that copies share it (and its pixels) whoever decodes first.
-    if (!taken_) decode_ = newDecode(QSize());
+    decode_ = newDecode(QSize());
 }
 
 std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
     // The task holds its own references: it may outlive this picture on the worker.
-    return std::make_shared<Decode>([bytes = bytes_, frameSize] {
+    std::shared_ptr<const Bytes> file;
+    {
+        const std::lock_guard lock(source_->mutex);
+        file = source_->bytes;
+    }
+    return std::make_shared<Decode>([source = source_, bytes = std::move(file), frameSize] {
         Outcome outcome;
         // A copy of the same small file decoded meanwhile (a repeated slide) is shared.
         outcome.decoded = SharedBitmaps::find(*bytes);
@@ -54,6 +62,9 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
         }
         if (outcome.decoded && !frameSize.isEmpty())
             outcome.frame = stretchedBitmap(outcome.decoded->image, frameSize);
+        const std::lock_guard lock(source->mutex);
+        source->decoded = true;
+        source->bytes.reset();
         return outcome;
     });
 }
@@ -69,7 +80,12 @@ void TBitmap::Prepare(QSize drawSize) {
     PictureWorker::Submit(decode_);
 }
 
-void TBitmap::DiscardPrepared() { decode_.reset(); }
+// A decode that has ended is kept: the file it was made from may be gone.
+void TBitmap::DiscardPrepared() {
+    if (!decode_) return;
+    const std::lock_guard lock(source_->mutex);
+    if (!source_->decoded) decode_.reset();
+}
 
 DibReader::Result TBitmap::takeDecode() const {
     if (taken_) return {};
@@ -85,7 +101,6 @@ DibReader::Result TBitmap::takeDecode() const {
     } catch (const std::bad_alloc&) {
         failure.failure = DibReader::Failure::OutOfMemory;
     }
-    bytes_.reset();
     return failure;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <memory>
+#include <mutex>
 
 #include "pictures/DibReader.h"
 #include "pictures/PictureTask.h"
@@ -60,6 +61,13 @@ private:
         DibReader::Result failure;  // the decode's, without its image
     };
     using Decode = PreparedResult<Outcome>;
+    // The file, shared by the copies and their decodes until a decode of it has ended: from then
+    // on its outcome serves them all, and the file is let go.
+    struct Source {
+        std::mutex mutex;
+        std::shared_ptr<const Bytes> bytes;
+        bool decoded = false;
+    };
     std::shared_ptr<Decode> newDecode(QSize frameSize) const;
     // Takes the decode's outcome (decoding here, or waiting for the worker) the first time;
     // returns its failure then, and a sound result afterwards.
@@ -68,9 +76,8 @@ private:
 
     QSize size_;
     int bitsPerPixel_ = 0;
-    // Filled from the decode on first use, by the first draw or a look at the pixels; the file
-    // is let go then.
-    mutable std::shared_ptr<const Bytes> bytes_;
+    std::shared_ptr<Source> source_;
+    // Filled from the decode on first use, by the first draw or a look at the pixels.
     mutable std::shared_ptr<Decode> decode_;
     mutable bool taken_ = true;
     mutable std::shared_ptr<const DecodedBitmap> decoded_;

@@ -79,6 +79,10 @@ void TfrmSelector::LoadNextSlide() {
     TPicture& buffer = *frmProjector->Image2->Picture();
     frmProjector->NameLoadedSlide(path);
     std::exception_ptr failure;
+    // What the buffer held is on screen now, or was passed over; either way it is not shown
+    // from here again, and every way out of the load below replaces or clears it. Let go of it
+    // first, so that its file and pixels are not held while the next file is read.
+    buffer.Clear();
     try {
         buffer.LoadFromFile(path);
         SlideLoaded = true;
