@@ -42,7 +42,9 @@ TfrmProjector::TfrmProjector() {
     Image2->hide();
 }
 
-TfrmProjector::~TfrmProjector() = default;
+TfrmProjector::~TfrmProjector() {
+    if (heldTimer_) heldTimer_->HoldTick = nullptr;
+}
 
 void TfrmProjector::FormCreate() {
     hide();
@@ -61,6 +63,7 @@ void TfrmProjector::FormCreate() {
 void TfrmProjector::holdTimerForSlide() {
     if (!frmSelector) return;
     TTimer* timer = frmSelector->Timer;
+    heldTimer_ = timer;
     timer->HoldTick = [this] { return isVisible() && Image1->WaitingForPicture(); };
     connect(Image1, &TImage::pictureShown, timer, [timer] { timer->CountAgain(); });
 }

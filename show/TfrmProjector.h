@@ -2,12 +2,14 @@
 // The full-screen projector: borderless, black, above every other window, pointer hidden.
 // Image1 is on screen; Image2 is the never-shown buffer the next slide is loaded into.
 
+#include <QPointer>
 #include <cstdint>
 #include <string>
 
 #include "platform/Form.h"
 
 class TImage;
+class TTimer;
 class QKeyEvent;
 
 class TfrmProjector : public TForm {
@@ -38,6 +40,8 @@ protected:
 
 private:
     void holdTimerForSlide();
+
+    QPointer<TTimer> heldTimer_;  // the slide timer whose tick waits for the slide on screen
 };
 
 extern TfrmProjector* frmProjector;
