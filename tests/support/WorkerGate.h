@@ -14,6 +14,9 @@
 class WorkerGate {
 public:
     explicit WorkerGate(int letThrough = 0) : letThrough_(letThrough) {
+        // The hook is read by the worker as it takes each task: set it while none is running
+        // (work left over from before, say).
+        PictureWorker::WaitIdle();
         PictureWorker::SetBeforeWorkForTesting([this](bool runs) {
             std::unique_lock lock(mutex_);
             if (letThrough_ > 0 || !runs) {
