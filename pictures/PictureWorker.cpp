@@ -12,6 +12,22 @@
 #include "pictures/PixelBuffer.h"
 
 namespace {
+// Tells the user-interface thread, where it lives, that the worker has ended a task. The call
+// is queued by name, so that Qt makes and frees the event on its side.
+class TaskEndNotice : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> onEnded;
+
+public slots:
+    void taskEnded() {
+        if (onEnded) onEnded();
+    }
+};
+
+// Made once, on the user-interface thread, and kept for the life of the process.
+std::atomic<TaskEndNotice*> taskEndNotice{nullptr};
+
 // A thread that takes work from a queue held under one lock: started by the first work, stopped
 // after the piece in hand. Subclasses stop it in their destructors.
 class QueueThread {
@@ -126,7 +142,6 @@ public:
 
     std::function<void(bool)> beforeWork;
     std::function<void(const PictureTask&)> afterWork;
-    static inline std::function<void()> onEnded;  // read and set on the user-interface thread
 
 private:
     bool hasWork() const override { return !queue_.empty(); }
@@ -151,8 +166,8 @@ private:
 
     // Posted before the worker counts as idle, so that whoever waits for that finds it queued.
     static void taskEnded() {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { if (onEnded) onEnded(); }, Qt::QueuedConnection);
+        if (TaskEndNotice* notice = taskEndNotice.load())
+            QMetaObject::invokeMethod(notice, "taskEnded", Qt::QueuedConnection);
     }
 
     std::deque<std::weak_ptr<PictureTask>> queue_;
@@ -196,7 +211,14 @@ void Stop() {
     releaser().stop();
 }
 
-void SetOnTaskEnded(std::function<void()> onEnded) { Worker::onEnded = std::move(onEnded); }
+void SetOnTaskEnded(std::function<void()> onEnded) {
+    TaskEndNotice* notice = taskEndNotice.load();
+    if (!notice) {
+        notice = new TaskEndNotice;
+        taskEndNotice = notice;
+    }
+    notice->onEnded = std::move(onEnded);
+}
 
 bool Busy() { return worker().busy(); }
 
@@ -213,3 +235,5 @@ void BeforeWork(bool runs) {
 }
 
 }  // namespace PictureWorker
+
+#include "PictureWorker.moc"

@@ -28,7 +28,7 @@ void WaitIdle();
 
 // Called on the user-interface thread, through the application's event loop, after the worker
 // has ended a task (nothing while no application runs): a draw that found its work pending
-// looks again then. Set once, on the user-interface thread.
+// looks again then. Set on the user-interface thread, before the worker has any work.
 void SetOnTaskEnded(std::function<void()> onEnded);
 
 // A task is running: stopping now would wait for it. The program's end asks, and leaves without
