@@ -1,5 +1,7 @@
 #include "pictures/metafile/PainterBackend.h"
 
+#include "pictures/metafile/ThinLines.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,6 +154,7 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, co
             painter_.setBrush(brush);
             painter_.drawPath(onSystemPixelCentres(path, wholePixels));
         }
+        if (thin && drawThinLines(path, pen)) return;
         painter_.setPen(pen);
         painter_.setBrush(Qt::NoBrush);
         painter_.drawPath(onSystemPixels(path, thin ? 1 : pen.widthF(), wholePixels));
@@ -160,6 +163,44 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, co
     painter_.setPen(pen);
     painter_.setBrush(brush);
     painter_.drawPath(path);
+}
+
+// A solid pen one pixel wide draws its straight lines on the pixels the system's line stepping
+// lights, from the whole pixels its points round to, never smoothed. Curves keep the smoothed
+// outline: the system steps them by rules of their own, which flattened curves do not follow.
+bool PainterBackend::drawThinLines(const QPainterPath& path, const QPen& pen) {
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        !painter_.transform().isIdentity())
+        return false;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo()) return false;
+    // Points beyond this are left to the painter, which bounds them itself.
+    constexpr double far = 1 << 30;
+    const auto pixel = [](QPointF p) {
+        return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
+    };
+    const QRect bounds = visible_.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QList<QPolygonF> figures = path.toSubpathPolygons();
+    for (const QPolygonF& figure : figures)
+        for (const QPointF& p : figure)
+            if (!(std::abs(p.x()) < far && std::abs(p.y()) < far)) return false;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(pen.brush());
+    // The runs go to the painter in batches, so that a long outline holds little memory.
+    constexpr std::size_t batch = 4096;
+    std::vector<QRect> runs;
+    const auto flush = [&] {
+        painter_.drawRects(runs.data(), int(runs.size()));
+        runs.clear();
+    };
+    for (const QPolygonF& figure : figures)
+        for (qsizetype i = 1; i < figure.size(); ++i) {
+            appendThinLine(pixel(figure[i - 1]), pixel(figure[i]), bounds, runs);
+            if (runs.size() >= batch) flush();
+        }
+    flush();
+    return true;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// Draws the player's calls on a QPainter. Fills and raster operations cover whole pixels, as the
-// system's do; pens' edges are antialiased. Text on an image blends its edges with the ground
+// Draws the player's calls on a QPainter. Fills, raster operations and the straight lines of thin
+// pens cover whole pixels, as the system's do; wide pens' edges and thin pens' curves are
+// antialiased. Text on an image blends its edges with the ground
 // through a gamma, as the system smooths text.
 
 #include "pictures/metafile/DrawBackend.h"
@@ -21,6 +22,8 @@ public:
                    bool smooth) override;
 
 private:
+    bool drawThinLines(const QPainterPath& path, const QPen& pen);
+
     QPainter& painter_;
     QTransform base_;
     QRectF visible_;  // output coordinates

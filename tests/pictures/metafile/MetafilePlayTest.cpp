@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -522,6 +523,43 @@ TEST(MetafileDraw, ThinPenFillsTheRowAndColumnOfItsLine) {
         EXPECT_EQ(canvas.pixel(lit), qRgb(0, 0, 0)) << lit.x() << "," << lit.y();
     for (const QPoint beside : {QPoint(9, 20), QPoint(11, 20), QPoint(50, 39), QPoint(50, 41)})
         EXPECT_EQ(canvas.pixel(beside), qRgb(255, 255, 255)) << beside.x() << "," << beside.y();
+}
+
+// A thin pen's line lights one pixel for each step along its longer axis, the other axis rounded
+// to the nearest pixel, its last point left undrawn; a point half-way between two pixels goes to
+// the one further from the start on lines going up while mostly across or going left while
+// mostly down, and to the nearer one otherwise. Nothing is smoothed. Lines from far outside the
+// picture keep to the same pixels.
+TEST(MetafileDraw, ThinPenLinesLightThePixelsTheSystemSteps) {
+    struct Row {
+        const char* what;
+        QPoint from, to;
+        std::vector<QPoint> lit;
+    };
+    std::vector<QPoint> diagonal;
+    for (int i = 0; i < 20; ++i) diagonal.emplace_back(i, i);
+    const Row rows[] = {
+        {"across, down", {10, 10}, {14, 11}, {{10, 10}, {11, 10}, {12, 10}, {13, 11}}},
+        {"across, up", {14, 21}, {10, 20}, {{14, 21}, {13, 21}, {12, 20}, {11, 20}}},
+        {"down, right", {30, 10}, {31, 14}, {{30, 10}, {30, 11}, {30, 12}, {31, 13}}},
+        {"down, left", {41, 10}, {40, 14}, {{41, 10}, {41, 11}, {40, 12}, {40, 13}}},
+        {"from far left", {-100000000, 25}, {3, 25}, {{0, 25}, {1, 25}, {2, 25}}},
+        {"from far above and left", {-1000000, -1000000}, {20, 20}, diagonal},
+    };
+    for (const Row& row : rows) {
+        const QImage canvas = drawnOn(EmfWriter()
+                                          .add(EmrMoveTo, {row.from.x(), row.from.y()})
+                                          .add(EmrLineTo, {row.to.x(), row.to.y()})
+                                          .bytes(),
+                                      Qt::white);
+        const auto isLit = [&](QPoint p) {
+            return std::find(row.lit.begin(), row.lit.end(), p) != row.lit.end();
+        };
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                ASSERT_EQ(canvas.pixel(x, y), isLit({x, y}) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                    << row.what << ": " << x << "," << y;
+    }
 }
 
 // The colours a 20-pixel-wide vertical line at x = 50 leaves in its middle two columns (rows
