@@ -126,15 +126,16 @@ void PainterBackend::drawPath(const QPainterPath& path, const QPen& givenPen, co
     QPen pen = givenPen;
     if (pen.widthF() > 1 && pen.widthF() < double(1 << 23)) pen.setWidthF(std::round(pen.widthF()));
     painter_.setCompositionMode(mode);
-    // A fill covers the whole pixels the system covers, never smoothed: fills that meet along
-    // an edge, as the bands of a gradient and the tiles of a drawing do, leave no seam between
-    // them, and small shapes keep their solid pixels.
+    // A fill covers the whole pixels the system covers, never smoothed, from the whole pixels its
+    // points round to in either kind of metafile: fills that meet along an edge, as the bands of
+    // a gradient and the tiles of a drawing do, leave no seam between them, and small shapes keep
+    // their solid pixels where the system puts them (slivers thinner than a pixel included).
     if (pen.style() == Qt::NoPen && brush.style() != Qt::NoBrush &&
         mode < QPainter::RasterOp_SourceOrDestination) {
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(brush);
-        painter_.drawPath(onSystemPixelCentres(path, wholePixelLines_));
+        painter_.drawPath(onSystemPixelCentres(path, true));
         return;
     }
     // Raster operations combine whole pixels: partial coverage at the edges would leave seams

@@ -157,8 +157,8 @@ TEST(MetafileAntialiasing, WidePensCoverThePixelsTheSystemCovers) {
 }
 
 // A fill covers the pixels whose centres, at whole coordinates on the system, lie inside it: a
-// centre on the top or left edge is in, one on the bottom or right edge is out. On whole pixels
-// (Windows metafiles) the points round first. Smoothed or not, it is the same.
+// centre on the top or left edge is in, one on the bottom or right edge is out. The points round
+// to whole pixels first, in Windows and enhanced metafiles alike. Smoothed or not, it is the same.
 TEST(MetafileAntialiasing, FillsCoverThePixelsTheSystemCovers) {
     struct Row {
         const char* what;
@@ -170,8 +170,8 @@ TEST(MetafileAntialiasing, FillsCoverThePixelsTheSystemCovers) {
     const Row rows[] = {
         {"whole pixels", true, false, 2, 2, 19},
         {"whole pixels, the points rounded", true, false, 2.4, 2, 19},
-        {"fractions of a pixel", false, false, 2.4, 3, 20},
-        {"fractions of a pixel, smoothing asked for", false, true, 2.4, 3, 20},
+        {"enhanced metafiles, the points rounded too", false, false, 2.4, 2, 19},
+        {"enhanced metafiles, smoothing asked for", false, true, 2.4, 2, 19},
     };
     for (const Row& row : rows) {
         const double c = row.corner;

@@ -54,6 +54,7 @@ enum Emr : std::uint32_t {
     EmrSaveDC = 33,
     EmrRestoreDC = 34,
     EmrModifyWorldTransform = 36,
+    EmrSelectObject = 37,
     EmrMoveTo = 27,
     EmrLineTo = 54,
     EmrRectangle = 43,

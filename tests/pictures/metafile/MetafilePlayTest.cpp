@@ -562,6 +562,28 @@ TEST(MetafileDraw, ThinPenLinesLightThePixelsTheSystemSteps) {
     }
 }
 
+// A pen-less polygon's points round to whole pixels before it is filled, in an enhanced metafile
+// too: a sliver from 10.4 to 11.4 down and 10.4 to 50.4 across (the window ten times the
+// viewport) fills row 10 from column 10 to 49, where its exact outline would take row 11 from
+// column 11 to 50.
+TEST(MetafileDraw, FilledPolygonsStartFromTheWholePixelsTheirPointsRoundTo) {
+    const QImage canvas = drawnOn(EmfWriter()
+                                      .add(EmrSetMapMode, {8})  // anisotropic
+                                      .add(EmrSetWindowExt, {1000, 500})
+                                      .add(EmrSetViewportExt, {100, 50})
+                                      .add(EmrSelectObject, {std::int32_t(0x80000008)})  // no pen
+                                      .add(EmrSelectObject, {std::int32_t(0x80000004)})  // black
+                                      .add(EmrPolygon, {0, 0, 0, 0, 4, 104, 104, 504, 104, 504,
+                                                        114, 104, 114})
+                                      .bytes(),
+                                  Qt::white);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            ASSERT_EQ(canvas.pixel(x, y),
+                      y == 10 && x >= 10 && x < 50 ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                << x << "," << y;
+}
+
 // The colours a 20-pixel-wide vertical line at x = 50 leaves in its middle two columns (rows
 // 5 to 44) on a black canvas, drawn with the pen that the EXTCREATEPEN parameters make, in
 // transparent or opaque background mode.
