@@ -175,8 +175,9 @@ bool PainterBackend::drawThinLines(const QPainterPath& path, const QPen& pen) {
         return false;
     for (int i = 0; i < path.elementCount(); ++i)
         if (path.elementAt(i).isCurveTo()) return false;
-    // Points beyond this are left to the painter, which bounds them itself.
-    constexpr double far = 1 << 30;
+    // Points beyond this are left to the painter, which bounds them itself; within it the line
+    // stepping's products stay far inside 64 bits.
+    constexpr double far = 1 << 29;
     const auto pixel = [](QPointF p) {
         return QPoint(int(std::floor(p.x() + 0.5)), int(std::floor(p.y() + 0.5)));
     };

@@ -544,7 +544,7 @@ TEST(MetafileDraw, ThinPenLinesLightThePixelsTheSystemSteps) {
         {"down, right", {30, 10}, {31, 14}, {{30, 10}, {30, 11}, {30, 12}, {31, 13}}},
         {"down, left", {41, 10}, {40, 14}, {{41, 10}, {41, 11}, {40, 12}, {40, 13}}},
         {"from far left", {-100000000, 25}, {3, 25}, {{0, 25}, {1, 25}, {2, 25}}},
-        {"from far above and left", {-1000000, -1000000}, {20, 20}, diagonal},
+        {"from far above and left", {-500000000, -500000000}, {20, 20}, diagonal},
     };
     for (const Row& row : rows) {
         const QImage canvas = drawnOn(EmfWriter()
