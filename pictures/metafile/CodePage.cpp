@@ -2,10 +2,11 @@
 
 #include <iconv.h>
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
-#include <optional>
-#include <utility>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -36,25 +37,26 @@ public:
     Converter& operator=(const Converter&) = delete;
     bool valid() const { return cd_ != iconv_t(-1); }
 
-    // One character from the start of bytes: its UTF-16 units and the bytes it took; no units
-    // when the bytes start no character of the page.
-    std::pair<QString, std::size_t> next(std::span<const std::uint8_t> bytes) {
-        for (std::size_t length = 1; length <= std::min(kMaxCharBytes, bytes.size()); ++length) {
-            char16_t units[8];
-            char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
-            char* out = reinterpret_cast<char*>(units);
-            std::size_t inLeft = length, outLeft = sizeof units;
-            const std::size_t result = iconv(cd_, &in, &inLeft, &out, &outLeft);
-            const int error = errno;
-            // Flush what a composing converter holds back, and start the next character afresh.
-            if (result != std::size_t(-1)) iconv(cd_, nullptr, nullptr, &out, &outLeft);
-            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-            const qsizetype produced = qsizetype((sizeof units - outLeft) / 2);
-            if (result != std::size_t(-1) && produced > 0)
-                return {QString(reinterpret_cast<const QChar*>(units), produced), length};
-            if (result == std::size_t(-1) && error != EINVAL) break;
-        }
-        return {QString(), 1};
+    // The bytes as one character: its UTF-16 units, none when they make no character, and
+    // whether they may be the start of a longer one.
+    struct Step {
+        QString units;
+        bool incomplete = false;
+    };
+    Step convert(std::span<const std::uint8_t> bytes) {
+        char16_t units[8];
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+        char* out = reinterpret_cast<char*>(units);
+        std::size_t inLeft = bytes.size(), outLeft = sizeof units;
+        const std::size_t result = iconv(cd_, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        // Flush what a composing converter holds back, and start the next character afresh.
+        if (result != std::size_t(-1)) iconv(cd_, nullptr, nullptr, &out, &outLeft);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        const qsizetype produced = qsizetype((sizeof units - outLeft) / 2);
+        if (result != std::size_t(-1) && produced > 0)
+            return {QString(reinterpret_cast<const QChar*>(units), produced), false};
+        return {QString(), result != std::size_t(-1) || error == EINVAL};
     }
 
 private:
@@ -74,25 +76,90 @@ int codePageOfCharSet(int charSet) {
     return 0;
 }
 
+namespace {
+
+// What one character of a code page decodes to, found once with iconv and kept for the process
+// (converting each character afresh costs a microsecond or more, and a record may hold a
+// million): a table of the single bytes, and one of the trail bytes for each lead byte met.
+struct Decoded {
+    QString units;  // none: the bytes start no character of the page
+    std::size_t taken = 1;
+};
+
+class PageTable {
+public:
+    explicit PageTable(int codePage) : converter_(codePage) {}
+
+    Decoded next(std::span<const std::uint8_t> bytes) {
+        if (!converter_.valid()) return {};
+        const std::lock_guard lock(mutex_);
+        const Single& first = single(bytes[0]);
+        if (!first.lead || bytes.size() < kMaxCharBytes) return {first.units, 1};
+        return trailsOf(bytes[0])[bytes[1]];
+    }
+
+private:
+    struct Single {
+        QString units;
+        bool lead = false;  // makes no character alone, but may start one of two bytes
+        bool known = false;
+    };
+
+    const Single& single(std::uint8_t b) {
+        Single& s = singles_[b];
+        if (!s.known) {
+            const Converter::Step step = converter_.convert(std::span(&b, 1));
+            s = {step.units, step.units.isEmpty() && step.incomplete, true};
+        }
+        return s;
+    }
+
+    const std::array<Decoded, 256>& trailsOf(std::uint8_t lead) {
+        auto& trails = trails_[lead];
+        if (!trails) {
+            trails = std::make_unique<std::array<Decoded, 256>>();
+            for (std::size_t t = 0; t < 256; ++t) {
+                const std::uint8_t pair[kMaxCharBytes] = {lead, std::uint8_t(t)};
+                const QString units = converter_.convert(std::span(pair, kMaxCharBytes)).units;
+                if (!units.isEmpty()) (*trails)[t] = {units, kMaxCharBytes};
+            }
+        }
+        return *trails;
+    }
+
+    std::mutex mutex_;
+    Converter converter_;
+    std::array<Single, 256> singles_;
+    std::array<std::unique_ptr<std::array<Decoded, 256>>, 256> trails_;
+};
+
+PageTable& tableOf(int codePage) {
+    static std::mutex mutex;
+    static std::map<int, std::unique_ptr<PageTable>> tables;
+    const std::lock_guard lock(mutex);
+    auto& table = tables[codePage];
+    if (!table) table = std::make_unique<PageTable>(codePage);
+    return *table;
+}
+
+}  // namespace
+
 QString decodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
                        std::vector<std::uint8_t>* bytesPerUnit) {
     QString out;
     out.reserve(qsizetype(bytes.size()));
     if (bytesPerUnit) bytesPerUnit->clear();
-    std::optional<Converter> converter;
-    if (codePage != 0) converter.emplace(codePage);
+    PageTable* table = codePage != 0 ? &tableOf(codePage) : nullptr;
     std::size_t at = 0;
     while (at < bytes.size()) {
-        auto [units, taken] = converter && converter->valid()
-                                  ? converter->next(bytes.subspan(at))
-                                  : std::pair<QString, std::size_t>{QString(), 1};
-        if (units.isEmpty()) units = QChar(char16_t(bytes[at]));
-        out += units;
+        Decoded decoded = table ? table->next(bytes.subspan(at)) : Decoded{};
+        if (decoded.units.isEmpty()) decoded = {QChar(char16_t(bytes[at])), 1};
+        out += decoded.units;
         if (bytesPerUnit) {
-            bytesPerUnit->push_back(std::uint8_t(taken));
-            bytesPerUnit->insert(bytesPerUnit->end(), std::size_t(units.size() - 1), 0);
+            bytesPerUnit->push_back(std::uint8_t(decoded.taken));
+            bytesPerUnit->insert(bytesPerUnit->end(), std::size_t(decoded.units.size() - 1), 0);
         }
-        at += taken;
+        at += decoded.taken;
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // 8-bit text of metafile records decoded through the Windows code page of its font's character
 // set (iconv knows them all), one character at a time so that every character keeps the bytes
-// it came from: the spacing array of such a record has one entry per byte.
+// it came from: the spacing array of such a record has one entry per byte. What each character
+// decodes to is looked up once per process.
 
 #include <QString>
 #include <span>

@@ -33,6 +33,11 @@ TEST(MetafileTextDecode, CharacterSetsAndSymbolFonts) {
         {{0x80, 'a'}, font(204, "Arial"), false, u"\u0402a"_qs},
         {{0x80, 'a'}, font(99, "Arial"), false, u"\u0080a"_qs},
         {{0x44, 0x00, 0xAC, 0x20}, font(0, "Arial"), true, u"D€"_qs},
+        // Double-byte text: a lead byte at the end, or before a byte that ends no character,
+        // stands for its Latin-1 character, and the byte after it is read on its own.
+        {{0x93, 0xFA, 0x82}, font(128, "MS Gothic"), false, u"日"_qs},
+        {{0x82, ' ', 0x82, 0xA0}, font(128, "MS Gothic"), false, u" あ"_qs},
+        {{0xB0, 0xA1, 0xFF}, font(129, "Gulim"), false, u"가ÿ"_qs},
     };
     for (const Case& c : cases) {
         const std::span<const std::uint8_t> raw(c.bytes);
