@@ -16,7 +16,8 @@ double perMm(std::int32_t pixels, std::int32_t millimetres) {
     return pixels > 0 && millimetres > 0 ? double(pixels) / millimetres : 96 / 25.4;
 }
 
-PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QRect& rect) {
+PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QRect& rect,
+                        PlayBudget& budget) {
     MetafilePlayer::Setup setup;
     setup.pixelsPerMm = QPointF(perMm(data.devicePixelsX, data.deviceMillimetresX),
                                 perMm(data.devicePixelsY, data.deviceMillimetresY));
@@ -31,7 +32,6 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
     const double sy = frame.height() != 0 ? target.height() / frame.height() : 1;
     setup.deviceToOutput = QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx,
                                       target.top() - frame.top() * sy);
-    PlayBudget budget;
     backend.setWholePixelLines(false);
     MetafilePlayer player(backend, setup, budget);
     return playEnhancedRecords(data, player);
@@ -47,11 +47,10 @@ double wholePixelShare(std::int64_t hundredthsOfMm, std::int32_t pixels, std::in
 }
 
 PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect,
-                       const DisplayMetrics& display) {
+                       const DisplayMetrics& display, PlayBudget& budget) {
     MetafilePlayer::Setup setup;
     setup.objectSlots = data.objects;
     setup.windowToViewportOnly = true;
-    PlayBudget budget;
     backend.setWholePixelLines(true);
     MetafilePlayer player(backend, setup, budget);
     DeviceContext& dc = player.dc();
@@ -69,9 +68,10 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
 }  // namespace
 
 PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect,
-                        const DisplayMetrics& display) {
+                        const DisplayMetrics& display, const std::function<bool()>& abandoned) {
     if (rect.width() <= 0 || rect.height() <= 0) return PlayResult::Finished;
-    if (data.embedded) return playEnhanced(*data.embedded, backend, rect);
-    return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect)
-                                               : playWindows(data, backend, rect, display);
+    PlayBudget budget(abandoned);
+    if (data.embedded) return playEnhanced(*data.embedded, backend, rect, budget);
+    return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect, budget)
+                                               : playWindows(data, backend, rect, display, budget);
 }

@@ -10,13 +10,16 @@
 
 namespace {
 // What the show's paint does: the records played into a transparent image of just the picture.
-QImage playedFrame(const MetafileData& data, QSize size, const DisplayMetrics& display) {
+// Work that every picture has let go of stops within a few milliseconds.
+QImage playedFrame(const MetafileData& data, QSize size, const DisplayMetrics& display,
+                   const PictureTask& task) {
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     if (frame.isNull()) return frame;
     frame.fill(Qt::transparent);
     QPainter canvas(&frame);
     PainterBackend backend(canvas);
-    playMetafile(data, backend, QRect(QPoint(0, 0), size), display);
+    playMetafile(data, backend, QRect(QPoint(0, 0), size), display,
+                 [&task] { return task.Abandoned(); });
     return frame;
 }
 }  // namespace
@@ -34,9 +37,10 @@ void TMetafile::Prepare(QSize drawSize) {
         drawSize.height() > display_.pixelsY || (frame_ && frameSize_ == drawSize))
         return;
     frameSize_ = drawSize;
-    frame_ = std::make_shared<PreparedResult<QImage>>([data = data_, drawSize, display = display_] {
-        return playedFrame(*data, drawSize, display);
-    });
+    frame_ = std::make_shared<PreparedResult<QImage>>(
+        [data = data_, drawSize, display = display_](const PictureTask& task) {
+            return playedFrame(*data, drawSize, display, task);
+        });
     PictureWorker::Submit(frame_);
 }
 
