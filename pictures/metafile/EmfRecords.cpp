@@ -369,15 +369,14 @@ void extSelectClipRgn(Record& r) {
     const int mode = int(r.in.u32());
     if (size == 0) return r.player.selectClipRegion(std::nullopt, mode);
     const std::vector<QRectF> rects = readEnhancedRegion(r.in, size, r.player.budget());
-    if (!r.in.failed())
-        r.player.selectClipRegion(regionOutline(rects, r.player.setup().deviceToOutput), mode);
+    if (!r.in.failed()) r.player.selectClipRegion(r.player.recordRegion(rects), mode);
 }
 
 // The region of a region record, after its bounds (and any fields of its own).
 std::optional<QPainterPath> recordRegion(Record& r, std::uint32_t size) {
     const std::vector<QRectF> rects = readEnhancedRegion(r.in, size, r.player.budget());
     if (r.in.failed()) return std::nullopt;
-    return regionOutline(rects, r.player.setup().deviceToOutput);
+    return r.player.recordRegion(rects);
 }
 
 const LogBrush* brushAt(Record& r, std::uint32_t index) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "pictures/metafile/PixelRegion.h"
 #include "pictures/metafile/PlayerGeometry.h"
 #include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/VisibleGeometry.h"
@@ -77,10 +76,7 @@ void MetafilePlayer::selectObject(std::uint32_t index) {
             dc_.font = o->font;
             break;
         case GdiObject::Region:
-            selectClipRegion(
-                regionOutline(o->region, setup_.windowToViewportOnly ? logicalToOutput()
-                                                                     : setup_.deviceToOutput),
-                Copy);
+            selectClipRegion(objectRegion(*o), Copy);
             break;
         default:
             break;

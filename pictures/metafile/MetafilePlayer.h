@@ -90,6 +90,11 @@ public:
     void selectClipRegion(const std::optional<QPainterPath>& outputRegion, int mode);
     void offsetClip(QPointF logicalOffset);
     QPainterPath deviceToOutput(const QPainterPath& devicePath) const;
+    // The rectangles of a region record (device units) or of a region object (device units in
+    // enhanced files, logical in Windows metafiles) in output coordinates, as far as they can
+    // be seen. An object is built again at each use, and paid for again.
+    QPainterPath recordRegion(const std::vector<QRectF>& deviceRects);
+    QPainterPath objectRegion(const GdiObject& region);
     QPainterPath logicalToOutput(const QPainterPath& logicalPath) const;
 
     // Regions (output coordinates).

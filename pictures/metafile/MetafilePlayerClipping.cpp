@@ -133,6 +133,17 @@ void MetafilePlayer::offsetClip(QPointF logicalOffset) {
 
 // --- regions -------------------------------------------------------------------------------
 
+QPainterPath MetafilePlayer::recordRegion(const std::vector<QRectF>& deviceRects) {
+    return regionOutline(deviceRects, setup_.deviceToOutput, backend_.visibleArea(), budget_);
+}
+
+QPainterPath MetafilePlayer::objectRegion(const GdiObject& region) {
+    if (!budget_.charge(std::int64_t(region.region.size()) * PlayBudget::kRegionRect)) return {};
+    return regionOutline(region.region,
+                         setup_.windowToViewportOnly ? logicalToOutput() : setup_.deviceToOutput,
+                         backend_.visibleArea(), budget_);
+}
+
 void MetafilePlayer::fillRegion(const QPainterPath& region, const LogBrush& brush) {
     const LogBrush saved = dc_.brush;
     dc_.brush = brush;

@@ -1,5 +1,6 @@
 #include "pictures/metafile/PixelRegion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,21 +35,47 @@ std::optional<QRectF> asRect(const QPolygonF& figure) {
     return b;
 }
 
+// The most rectangles a union of the pieces can hold: a band for each stretch of rows between
+// the pieces' edges, in each band no more rectangles than the pieces over it, nor than half
+// the width (disjoint rectangles on one row are a pixel apart at least).
+std::int64_t unionBound(const std::vector<QRect>& pieces, int width) {
+    std::vector<std::pair<int, int>> edges;  // row, change of the pieces over it
+    edges.reserve(2 * pieces.size());
+    for (const QRect& r : pieces) edges.insert(edges.end(), {{r.top(), 1}, {r.bottom() + 1, -1}});
+    std::sort(edges.begin(), edges.end());
+    const std::int64_t widest = width / 2 + 1;
+    std::int64_t bound = 0, over = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        over += edges[i].second;
+        if (i + 1 < edges.size() && edges[i + 1].first != edges[i].first)
+            bound += std::min(over, widest);
+    }
+    return bound;
+}
+
 }  // namespace
 
-QPainterPath regionOutline(const std::vector<QRectF>& rects, const QTransform& toOutput) {
+QPainterPath regionOutline(const std::vector<QRectF>& rects, const QTransform& toOutput,
+                           const QRectF& view, PlayBudget& budget) {
     QPainterPath path;
     if (rects.size() <= kExactRegionRects) {
         for (const QRectF& r : rects) path.addRect(toOutput.mapRect(r.normalized()));
         return rects.size() > 1 ? path.simplified() : path;
     }
-    std::vector<QRegion> parts;
-    parts.reserve(rects.size());
+    const QRect seen = pixelRect(view).adjusted(-1, -1, 1, 1);
+    std::vector<QRect> pieces;
+    pieces.reserve(rects.size());
     for (const QRectF& r : rects) {
-        const QRect pixels = pixelRect(toOutput.mapRect(r));
-        if (!pixels.isEmpty()) parts.emplace_back(pixels);
+        const QRect pixels = pixelRect(toOutput.mapRect(r)) & seen;
+        if (!pixels.isEmpty()) pieces.push_back(pixels);
     }
-    return fromPixelRegion(combineAll(std::move(parts), false));
+    if (!budget.charge(unionBound(pieces, seen.width()) * PlayBudget::kRegionUnionRect))
+        return path;
+    std::vector<QRegion> parts(pieces.begin(), pieces.end());
+    const QRegion region = combineAll(std::move(parts), false);
+    // Its outline holds five elements a rectangle.
+    if (!budget.charge(std::int64_t(region.rectCount()) * PlayBudget::kRegionRect)) return path;
+    return fromPixelRegion(region);
 }
 
 QRegion toPixelRegion(const QPainterPath& outline) {
@@ -64,6 +91,7 @@ QRegion toPixelRegion(const QPainterPath& outline) {
 
 QPainterPath fromPixelRegion(const QRegion& region) {
     QPainterPath path;
+    path.reserve(5 * region.rectCount());
     for (const QRect& r : region) path.addRect(QRectF(r));
     return path;
 }

@@ -166,8 +166,7 @@ void deleteObject(Record& r) { r.player.deleteObject(r.in.u16()); }
 void selectClipRegion(Record& r) {
     const GdiObject* o = r.player.object(r.in.u16());
     if (o && o->kind == GdiObject::Region)
-        r.player.selectClipRegion(regionOutline(o->region, r.player.logicalToOutput()),
-                                  MetafilePlayer::Copy);
+        r.player.selectClipRegion(r.player.objectRegion(*o), MetafilePlayer::Copy);
     else
         r.player.selectClipRegion(std::nullopt, MetafilePlayer::Copy);
 }
@@ -255,7 +254,7 @@ const GdiObject* objectOf(Record& r, std::uint16_t index, GdiObject::Kind kind) 
 std::optional<QPainterPath> regionOf(Record& r, std::uint16_t index) {
     const GdiObject* region = objectOf(r, index, GdiObject::Region);
     if (!region) return std::nullopt;
-    return regionOutline(region->region, r.player.logicalToOutput());
+    return r.player.objectRegion(*region);
 }
 
 void fillRegion(Record& r) {
