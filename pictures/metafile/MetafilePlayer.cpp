@@ -388,7 +388,8 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     const QPointF origin =
         t.map((dc_.textAlign & DeviceContext::UpdateCp) ? dc_.position : reference);
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !inUniverse(origin)) return;
-    const LaidOutText laidOut = layOutText(text, options, dc_, t, origin);
+    const LaidOutText laidOut = layOutText(text, options, dc_, t, origin, fonts_, budget_);
+    if (budget_.spent()) return;  // laid out in part, or let go of: playback ends here
     if (laidOut.nextPosition) dc_.position = *laidOut.nextPosition;
 
     const bool clipped = (options.flags & 4) && options.box;

@@ -9,6 +9,7 @@
 
 #include "pictures/metafile/DeviceContext.h"
 #include "pictures/metafile/DrawBackend.h"
+#include "pictures/metafile/FontCache.h"
 #include "pictures/metafile/PlayBudget.h"
 #include "pictures/metafile/TextLayout.h"
 
@@ -153,5 +154,6 @@ private:
     std::vector<GdiObject> objects_;
     std::optional<QPainterPath> path_;  // output coordinates, open between BeginPath and the use
     std::uint64_t clipGeneration_ = 0, appliedClipGeneration_ = 0;
+    FontCache fonts_;
     PlayBudget& budget_;
 };

@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "pictures/metafile/FontCache.h"
 #include "pictures/metafile/PlayerGeometry.h"
 #include "pictures/metafile/TextFont.h"
 
@@ -133,7 +134,7 @@ Placed onCells(const QRawFont& raw, const QList<quint32>& indexes,
 // a cluster's cell is the sum of its units' advances. Cells follow the visual order the shaping
 // gives, so right-to-left text fills them from the right end.
 Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
-                     const std::vector<double>& advances) {
+                     const std::vector<double>& advances, PlayBudget& budget) {
     Placed placed;
     // Left-to-right text of the simple alphabets that the font covers is one glyph a character:
     // no shaping to ask for.
@@ -172,6 +173,8 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
         graphemes.setPosition(from);
         int to = int(graphemes.toNextBoundary());
         if (to <= from) to = int(text.size());
+        // Out of budget: the clusters placed so far are what is drawn.
+        if (!budget.charge(PlayBudget::kTextCluster + (to - from) * PlayBudget::kTextUnit)) break;
         Cluster c{from, to, {}, line.cursorToX(from), 0};
         double left = INFINITY, anyLeft = INFINITY;
         for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
@@ -216,32 +219,54 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
 }
 
 // Long runs are shaped a piece at a time, each piece ending at a space where one is near (the
-// cost of placing clusters grows with the length of the line they are looked up in).
+// cost of placing clusters grows with the length of the line they are looked up in). A cluster
+// longer than a piece (a letter under thousands of marks) is cut inside, where its marks would
+// stack on the ones before anyway.
 constexpr qsizetype kMaxShapedUnits = 512;
 
-Placed placeRun(const QString& text, const QFont& font, bool rightToLeft,
-                const std::vector<double>& advances) {
-    if (text.size() <= kMaxShapedUnits) return placeClusters(text, font, rightToLeft, advances);
-    Placed placed;
+// The ends of the text's grapheme clusters, in order, found in one pass.
+std::vector<qsizetype> clusterEnds(const QString& text) {
+    std::vector<qsizetype> ends;
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype to = text.size();
-        if (to - from > kMaxShapedUnits) {
-            graphemes.setPosition(from + kMaxShapedUnits);
-            if (!graphemes.isAtBoundary()) graphemes.toPreviousBoundary();
-            to = std::max(from + 1, graphemes.position());
-            for (qsizetype space = to - 1; space > from + kMaxShapedUnits / 2; --space)
-                if (text[space].isSpace()) {
-                    to = space + 1;
-                    break;
-                }
-        }
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        ends.push_back(at);
+    if (ends.empty() || ends.back() != text.size()) ends.push_back(text.size());
+    return ends;
+}
+
+// Where the piece from `from` ends: at the last cluster end that fits, else inside the cluster
+// (never between the halves of a surrogate pair); then at a space near its end.
+// next: the first of ends past from.
+qsizetype pieceEnd(const QString& text, const std::vector<qsizetype>& ends, std::size_t next,
+                   qsizetype from) {
+    if (text.size() - from <= kMaxShapedUnits) return text.size();
+    qsizetype to = from;
+    for (; next < ends.size() && ends[next] <= from + kMaxShapedUnits; ++next) to = ends[next];
+    if (to <= from) {
+        to = from + kMaxShapedUnits;
+        if (text[to - 1].isHighSurrogate()) --to;
+    }
+    for (qsizetype space = to - 1; space > from + kMaxShapedUnits / 2; --space)
+        if (text[space].isSpace()) return space + 1;
+    return to;
+}
+
+Placed placeRun(const QString& text, const QFont& font, bool rightToLeft,
+                const std::vector<double>& advances, PlayBudget& budget) {
+    if (text.size() <= kMaxShapedUnits)
+        return placeClusters(text, font, rightToLeft, advances, budget);
+    Placed placed;
+    const std::vector<qsizetype> ends = clusterEnds(text);
+    std::size_t next = 0;
+    for (qsizetype from = 0; from < text.size() && !budget.spent();) {
+        const qsizetype to = pieceEnd(text, ends, next, from);
+        while (next < ends.size() && ends[next] <= to) ++next;
         const auto first =
             advances.begin() + std::min<std::size_t>(std::size_t(from), advances.size());
         const auto last =
             advances.begin() + std::min<std::size_t>(std::size_t(to), advances.size());
         const Placed piece = placeClusters(text.mid(from, to - from), font, rightToLeft,
-                                           std::vector<double>(first, last));
+                                           std::vector<double>(first, last), budget);
         for (const QGlyphRun& run : piece.glyphs)
             appendGlyphs(placed.glyphs, run, {placed.width, 0});
         placed.width += piece.width;
@@ -279,7 +304,7 @@ void standGlyphsAt(TextRun& run, double angle) {
 }  // namespace
 
 LaidOutText layOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
-                       const QTransform& t, QPointF origin) {
+                       const QTransform& t, QPointF origin, FontCache& fonts, PlayBudget& budget) {
     LaidOutText out;
     TextRun& run = out.run;
     const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
@@ -289,8 +314,8 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     // axis (a quarter turn leaves nothing to scale by: then by the axes' whole lengths).
     const bool worldTurns = t.m12() != 0 || t.m21() != 0;
     const bool upright = options.upright && worldTurns && t.m11() != 0 && t.m22() != 0;
-    run.font = upright ? outputFont(dc.font, std::abs(t.m22()), std::abs(t.m11()))
-                       : outputFont(dc.font, yScale, xScale);
+    run.font = upright ? fonts.font(dc.font, std::abs(t.m22()), std::abs(t.m11()), budget)
+                       : fonts.font(dc.font, yScale, xScale, budget);
     run.color = dc.textColor;
     // The escapement turns the baseline from the logical x axis towards the logical -y axis
     // (up on a default page), so a page whose y axis points up turns it the other way on screen.
@@ -320,11 +345,13 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
         const Placed placed =
             byGlyphIndex ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
                          : placeRun(run.text, run.font, options.flags & TextOptions::RightToLeft,
-                                    run.advances);
+                                    run.advances, budget);
         run.glyphs = placed.glyphs;
         width = placed.width;
-    } else {
+    } else if (budget.charge(std::int64_t(units) * PlayBudget::kTextShapedUnit)) {
         width = metrics.horizontalAdvance(run.text);
+    } else {
+        run.text.clear();  // out of budget: nothing to draw
     }
     double dxAlign = 0, dyAlign = 0;
     switch (dc.textAlign & DeviceContext::HorizontalMask) {

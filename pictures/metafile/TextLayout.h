@@ -12,6 +12,9 @@
 
 #include "pictures/metafile/DeviceContext.h"
 #include "pictures/metafile/DrawBackend.h"
+#include "pictures/metafile/PlayBudget.h"
+
+class FontCache;
 
 // dx: logical advances per character (pairs with dy when pairs is set).
 struct TextOptions {
@@ -39,6 +42,8 @@ struct LaidOutText {
     std::optional<QPointF> nextPosition;  // logical; set when the text moves the current position
 };
 
-// origin: the reference point (or the current position) in output coordinates.
+// origin: the reference point (or the current position) in output coordinates. Shaping is
+// charged per cluster and per unit; out of budget, the clusters placed so far are laid out.
 LaidOutText layOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
-                       const QTransform& logicalToOutput, QPointF origin);
+                       const QTransform& logicalToOutput, QPointF origin, FontCache& fonts,
+                       PlayBudget& budget);
