@@ -57,6 +57,7 @@ struct DeviceContext {
 
     QPointF position;                  // current position, logical units
     std::optional<QPainterPath> clip;  // output units; none = no clipping
+    std::uint64_t clipId = 0;          // which clip: a new one at every change of it
 
     // Logical -> device units. pixelsPerMm: the reference device's resolution (fixed map modes,
     // and the shape of its pixels for the isotropic mode).

@@ -20,7 +20,7 @@ LogBrush solidBrush(QColor c) {
 
 MetafilePlayer::MetafilePlayer(DrawBackend& backend, const Setup& setup, PlayBudget& budget)
     : backend_(backend), setup_(setup), budget_(budget) {
-    objects_.resize(std::min(setup.objectSlots, kMaxObjects));
+    growObjects(std::min(setup.objectSlots, kMaxObjects));
 }
 
 QTransform MetafilePlayer::logicalToDevice() const {
@@ -42,19 +42,36 @@ QPainterPath MetafilePlayer::logicalToOutput(const QPainterPath& logicalPath) co
 
 // --- objects -----------------------------------------------------------------------------
 
-void MetafilePlayer::createObject(std::uint32_t index, GdiObject object) {
-    if (index >= kMaxObjects) return;
-    if (index >= objects_.size()) objects_.resize(index + 1);
-    objects_[index] = std::move(object);
+// New slots are free; they come in ascending order, so the heap stays one.
+void MetafilePlayer::growObjects(std::size_t size) {
+    for (std::size_t i = objects_.size(); i < size; ++i) freeSlots_.push(std::uint32_t(i));
+    objects_.resize(size);
 }
 
+void MetafilePlayer::putObject(std::uint32_t index, GdiObject object) {
+    const bool held = objects_[index].kind != GdiObject::Empty;
+    objects_[index] = std::move(object);
+    if (held && objects_[index].kind == GdiObject::Empty) freeSlots_.push(index);
+}
+
+void MetafilePlayer::createObject(std::uint32_t index, GdiObject object) {
+    if (index >= kMaxObjects) return;
+    if (index >= objects_.size()) growObjects(index + 1);
+    putObject(index, std::move(object));
+}
+
+// The lowest free slot, from a heap of the slots freed (stale entries, taken since, are
+// dropped on the way): a full table costs nothing to search.
 void MetafilePlayer::createObjectInFreeSlot(GdiObject object) {
-    for (auto& slot : objects_)
-        if (slot.kind == GdiObject::Empty) {
-            slot = std::move(object);
-            return;
-        }
-    if (objects_.size() < kMaxObjects) objects_.push_back(std::move(object));
+    while (!freeSlots_.empty() && objects_[freeSlots_.top()].kind != GdiObject::Empty)
+        freeSlots_.pop();
+    if (freeSlots_.empty()) {
+        if (objects_.size() >= kMaxObjects) return;
+        growObjects(objects_.size() + 1);
+    }
+    const std::uint32_t slot = freeSlots_.top();
+    freeSlots_.pop();
+    putObject(slot, std::move(object));
 }
 
 const GdiObject* MetafilePlayer::object(std::uint32_t index) const {
@@ -101,7 +118,7 @@ void MetafilePlayer::selectStockObject(std::uint32_t id) {
 }
 
 void MetafilePlayer::deleteObject(std::uint32_t index) {
-    if (index < objects_.size()) objects_[index] = GdiObject{};
+    if (index < objects_.size()) putObject(index, GdiObject{});
 }
 
 void MetafilePlayer::saveDC() {
@@ -113,9 +130,10 @@ void MetafilePlayer::restoreDC(int relative) {
     std::int64_t target =
         relative < 0 ? std::int64_t(saved_.size()) + relative : std::int64_t(relative) - 1;
     if (target < 0 || target >= std::int64_t(saved_.size())) return;
+    // The clip comes back with its identity: the painter is handed it again only if it is not
+    // the one it holds.
     dc_ = saved_[std::size_t(target)];
     saved_.resize(std::size_t(target));
-    clipChanged();
 }
 
 void MetafilePlayer::scaleViewportExt(double xNum, double xDen, double yNum, double yDen) {
@@ -267,8 +285,10 @@ QPainter::CompositionMode MetafilePlayer::penMode() const {
 }
 
 void MetafilePlayer::applyClip() {
-    if (clipGeneration_ == appliedClipGeneration_) return;
-    appliedClipGeneration_ = clipGeneration_;
+    if (dc_.clipId == appliedClipId_) return;
+    appliedClipId_ = dc_.clipId;
+    // The painter turns an outline into spans again each time it is handed one.
+    if (dc_.clip) budget_.charge(std::int64_t(dc_.clip->elementCount()) * PlayBudget::kClipElement);
     backend_.setClip(dc_.clip);
 }
 
@@ -394,11 +414,12 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
 
     const bool clipped = (options.flags & 4) && options.box;
     const std::optional<QPainterPath> savedClip = dc_.clip;
+    const std::uint64_t savedClipId = dc_.clipId;
     if (clipped) intersectClipRect(*options.box);
     applyClip();
     backend_.drawText(laidOut.run);
     if (clipped) {
         dc_.clip = savedClip;
-        clipChanged();
+        dc_.clipId = savedClipId;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <queue>
 #include <vector>
 
 #include "pictures/metafile/DeviceContext.h"
@@ -136,7 +137,9 @@ private:
     static constexpr int kExactClipElements = 256;
     bool reservePath(qsizetype elements);
     void applyClip();
-    void clipChanged() { ++clipGeneration_; }
+    void clipChanged() { dc_.clipId = ++lastClipId_; }
+    void growObjects(std::size_t size);
+    void putObject(std::uint32_t index, GdiObject object);
     QPen resolvePen() const;
     QBrush resolveBrush(const LogBrush& brush) const;
     bool laysBackground(const LogBrush& brush) const;
@@ -152,8 +155,10 @@ private:
     DeviceContext dc_;
     std::vector<DeviceContext> saved_;
     std::vector<GdiObject> objects_;
+    // Free slots of the object table, lowest first (Windows metafiles take the lowest).
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> freeSlots_;
     std::optional<QPainterPath> path_;  // output coordinates, open between BeginPath and the use
-    std::uint64_t clipGeneration_ = 0, appliedClipGeneration_ = 0;
+    std::uint64_t lastClipId_ = 0, appliedClipId_ = 0;
     FontCache fonts_;
     PlayBudget& budget_;
 };

@@ -715,16 +715,20 @@ TEST(MetafileDraw, BlitSourceIsTakenThroughItsOwnTransform) {
     }
 }
 
-TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
-    // An 8 x 8 packed bitmap of alternate columns, set bits first; text colour red.
+// DIBCREATEPATTERNBRUSH of an 8 x 8 two-colour packed bitmap of alternate columns, set bits
+// first, and a null pen, both selected, in an 8 x 8 Windows metafile.
+WmfWriter withAlternateColumnsBrush() {
     std::vector<std::int16_t> brush = {3, 0, 40, 0, 8, 0, 8, 0, 1, 1, 0, 0,  32,
                                        0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, -1, 0xFF};
     for (int row = 0; row < 8; ++row) brush.insert(brush.end(), {0xAA, 0});
-    const Bytes file = WmfWriter(0, 0, 8, 8, 96)
-                           .add(0x0142, brush)
-                           .add(0x02FA, {5, 0, 0, 0, 0})  // null pen
-                           .add(0x012D, {0})
-                           .add(0x012D, {1})
+    WmfWriter w(0, 0, 8, 8, 96);
+    w.add(0x0142, brush).add(0x02FA, {5, 0, 0, 0, 0}).add(0x012D, {0}).add(0x012D, {1});
+    return w;
+}
+
+TEST(MetafileDraw, TwoColourPatternBrushTakesTheTextAndBackgroundColours) {
+    // Text colour red.
+    const Bytes file = withAlternateColumnsBrush()
                            .add(0x0209, {0xFF, 0})
                            .add(kWmfRectangle, {9, 9, 0, 0})  // without a pen: 0 to 7
                            .bytes();
@@ -860,6 +864,87 @@ TEST(MetafileDraw, GradientTrianglesShadeBetweenTheirVertices) {
         EXPECT_NEAR(qBlue(pixel), e.blue, 1) << e.at.x() << "," << e.at.y();
     }
     EXPECT_EQ(qAlpha(image.pixel(50, 30)), 0);  // beyond the hypotenuse
+}
+
+// A clip comes back from a saved context as the one the painter already holds: it is handed
+// over again only where it really changed.
+TEST(MetafileClip, ClipRestoredUnchangedIsNotHandedOverAgain) {
+    const Played p = play(EmfWriter()
+                              .add(EmrIntersectClipRect, {10, 10, 60, 40})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .add(EmrSaveDC, {})
+                              .add(EmrRestoreDC, {-1})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .add(EmrSaveDC, {})
+                              .add(EmrIntersectClipRect, {20, 20, 30, 30})
+                              .add(EmrRestoreDC, {-1})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .add(EmrSaveDC, {})
+                              .add(EmrIntersectClipRect, {20, 20, 30, 30})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .add(EmrRestoreDC, {-1})
+                              .add(EmrRectangle, {0, 0, 100, 50})
+                              .bytes());
+    const QStringList want = {
+        "clip 10,10 50x30", "path", "path", "path", "clip 20,20 10x10", "path",
+        "clip 10,10 50x30", "path"};
+    ASSERT_EQ(p.trace.size(), want.size()) << p.trace.join('\n').toStdString();
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(p.trace[i].startsWith(want[i])) << i << ": " << p.trace[i].toStdString();
+}
+
+// Windows metafiles put each new object into the lowest free slot of the table, which grows
+// past its declared size when full.
+TEST(MetafileRecords, WindowsObjectsTakeTheLowestFreeSlot) {
+    constexpr std::uint16_t kCreateBrush = 0x02FC, kSelectObject = 0x012D, kDelete = 0x01F0;
+    WmfWriter w(0, 0, 100, 50, 96);  // a table of 4 slots
+    for (std::int16_t blue = 1; blue <= 6; ++blue)
+        w.add(kCreateBrush, {0, 0, blue, 0});  // slots 0-5
+    w.add(kDelete, {4}).add(kDelete, {1}).add(kDelete, {3});
+    w.add(kCreateBrush, {0, 0, 0x70, 0}).add(kCreateBrush, {0, 0, 0x80, 0});
+    for (std::int16_t slot : {1, 3, 5})
+        w.add(kSelectObject, {slot}).add(kWmfRectangle, {20, 20, 10, 10});
+    const QStringList fills = paths(play(w.bytes()).trace);
+    const char* want[] = {"fill #000070", "fill #000080", "fill #000006"};
+    ASSERT_EQ(fills.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(fills[i].contains(QLatin1String(want[i]))) << fills[i].toStdString();
+}
+
+// A two-colour pattern follows the text and background colours at each use, and a pattern too
+// large to keep decoded draws as it would if it were kept.
+TEST(MetafileDraw, PatternBrushesDrawAlikeAtEveryUse) {
+    const Bytes monoFile = withAlternateColumnsBrush()
+                               .add(0x0209, {0xFF, 0})            // text red
+                               .add(kWmfRectangle, {9, 4, 0, 0})  // columns 0 to 3
+                               .add(0x0209, {0, 0xFF})            // text blue
+                               .add(kWmfRectangle, {9, 9, 0, 4})  // columns 4 to 7
+                               .bytes();
+    const QImage monoDrawn = drawnOn(monoFile, Qt::black, QSize(9, 9));
+    EXPECT_EQ(monoDrawn.pixel(1, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(monoDrawn.pixel(5, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(monoDrawn.pixel(4, 3), qRgb(255, 255, 255));
+
+    // Two 520 x 520 patterns of one colour each, used in turn.
+    constexpr std::uint32_t kCreateDibPatternBrushPt = 94;
+    constexpr int kSide = 520;
+    EmfWriter w;
+    w.add(37, {std::int32_t(0x80000008)});  // no pen
+    for (std::uint32_t colour : {0x00FF00u, 0x0000FFu}) {
+        Bytes p;
+        for (std::uint32_t v : {colour == 0x00FF00u ? 1u : 2u, 0u, 32u, 40u, 72u,
+                                std::uint32_t(4 * kSide * kSide), 40u, std::uint32_t(kSide),
+                                std::uint32_t(kSide), 32u << 16 | 1u, 0u, 0u, 0u, 0u, 0u, 0u})
+            put32(p, v);
+        for (int i = 0; i < kSide * kSide; ++i) put32(p, colour);
+        w.raw(kCreateDibPatternBrushPt, p);
+    }
+    for (std::int32_t i = 0; i < 3; ++i)
+        w.add(37, {1 + i % 2}).add(EmrRectangle, {30 * i, 0, 30 * i + 20, 20});
+    const QImage drawn = drawnOn(w.bytes(), Qt::black);
+    EXPECT_EQ(drawn.pixel(10, 10), qRgb(0, 255, 0));
+    EXPECT_EQ(drawn.pixel(40, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(drawn.pixel(70, 10), qRgb(0, 255, 0));
 }
 
 }  // namespace
