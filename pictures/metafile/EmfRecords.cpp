@@ -17,6 +17,13 @@ struct Record {
     bool stop = false;
 };
 
+// The bytes at offset in the record; none when they do not lie inside it.
+std::span<const std::uint8_t> bytesAt(std::span<const std::uint8_t> record, std::uint64_t offset,
+                                      std::uint64_t size) {
+    if (offset > record.size() || size > record.size() - offset) return {};
+    return record.subspan(offset, size);
+}
+
 using Handler = void (*)(Record&);
 
 // Record types, by the format's names.
@@ -281,8 +288,14 @@ void extCreatePen(Record& r) {
         LogBrush brush;
         brush.style = LogBrush::DibPatternPt;
         brush.color = o.pen.color;
-        brush.pattern = decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
-        if (!brush.pattern.isNull()) o.pen.brush = brush;
+        const auto bytes = r.bytes;
+        holdPattern(
+            brush, claimedPixels(bytesAt(bytes, offBmi, cbBmi)),
+            [=](PlayBudget& budget) {
+                return decodeRecordDib(bytes, offBmi, cbBmi, offBits, cbBits, budget);
+            },
+            r.player.budget());
+        if (!brush.pattern.isNull() || brush.largePattern) o.pen.brush = brush;
     }
     if (entries <= 64 && entries * 4 <= r.in.remaining())
         for (std::uint32_t i = 0; i < entries; ++i) o.pen.dashes.push_back(r.in.u32());
@@ -303,12 +316,16 @@ void createPatternBrush(Record& r) {
     GdiObject o;
     o.kind = GdiObject::Brush;
     o.brush.style = LogBrush::DibPatternPt;
-    o.brush.pattern = decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
     o.brush.monochrome = Monochrome;
     o.brush.color = Qt::gray;
-    if (o.brush.monochrome && !o.brush.pattern.isNull())
-        o.brush.pattern = o.brush.pattern.convertToFormat(
-            QImage::Format_Indexed8, {QColor(Qt::black).rgb(), QColor(Qt::white).rgb()});
+    const auto bytes = r.bytes;
+    const auto decode = [=](PlayBudget& budget) {
+        const QImage pattern = decodeRecordDib(bytes, offBmi, cbBmi, offBits, cbBits, budget);
+        if (!Monochrome || pattern.isNull()) return pattern;
+        return pattern.convertToFormat(QImage::Format_Indexed8,
+                                       {QColor(Qt::black).rgb(), QColor(Qt::white).rgb()});
+    };
+    holdPattern(o.brush, claimedPixels(bytesAt(bytes, offBmi, cbBmi)), decode, r.player.budget());
     r.player.createObject(index, std::move(o));
 }
 

@@ -6,17 +6,38 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "pictures/metafile/PlayBudget.h"
 
 struct LogBrush {
     enum Style { Solid = 0, Null = 1, Hatched = 2, Pattern = 3, DibPattern = 5, DibPatternPt = 6 };
     std::uint32_t style = Solid;
     QColor color = Qt::white;
     std::uint32_t hatch = 0;
-    QImage pattern;           // pattern brushes
+    QImage pattern;           // pattern brushes, unless too large to keep (below)
     bool monochrome = false;  // a 1-bit pattern takes the text and background colours
+    // A pattern of more than kMaxHeldPatternPixels is not kept decoded for the whole playback
+    // (a file of a few hundred bytes can make several of 64 MB): only the way to decode it
+    // where it is used.
+    using Decode = std::function<QImage(PlayBudget&)>;
+    std::shared_ptr<const Decode> largePattern;
 };
+
+inline constexpr std::int64_t kMaxHeldPatternPixels = 512 * 512;
+
+// The brush's pattern, of the pixels its header claims: decoded now, or, when large, decode
+// kept in its place.
+inline void holdPattern(LogBrush& brush, std::int64_t pixels, LogBrush::Decode decode,
+                        PlayBudget& budget) {
+    if (pixels <= kMaxHeldPatternPixels)
+        brush.pattern = decode(budget);
+    else
+        brush.largePattern = std::make_shared<const LogBrush::Decode>(std::move(decode));
+}
 
 struct LogPen {
     enum Style {

@@ -233,17 +233,43 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
         case LogBrush::Pattern:
         case LogBrush::DibPattern:
         case LogBrush::DibPatternPt: {
-            if (lb.pattern.isNull()) return QBrush(lb.color);
-            QImage pattern = lb.pattern;
+            const QImage pattern = lb.largePattern ? largePattern(*lb.largePattern) : lb.pattern;
+            if (pattern.isNull()) return QBrush(lb.color);
             if (lb.monochrome && pattern.colorCount() == 2) {
-                pattern.setColor(0, dc_.textColor.rgb());
-                pattern.setColor(1, dc_.bkColor.rgb());
+                const QImage coloured = colouredPattern(pattern);
+                return coloured.isNull() ? QBrush(lb.color) : QBrush(coloured);
             }
             return QBrush(pattern);
         }
         default:
             return QBrush(lb.color);
     }
+}
+
+// Held for the last large pattern used only, so that at most one is decoded at a time.
+QImage MetafilePlayer::largePattern(const LogBrush::Decode& decode) const {
+    if (largePattern_.source != &decode) {
+        largePattern_ = {};
+        largePattern_ = {&decode, decode(budget_)};
+    }
+    return largePattern_.image;
+}
+
+// A two-colour pattern in the text and background colours, made again (a copy of the pattern,
+// paid for) only when the pattern or the colours change. Null out of budget.
+QImage MetafilePlayer::colouredPattern(const QImage& pattern) const {
+    const QRgb text = dc_.textColor.rgb(), ground = dc_.bkColor.rgb();
+    ColouredPattern& c = colouredPattern_;
+    if (c.image.isNull() || c.source != pattern.cacheKey() || c.text != text ||
+        c.ground != ground) {
+        c = {};
+        if (!budget_.charge(pattern.sizeInBytes() * PlayBudget::kCoveredPixel)) return {};
+        QImage coloured = pattern;
+        coloured.setColor(0, text);
+        coloured.setColor(1, ground);
+        c = {pattern.cacheKey(), text, ground, coloured};
+    }
+    return c.image;
 }
 
 // A line hatch in opaque mode fills the gaps between its lines with the background colour.

@@ -4,6 +4,7 @@
 // logical units. It resolves every call to output coordinates and hands it to a DrawBackend.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <queue>
 #include <vector>
@@ -142,6 +143,8 @@ private:
     void putObject(std::uint32_t index, GdiObject object);
     QPen resolvePen() const;
     QBrush resolveBrush(const LogBrush& brush) const;
+    QImage largePattern(const LogBrush::Decode& decode) const;
+    QImage colouredPattern(const QImage& pattern) const;
     bool laysBackground(const LogBrush& brush) const;
     QPainter::CompositionMode penMode() const;
     void appendToPath(const QPainterPath& logical);
@@ -160,5 +163,16 @@ private:
     std::optional<QPainterPath> path_;  // output coordinates, open between BeginPath and the use
     std::uint64_t lastClipId_ = 0, appliedClipId_ = 0;
     FontCache fonts_;
+    struct HeldPattern {
+        const LogBrush::Decode* source = nullptr;
+        QImage image;
+    };
+    mutable HeldPattern largePattern_;
+    struct ColouredPattern {
+        qint64 source = 0;
+        QRgb text = 0, ground = 0;
+        QImage image;
+    };
+    mutable ColouredPattern colouredPattern_;
     PlayBudget& budget_;
 };

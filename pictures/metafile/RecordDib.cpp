@@ -95,3 +95,8 @@ QImage decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget, 
     }
     return image;
 }
+
+std::int64_t claimedPixels(std::span<const std::uint8_t> info) {
+    const auto header = DibReader::readHeader(info);
+    return header ? header->width * header->height : 0;
+}

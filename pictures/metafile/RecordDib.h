@@ -25,3 +25,6 @@ QImage decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget, 
 // A packed bitmap (header, colour table and bits together), as Windows metafiles carry them.
 QImage decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget,
                        bool* topDown = nullptr);
+
+// The pixels a bitmap's header claims (0 when it has none that can be read), before decoding it.
+std::int64_t claimedPixels(std::span<const std::uint8_t> info);

@@ -191,8 +191,14 @@ void createPatternBrush(Record& r) {
         const std::uint16_t style = r.in.u16();
         r.in.u16();  // colour usage
         if (!r.in.failed()) {
-            o.brush.pattern = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
-            o.brush.monochrome = style == LogBrush::Pattern && o.brush.pattern.colorCount() == 2;
+            const auto dib = r.bytes.subspan(r.in.offset());
+            holdPattern(
+                o.brush, claimedPixels(dib),
+                [dib](PlayBudget& budget) { return decodePackedDib(dib, budget); },
+                r.player.budget());
+            // (A large pattern's colours are known where it is used, which asks again.)
+            o.brush.monochrome = style == LogBrush::Pattern &&
+                                 (o.brush.largePattern || o.brush.pattern.colorCount() == 2);
         }
     }
     r.player.createObjectInFreeSlot(std::move(o));
