@@ -82,8 +82,18 @@ namespace {
 // (converting each character afresh costs a microsecond or more, and a record may hold a
 // million): a table of the single bytes, and one of the trail bytes for each lead byte met.
 struct Decoded {
-    QString units;  // none: the bytes start no character of the page
-    std::size_t taken = 1;
+    char16_t units[4] = {};
+    std::uint8_t count = 0;  // none: the bytes start no character of the page
+    std::uint8_t taken = 1;
+
+    static Decoded of(const QString& converted, std::uint8_t taken) {
+        Decoded d;
+        if (converted.size() > qsizetype(std::size(d.units))) return d;
+        for (qsizetype i = 0; i < converted.size(); ++i) d.units[i] = converted[i].unicode();
+        d.count = std::uint8_t(converted.size());
+        d.taken = taken;
+        return d;
+    }
 };
 
 class PageTable {
@@ -94,13 +104,13 @@ public:
         if (!converter_.valid()) return {};
         const std::lock_guard lock(mutex_);
         const Single& first = single(bytes[0]);
-        if (!first.lead || bytes.size() < kMaxCharBytes) return {first.units, 1};
+        if (!first.lead || bytes.size() < kMaxCharBytes) return first.decoded;
         return trailsOf(bytes[0])[bytes[1]];
     }
 
 private:
     struct Single {
-        QString units;
+        Decoded decoded;
         bool lead = false;  // makes no character alone, but may start one of two bytes
         bool known = false;
     };
@@ -109,7 +119,7 @@ private:
         Single& s = singles_[b];
         if (!s.known) {
             const Converter::Step step = converter_.convert(std::span(&b, 1));
-            s = {step.units, step.units.isEmpty() && step.incomplete, true};
+            s = {Decoded::of(step.units, 1), step.units.isEmpty() && step.incomplete, true};
         }
         return s;
     }
@@ -121,7 +131,7 @@ private:
             for (std::size_t t = 0; t < 256; ++t) {
                 const std::uint8_t pair[kMaxCharBytes] = {lead, std::uint8_t(t)};
                 const QString units = converter_.convert(std::span(pair, kMaxCharBytes)).units;
-                if (!units.isEmpty()) (*trails)[t] = {units, kMaxCharBytes};
+                if (!units.isEmpty()) (*trails)[t] = Decoded::of(units, kMaxCharBytes);
             }
         }
         return *trails;
@@ -153,11 +163,11 @@ QString decodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
     std::size_t at = 0;
     while (at < bytes.size()) {
         Decoded decoded = table ? table->next(bytes.subspan(at)) : Decoded{};
-        if (decoded.units.isEmpty()) decoded = {QChar(char16_t(bytes[at])), 1};
-        out += decoded.units;
+        if (decoded.count == 0) decoded = Decoded::of(QChar(char16_t(bytes[at])), 1);
+        out.append(reinterpret_cast<const QChar*>(decoded.units), decoded.count);
         if (bytesPerUnit) {
-            bytesPerUnit->push_back(std::uint8_t(decoded.taken));
-            bytesPerUnit->insert(bytesPerUnit->end(), std::size_t(decoded.units.size() - 1), 0);
+            bytesPerUnit->push_back(decoded.taken);
+            bytesPerUnit->insert(bytesPerUnit->end(), std::size_t(decoded.count - 1), 0);
         }
         at += decoded.taken;
     }
