@@ -233,7 +233,7 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
         case LogBrush::Pattern:
         case LogBrush::DibPattern:
         case LogBrush::DibPatternPt: {
-            const QImage pattern = lb.largePattern ? largePattern(*lb.largePattern) : lb.pattern;
+            const QImage pattern = lb.largePattern ? largePattern(lb.largePattern) : lb.pattern;
             if (pattern.isNull()) return QBrush(lb.color);
             if (lb.monochrome && pattern.colorCount() == 2) {
                 const QImage coloured = colouredPattern(pattern);
@@ -247,10 +247,11 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
 }
 
 // Held for the last large pattern used only, so that at most one is decoded at a time.
-QImage MetafilePlayer::largePattern(const LogBrush::Decode& decode) const {
-    if (largePattern_.source != &decode) {
+// (The cache holds the pattern's decoder, so that no other can take its place in memory.)
+QImage MetafilePlayer::largePattern(const std::shared_ptr<const LogBrush::Decode>& decode) const {
+    if (largePattern_.source != decode) {
         largePattern_ = {};
-        largePattern_ = {&decode, decode(budget_)};
+        largePattern_ = {decode, (*decode)(budget_)};
     }
     return largePattern_.image;
 }

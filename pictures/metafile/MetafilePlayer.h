@@ -143,7 +143,7 @@ private:
     void putObject(std::uint32_t index, GdiObject object);
     QPen resolvePen() const;
     QBrush resolveBrush(const LogBrush& brush) const;
-    QImage largePattern(const LogBrush::Decode& decode) const;
+    QImage largePattern(const std::shared_ptr<const LogBrush::Decode>& decode) const;
     QImage colouredPattern(const QImage& pattern) const;
     bool laysBackground(const LogBrush& brush) const;
     QPainter::CompositionMode penMode() const;
@@ -164,7 +164,7 @@ private:
     std::uint64_t lastClipId_ = 0, appliedClipId_ = 0;
     FontCache fonts_;
     struct HeldPattern {
-        const LogBrush::Decode* source = nullptr;
+        std::shared_ptr<const LogBrush::Decode> source;
         QImage image;
     };
     mutable HeldPattern largePattern_;
