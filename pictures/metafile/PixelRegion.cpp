@@ -73,8 +73,12 @@ QPainterPath regionOutline(const std::vector<QRectF>& rects, const QTransform& t
         return path;
     std::vector<QRegion> parts(pieces.begin(), pieces.end());
     const QRegion region = combineAll(std::move(parts), false);
-    // Its outline holds five elements a rectangle.
-    if (!budget.charge(std::int64_t(region.rectCount()) * PlayBudget::kRegionRect)) return path;
+    // Its outline holds five elements a rectangle, each drawn as an outline: no picture's
+    // region comes near kMaxOutlineRects, and an outline of more would take hundreds of
+    // megabytes to draw.
+    if (region.rectCount() > kMaxOutlineRects ||
+        !budget.charge(std::int64_t(region.rectCount()) * PlayBudget::kRegionRect))
+        return path;
     return fromPixelRegion(region);
 }
 

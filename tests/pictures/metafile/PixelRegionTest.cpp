@@ -47,4 +47,16 @@ TEST(PixelRegion, AUnionThatCannotBePaidForIsNotBuilt) {
     EXPECT_TRUE(budget.spent());
 }
 
+TEST(PixelRegion, AUnionOfMoreRectanglesThanAnyPictureHoldsIsRefused) {
+    // 400 columns in a view of 1000 x 1000: about 80,000 rectangles, some on every row.
+    PlayBudget budget;
+    EXPECT_TRUE(
+        regionOutline(staircase(400, 0, 1000), QTransform(), QRectF(0, 0, 1000, 1000), budget)
+            .isEmpty());
+    // 200 columns, about 20,000 rectangles, are kept.
+    EXPECT_FALSE(
+        regionOutline(staircase(200, 0, 1000), QTransform(), QRectF(0, 0, 1000, 1000), budget)
+            .isEmpty());
+}
+
 }  // namespace
