@@ -33,4 +33,7 @@ inline void loadAndPlay(Bytes file) {
         playMetafile(*metafile, backend, canvas.rect());
     } catch (const Exception&) {
     }
+    // What the show's event loop does between slides: Qt's font cache lets go of the fonts no
+    // one uses on a timer, and without it every face an input names would stay for the run.
+    QCoreApplication::processEvents();
 }
