@@ -28,14 +28,23 @@ struct LogBrush {
 };
 
 inline constexpr std::int64_t kMaxHeldPatternPixels = 512 * 512;
+// A brush tiles its pattern: one larger than a screen shows no more than a part of itself, and
+// one of this size is already 16 MB. Larger ones draw as patterns that cannot be read do.
+inline constexpr std::int64_t kMaxPatternPixels = 2048 * 2048;
+
+// The pattern as decoded, or null when it is larger than a pattern may be.
+inline QImage withinPatternSize(QImage pattern) {
+    if (std::int64_t(pattern.width()) * pattern.height() > kMaxPatternPixels) return QImage();
+    return pattern;
+}
 
 // The brush's pattern, of the pixels its header claims: decoded now, or, when large, decode
-// kept in its place.
+// kept in its place; none when larger than a pattern may be.
 inline void holdPattern(LogBrush& brush, std::int64_t pixels, LogBrush::Decode decode,
                         PlayBudget& budget) {
     if (pixels <= kMaxHeldPatternPixels)
-        brush.pattern = decode(budget);
-    else
+        brush.pattern = withinPatternSize(decode(budget));
+    else if (pixels <= kMaxPatternPixels)
         brush.largePattern = std::make_shared<const LogBrush::Decode>(std::move(decode));
 }
 

@@ -251,7 +251,7 @@ QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
 QImage MetafilePlayer::largePattern(const std::shared_ptr<const LogBrush::Decode>& decode) const {
     if (largePattern_.source != decode) {
         largePattern_ = {};
-        largePattern_ = {decode, (*decode)(budget_)};
+        largePattern_ = {decode, withinPatternSize((*decode)(budget_))};
     }
     return largePattern_.image;
 }
