@@ -411,8 +411,9 @@ TEST(MetafileHostile, PlaybackLetGoOfStopsWithinTheRecord) {
     int asked = 0;
     const auto letGo = [&asked] { return ++asked > 6; };
     RecordingBackend backend(QRectF(0, 0, kSide, kSide));
-    EXPECT_EQ(playMetafile(*data, backend, QRect(0, 0, kSide + 1, kSide + 1), letGo),
-              PlayResult::OverBudget);
+    EXPECT_EQ(
+        playMetafile(*data, backend, QRect(0, 0, kSide + 1, kSide + 1), DisplayMetrics(), letGo),
+        PlayResult::OverBudget);
     EXPECT_EQ(asked, 7);
     ASSERT_EQ(backend.trace().filter("path").size(), 1) << backend.joined().toStdString();
     EXPECT_TRUE(backend.trace().filter("text").isEmpty());
