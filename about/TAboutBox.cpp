@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "about/LinkLabel.h"
+#include "base/Messages.h"
+#include "base/Screen.h"
 #include "platform/Application.h"
 #include "platform/MessageDialogs.h"
-#include "platform/Messages.h"
 #include "platform/ProgramFile.h"
-#include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/VersionInfo.h"
 #include "platform/controls/TLabel.h"

@@ -6,9 +6,9 @@
 
 #include "app/DisplayGuard.h"
 #include "app/Startup.h"
+#include "base/Messages.h"
 #include "pictures/PictureWorker.h"
 #include "platform/Application.h"
-#include "platform/Messages.h"
 
 int main(int argc, char** argv) {
     // The program reads no command line: Qt gets the program name only.

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "pictures/TGraphic.h"
 #include "pictures/TIcon.h"
 #include "pictures/TJPEGImage.h"
-#include "platform/Exceptions.h"
 #include "show/FitToScreen.h"
 #include "tests/support/PeakMemory.h"
 

@@ -16,10 +16,10 @@
 #include <iterator>
 #include <string>
 
+#include "base/Exceptions.h"
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/PainterBackend.h"
 #include "pictures/metafile/TMetafile.h"
-#include "platform/Exceptions.h"
 
 namespace {
 

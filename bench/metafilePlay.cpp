@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "pictures/metafile/TMetafile.h"
-#include "platform/Exceptions.h"
 
 namespace {
 

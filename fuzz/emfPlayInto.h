@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "base/Exceptions.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/PainterBackend.h"
-#include "platform/Exceptions.h"
 
 inline void startFuzzApplication(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

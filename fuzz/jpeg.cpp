@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/Exceptions.h"
 #include "pictures/DisplayDepth.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/TJPEGImage.h"
-#include "platform/Exceptions.h"
 
 namespace {
 // Larger pictures decode correctly but too slowly for a fuzzing run: the picture's own path

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "pictures/DibHeader.h"
 #include "pictures/DibPixels.h"
 #include "pictures/PixelBuffer.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 namespace {
 

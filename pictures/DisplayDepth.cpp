@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "platform/Screen.h"
+#include "base/Screen.h"
 
 namespace {
 std::optional<int> depthOverride;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/Exceptions.h"
+#include "base/InputFile.h"
+#include "base/Messages.h"
 #include "pictures/ImageLimits.h"
-#include "platform/Exceptions.h"
-#include "platform/InputFile.h"
-#include "platform/Messages.h"
 
 std::shared_ptr<const Bytes> ReadFileBytes(const std::string& path) {
     const InputFile file(path);

@@ -1,9 +1,9 @@
 #include "pictures/IcoImage.h"
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "pictures/IcoDirectory.h"
 #include "pictures/PngImage.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 namespace {
 

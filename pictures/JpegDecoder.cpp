@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "pictures/DisplayDepth.h"
 #include "pictures/ExifOrientation.h"
 #include "pictures/JpegSession.h"
 #include "pictures/PixelBuffer.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 // After cstdio: the library's message codes.
 #include <jerror.h>

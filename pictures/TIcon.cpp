@@ -2,12 +2,12 @@
 
 #include <QPainter>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "pictures/IcoDirectory.h"
 #include "pictures/IconMetrics.h"
 #include "pictures/LeReader.h"
 #include "pictures/PictureWorker.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();

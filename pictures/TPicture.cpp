@@ -1,8 +1,8 @@
 #include "pictures/TPicture.h"
 
+#include "base/Exceptions.h"
 #include "pictures/FileBytes.h"
 #include "pictures/FileFormats.h"
-#include "platform/Exceptions.h"
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;

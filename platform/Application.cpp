@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/Form.h"
 #include "platform/MessageBoxes.h"
 #include "platform/accessibility/AccessibleFactory.h"

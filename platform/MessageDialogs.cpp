@@ -1,7 +1,7 @@
 #include "platform/MessageDialogs.h"
 
+#include "base/Messages.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Messages.h"
 #include "platform/ModalResult.h"
 
 int confirmationDialog(const QString& text) {

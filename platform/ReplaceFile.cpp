@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/TemporaryFile.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "platform/Exceptions.h"
-#include "platform/InputFile.h"
-#include "platform/Messages.h"
+#include "base/Exceptions.h"
+#include "base/InputFile.h"
+#include "base/Messages.h"
 #include "platform/ReplaceFile.h"
 
 void TextLineSplitter::feed(std::string_view text, const Sink& sink) {

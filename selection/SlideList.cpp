@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Messages.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Messages.h"
 #include "platform/controls/ClassicLook.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TDirectoryListBox.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Messages.h"
 #include "platform/FileExists.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Messages.h"
 #include "platform/StringListFile.h"
 #include "platform/controls/TSlideListBox.h"
 #include "platform/dialogs/TOpenDialog.h"

@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 
 #include "about/TAboutBox.h"
+#include "base/Messages.h"
 #include "platform/Application.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Messages.h"
 #include "platform/controls/ClassicLook.h"
 #include "platform/controls/FittingFont.h"
 #include "platform/controls/TBitBtn.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Exceptions.h"
+#include "base/Screen.h"
 #include "pictures/TPicture.h"
-#include "platform/Exceptions.h"
-#include "platform/Screen.h"
 #include "platform/controls/TImage.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"

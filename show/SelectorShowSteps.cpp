@@ -3,9 +3,9 @@
 // preload of the next entry into the hidden Image2, TimerTimer the tick and the end of the list.
 #include <exception>
 
+#include "base/Exceptions.h"
 #include "pictures/TPicture.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TSlideListBox.h"

@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "base/Screen.h"
 #include "pictures/TPicture.h"
 #include "platform/Application.h"
-#include "platform/Screen.h"
 #include "platform/ScreenSaver.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TTimer.h"

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "base/Exceptions.h"
 #include "pictures/TPicture.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/RecordingBackend.h"
-#include "platform/Exceptions.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <new>
 #include <string>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "pictures/TPicture.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 #include "show/FitToScreen.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/registry/StoreFile.h"
 #include "platform/registry/TRegistry.h"
 

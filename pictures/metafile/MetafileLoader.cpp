@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "pictures/LeReader.h"
 #include "pictures/metafile/EmbeddedEnhanced.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 namespace {
 

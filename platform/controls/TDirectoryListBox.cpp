@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/Exceptions.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
 #include "platform/controls/BrowsePictures.h"
 #include "platform/controls/FolderEntries.h"
 #include "platform/controls/FolderPath.h"

@@ -12,9 +12,9 @@
 #include <climits>
 #include <new>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 #include "platform/controls/ClassicLook.h"
 
 TSlideListBox::TSlideListBox(QWidget* parent)

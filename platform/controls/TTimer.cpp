@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
 
 namespace {
 bool refuseTimers = false;

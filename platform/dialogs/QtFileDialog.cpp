@@ -7,8 +7,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "base/Messages.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Messages.h"
 #include "platform/registry/StoreFile.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <ctime>
 #include <mutex>
 
-#include "platform/Exceptions.h"
-#include "platform/InputFile.h"
+#include "base/Exceptions.h"
+#include "base/InputFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/StoreLock.h"

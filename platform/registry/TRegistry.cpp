@@ -1,7 +1,7 @@
 #include "platform/registry/TRegistry.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 
 namespace {
 

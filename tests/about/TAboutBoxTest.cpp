@@ -10,9 +10,9 @@
 
 #include "about/LinkLabel.h"
 #include "about/TAboutBox.h"
+#include "base/Screen.h"
 #include "platform/Application.h"
 #include "platform/ProgramFile.h"
-#include "platform/Screen.h"
 #include "platform/controls/TLabel.h"
 #include "tests/about/FakeShell.h"
 #include "tests/support/FakeMessageBoxes.h"

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "base/Exceptions.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "tests/support/FakeMessageBoxes.h"
 

@@ -6,8 +6,8 @@
 
 #include "about/TAboutBox.h"
 #include "app/Startup.h"
+#include "base/Exceptions.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
 #include "platform/Form.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "base/Exceptions.h"
 #include "pictures/DibPixels.h"
 #include "pictures/DibReader.h"
-#include "platform/Exceptions.h"
 #include "tests/pictures/BmpFixtures.h"
 
 using namespace fixtures;

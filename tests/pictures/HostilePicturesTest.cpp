@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "base/Exceptions.h"
 #include "pictures/TBitmap.h"
 #include "pictures/TIcon.h"
 #include "pictures/TJPEGImage.h"
-#include "platform/Exceptions.h"
 #include "show/FitToScreen.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "base/Exceptions.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureWorker.h"
 #include "pictures/TJPEGImage.h"
 #include "pictures/TPicture.h"
-#include "platform/Exceptions.h"
 #include "tests/pictures/JpegFixtures.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/WorkerGate.h"

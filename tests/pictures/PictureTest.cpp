@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/Exceptions.h"
 #include "pictures/FileFormats.h"
 #include "pictures/TJPEGImage.h"
 #include "pictures/TPicture.h"
-#include "platform/Exceptions.h"
 #include "tests/pictures/JpegFixtures.h"
 
 // After stdio.h (JpegFixtures.h): the library's message codes.

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "base/Exceptions.h"
 #include "pictures/TBitmap.h"
 #include "pictures/TPicture.h"
-#include "platform/Exceptions.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"
 #include "tests/support/WorkerGate.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <map>
 
+#include "base/Exceptions.h"
 #include "pictures/IcoImage.h"
 #include "pictures/IconMetrics.h"
 #include "pictures/TIcon.h"
-#include "platform/Exceptions.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/support/Corpus.h"
 

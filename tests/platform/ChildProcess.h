@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 // What body gave in a child after setup (none when empty): its result, the class name of the error
 // it raised, "hung" when it was still running after timeoutSeconds, or "child died".

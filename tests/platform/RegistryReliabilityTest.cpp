@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/TRegistry.h"
 #include "tests/platform/RegistryFixture.h"

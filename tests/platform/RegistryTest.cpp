@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/StoreFile.h"
 #include "platform/registry/TRegistry.h"

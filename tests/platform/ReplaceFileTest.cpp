@@ -17,7 +17,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/ReplaceFile.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/FileFixtures.h"

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/StringListFile.h"
 #include "tests/platform/FileFixtures.h"
 

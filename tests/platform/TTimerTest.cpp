@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QtTest/QTest>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/controls/TTimer.h"
 #include "tests/support/FakeMessageBoxes.h"
 

@@ -14,8 +14,8 @@
 #include <QtTest/QTest>
 
 #include "about/TAboutBox.h"
-#include "platform/Exceptions.h"
-#include "platform/Messages.h"
+#include "base/Exceptions.h"
+#include "base/Messages.h"
 #include "platform/controls/ClassicLook.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TCheckBox.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TDirectoryListBox.h"
 #include "platform/controls/TFileListBox.h"

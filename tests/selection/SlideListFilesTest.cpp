@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/Messages.h"
+#include "base/Messages.h"
 #include "platform/StringListFile.h"
 #include "platform/controls/TBitBtn.h"
 #include "platform/controls/TSlideListBox.h"

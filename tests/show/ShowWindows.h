@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Screen.h"
 #include "pictures/TPicture.h"
 #include "platform/Application.h"
-#include "platform/Screen.h"
 #include "platform/controls/TCheckBox.h"
 #include "platform/controls/TImage.h"
 #include "platform/controls/TSlideListBox.h"

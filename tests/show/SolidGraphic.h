@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/Exceptions.h"
 #include "pictures/FileFormats.h"
 #include "pictures/TGraphic.h"
-#include "platform/Exceptions.h"
 
 class SolidGraphic : public TGraphic {
 public:

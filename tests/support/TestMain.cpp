@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/Messages.h"
 #include "platform/Application.h"
-#include "platform/Messages.h"
 #include "tests/support/PrivateHome.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/Exceptions.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/PainterBackend.h"
-#include "platform/Exceptions.h"
 #include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;

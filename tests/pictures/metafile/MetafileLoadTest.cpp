@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "base/Exceptions.h"
 #include "pictures/TPicture.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/TMetafile.h"
-#include "platform/Exceptions.h"
 #include "tests/pictures/metafile/MetafileFixtures.h"
 
 using namespace fixture;

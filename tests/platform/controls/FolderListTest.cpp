@@ -8,7 +8,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 #include "platform/controls/FolderPath.h"
 #include "platform/controls/TDirectoryListBox.h"
 #include "platform/controls/TDriveComboBox.h"

@@ -1,4 +1,4 @@
-#include "platform/InputFile.h"
+#include "base/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

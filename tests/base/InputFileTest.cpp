@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "platform/InputFile.h"
+#include "base/InputFile.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/FileFixtures.h"
 

@@ -1,9 +1,9 @@
-#include "platform/Exceptions.h"
+#include "base/Exceptions.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Messages.h"
+#include "base/Messages.h"
 
 namespace {
 std::string replacePlaceholder(const char* pattern, const char* token, const std::string& value) {

@@ -1,4 +1,4 @@
-#include "platform/Screen.h"
+#include "base/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
