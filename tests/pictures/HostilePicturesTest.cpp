@@ -12,7 +12,6 @@
 #include "pictures/TBitmap.h"
 #include "pictures/TIcon.h"
 #include "pictures/TJPEGImage.h"
-#include "show/FitToScreen.h"
 #include "tests/pictures/BmpFixtures.h"
 #include "tests/pictures/JpegFixtures.h"
 #include "tests/pictures/PngFixtures.h"
@@ -25,14 +24,23 @@ using namespace fixtures;
 
 namespace {
 
+// The size the show draws a picture at on the screen, shrinking on: a picture that fits keeps
+// its size, a larger one is shrunk into the screen.
+QSize shownSize(const TGraphic& graphic, QSize screen) {
+    const QSize size(graphic.Width(), graphic.Height());
+    return size.width() <= screen.width() && size.height() <= screen.height()
+               ? size
+               : size.scaled(screen, Qt::KeepAspectRatio);
+}
+
 // Loads the bytes into a new graphic and draws it as the show does; "draws" or what it raised.
 std::string loadAndDraw(TGraphic& graphic, const Bytes& bytes) {
     try {
         graphic.LoadFromBytes(std::make_shared<const Bytes>(bytes));
-        const FittedSize fit = fitToScreen(graphic.Width(), graphic.Height(), QSize(1920, 1080));
-        QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&screen);
-        graphic.Draw(painter, QRect(0, 0, fit.width, fit.height));
+        const QSize screen(1920, 1080);
+        QImage canvas(screen, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&canvas);
+        graphic.Draw(painter, QRect(QPoint(0, 0), shownSize(graphic, screen)));
     } catch (const Exception& error) {
         return std::string(error.ClassName()) + ": " + error.Message();
     }

@@ -7,7 +7,7 @@
 
 #include "pictures/TPicture.h"
 #include "platform/controls/TImage.h"
-#include "tests/show/SolidGraphic.h"
+#include "tests/pictures/SolidGraphic.h"
 #include "tests/support/FakeMessageBoxes.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/controls/TTimer.h"
 #include "selection/TfrmSelector.h"
 #include "show/TfrmProjector.h"
-#include "tests/show/SolidGraphic.h"
+#include "tests/pictures/SolidGraphic.h"
 #include "tests/support/FakeMessageBoxes.h"
 
 class ShowWindows : public ::testing::Test {
