@@ -30,6 +30,6 @@ endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/about/AboutLinks.h.in
   ${CMAKE_BINARY_DIR}/generated/about/AboutLinks.h @ONLY)
-target_include_directories(pixane_program PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(pixane_about PUBLIC ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/resources/com.example.pixane.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/generated/resources/com.example.pixane.metainfo.xml @ONLY)

@@ -4,21 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
-#include <string>
 
 #include "base/Messages.h"
 #include "platform/Application.h"
 #include "tests/support/PrivateHome.h"
+#include "tests/support/TestScreen.h"
 
 namespace {
 int runTests(int argc, char** argv) {
-    const char* config = std::getenv("PIXANE_TEST_SCREEN_CONFIG");
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (config && (!platform || std::string(platform) == "offscreen")) {
-        const std::string value = std::string("offscreen:configfile=") + config;
-        setenv("QT_QPA_PLATFORM", value.c_str(), 1);
-    }
+    useTestScreen();
     QApplication::setApplicationName("Pixane");
     QApplication qtApp(argc, argv);
     qtApp.setQuitOnLastWindowClosed(false);
