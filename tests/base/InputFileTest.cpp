@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "base/InputFile.h"
-#include "tests/platform/ChildProcess.h"
-#include "tests/platform/FileFixtures.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileFixtures.h"
 
 TEST(InputFile, OnlyARegularFileOpensAndNothingWaits) {
     TemporaryFolder folder;

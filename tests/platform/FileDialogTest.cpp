@@ -17,9 +17,9 @@
 #include "platform/dialogs/TOpenDialog.h"
 #include "platform/dialogs/TSaveDialog.h"
 #include "tests/platform/FakeFileDialogs.h"
-#include "tests/platform/FileFixtures.h"
 #include "tests/platform/RegistryFixture.h"
 #include "tests/support/FakeMessageBoxes.h"
+#include "tests/support/FileFixtures.h"
 
 namespace {
 TEST(FileDialog, RemembersTheLastAcceptedNameWithinTheLengthLimit) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/platform/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 
 // Sets (or, with no value, removes) one environment variable until the end of the scope.
 class ScopedEnv {

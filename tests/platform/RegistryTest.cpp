@@ -13,8 +13,8 @@
 #include "platform/registry/RegistryText.h"
 #include "platform/registry/StoreFile.h"
 #include "platform/registry/TRegistry.h"
-#include "tests/platform/ChildProcess.h"
 #include "tests/platform/RegistryFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 

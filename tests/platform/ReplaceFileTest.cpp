@@ -19,8 +19,8 @@
 
 #include "base/Exceptions.h"
 #include "platform/ReplaceFile.h"
-#include "tests/platform/ChildProcess.h"
-#include "tests/platform/FileFixtures.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileFixtures.h"
 
 namespace {
 mode_t modeOf(const std::string& path) {

@@ -6,7 +6,7 @@
 
 #include "base/Exceptions.h"
 #include "platform/StringListFile.h"
-#include "tests/platform/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 
 namespace {
 using Lines = std::vector<std::string>;

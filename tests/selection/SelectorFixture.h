@@ -17,8 +17,8 @@
 #include "about/TAboutBox.h"
 #include "platform/Application.h"
 #include "selection/TfrmSelector.h"
-#include "tests/platform/FileFixtures.h"
 #include "tests/support/FakeMessageBoxes.h"
+#include "tests/support/FileFixtures.h"
 
 inline std::string RealPath(const std::string& path) {
     char buffer[PATH_MAX];

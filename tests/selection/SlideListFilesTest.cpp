@@ -15,8 +15,8 @@
 #include "platform/dialogs/TSaveDialog.h"
 #include "selection/TfrmSelector.h"
 #include "tests/platform/FakeFileDialogs.h"
-#include "tests/platform/FileFixtures.h"
 #include "tests/support/FakeMessageBoxes.h"
+#include "tests/support/FileFixtures.h"
 
 namespace {
 using Entries = std::vector<std::string>;

@@ -10,7 +10,7 @@
 
 #include "platform/controls/FileMask.h"
 #include "platform/controls/TFileListBox.h"
-#include "tests/platform/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 
 namespace {
 using Names = std::vector<std::string>;

@@ -14,7 +14,7 @@
 #include "platform/controls/TDriveComboBox.h"
 #include "platform/controls/TFileListBox.h"
 #include "platform/controls/VolumeTable.h"
-#include "tests/platform/FileFixtures.h"
+#include "tests/support/FileFixtures.h"
 
 namespace {
 std::string realPath(const std::string& path) {
