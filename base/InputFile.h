@@ -17,6 +17,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // Nothing at the path (ENOENT); any other failure, a refused kind of file included, is not.
     bool missing() const { return missing_; }
+    // Why it is not open: the errno of the call that failed, EISDIR for a folder and EINVAL for
+    // another kind of file that is refused.
+    int error() const { return error_; }
     int fd() const { return fd_; }
     // The size when the file was opened; it may change while it is read.
     std::int64_t size() const { return size_; }
@@ -24,5 +27,6 @@ public:
 private:
     int fd_ = -1;
     bool missing_ = false;
+    int error_ = 0;
     std::int64_t size_ = 0;
 };

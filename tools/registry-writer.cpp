@@ -46,13 +46,13 @@ int Names(TRegistry& reg, const std::string& prefix, int count) {
 
 // Holds the lock from inside a change that makes none.
 int Hold(int seconds) {
-    const bool held = StoreFile().Update([&](RegistryDocument&) {
+    const StoreChange held = StoreFile().Update([&](RegistryDocument&) {
         std::puts("held");
         std::fflush(stdout);
         ::sleep(static_cast<unsigned>(seconds));
         return false;
     });
-    return held ? 0 : 1;
+    return held.done() ? 0 : 1;
 }
 
 }  // namespace

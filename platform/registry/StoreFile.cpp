@@ -25,16 +25,25 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool makeFolders(const std::string& folder) {
+// 0 once the folder is there, else the errno of the step that failed (ENOTDIR: something else
+// stands in its place).
+int makeFolders(const std::string& folder) {
     struct stat st;
-    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
+    if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT) return errno;
     const std::string parent = FolderOf(folder);
-    if (parent != folder && !makeFolders(parent)) return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+    if (parent != folder) {
+        if (const int error = makeFolders(parent)) return error;
+    }
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
+
+struct ReadResult {
+    ReadStatus status;
+    int error = 0;  // when Failed
+};
 
 // Which file was read: a writer's rename gives the store a new one, any other change a new time.
 struct FileIdentity {
@@ -50,19 +59,21 @@ struct FileIdentity {
     }
 };
 
-ReadStatus readWhole(const InputFile& file, std::string& out) {
-    if (!file.isOpen()) return file.missing() ? ReadStatus::Missing : ReadStatus::Failed;
-    if (file.size() > StoreFile::MaxBytes) return ReadStatus::TooLarge;
+ReadResult readWhole(const InputFile& file, std::string& out) {
+    if (!file.isOpen())
+        return file.missing() ? ReadResult{ReadStatus::Missing}
+                              : ReadResult{ReadStatus::Failed, file.error()};
+    if (file.size() > StoreFile::MaxBytes) return {ReadStatus::TooLarge};
     out.clear();
     out.reserve(std::size_t(file.size()));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ReadStatus::Failed;
-        if (n == 0) return ReadStatus::Ok;
+        if (n < 0) return {ReadStatus::Failed, errno};
+        if (n == 0) return {ReadStatus::Ok};
         if (out.size() + static_cast<std::size_t>(n) > StoreFile::MaxBytes)
-            return ReadStatus::TooLarge;
+            return {ReadStatus::TooLarge};
         out.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -128,7 +139,7 @@ std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
         if (last.document && last.path == path_ && last.identity == identity) return last.document;
     }
     std::string text;
-    if (readWhole(file, text) != ReadStatus::Ok) return empty;
+    if (readWhole(file, text).status != ReadStatus::Ok) return empty;
     RegistryParse parse = parseRegistryText(text);
     auto document =
         parse.Ok() ? std::make_shared<const RegistryDocument>(std::move(parse.document)) : empty;
@@ -139,22 +150,28 @@ std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
     return document;
 }
 
-bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
-                       std::chrono::milliseconds lockWait) {
+StoreChange StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
+                              std::chrono::milliseconds lockWait) {
+    const auto failed = [](StoreStep step, int error) {
+        return StoreChange{StoreFailure{step, error}};
+    };
     const std::string folder = FolderOf(path_);
-    if (!makeFolders(folder)) return false;
+    if (const int error = makeFolders(folder)) return failed(StoreStep::MakeFolder, error);
     const StoreLock lock(path_ + ".lock", lockWait);
-    if (!lock.held()) return false;
+    if (!lock.held()) return failed(StoreStep::Lock, lock.error());
 
     std::string text;
-    const ReadStatus status = readWhole(InputFile(path_), text);
-    if (status == ReadStatus::Failed) return false;  // rewriting what we cannot read would lose it
-    if (status != ReadStatus::Missing && ::access(path_.c_str(), W_OK) != 0) return false;
+    const ReadResult read = readWhole(InputFile(path_), text);
+    const ReadStatus status = read.status;
+    // Rewriting what we cannot read would lose it.
+    if (status == ReadStatus::Failed) return failed(StoreStep::Read, read.error);
+    if (status != ReadStatus::Missing && ::access(path_.c_str(), W_OK) != 0)
+        return failed(StoreStep::CheckWritable, errno);
     RegistryParse parse;
     if (status == ReadStatus::Ok) parse = parseRegistryText(text);
     const bool unparseable = status == ReadStatus::TooLarge || !parse.Ok();
     RegistryDocument document = unparseable ? RegistryDocument{} : std::move(parse.document);
-    if (!edit(document)) return true;
+    if (!edit(document)) return {};
 
     // The bad file gets a second name before the store's is given to the new one, so that the
     // store is there at every moment. Without hard links it is renamed instead.
@@ -163,14 +180,18 @@ bool StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
         aside = asideName(path_);
         const bool linked =
             ::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && ::rename(path_.c_str(), aside.c_str()) != 0) return false;
+        if (!linked && ::rename(path_.c_str(), aside.c_str()) != 0)
+            return failed(StoreStep::SetAside, errno);
         if (!linked) aside.clear();
     }
     try {
         replaceFileContents(path_, formatRegistryText(document));
     } catch (const Exception&) {
+        // As the failed call left it: undoing the attempt on the way here (removing the
+        // temporary file) succeeds and leaves it be.
+        const int error = errno;
         if (!aside.empty()) ::unlink(aside.c_str());  // the store still holds the bad bytes
-        return false;
+        return failed(StoreStep::Write, error);
     }
-    return true;
+    return {};
 }

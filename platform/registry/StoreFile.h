@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/registry/RegistryDocument.h"
+#include "platform/registry/StoreFailure.h"
 
 class StoreFile {
 public:
@@ -36,10 +37,10 @@ public:
     static constexpr std::chrono::milliseconds WriteLockWait{3000};
 
     // Applies edit to the current content under the lock and writes the result when edit reports
-    // a change. False when the store cannot be locked within lockWait, read or written; the file
-    // is then as it was.
-    bool Update(const std::function<bool(RegistryDocument&)>& edit,
-                std::chrono::milliseconds lockWait = WriteLockWait);
+    // a change. Fails when the store cannot be locked within lockWait, read or written, naming the
+    // step; the file is then as it was.
+    StoreChange Update(const std::function<bool(RegistryDocument&)>& edit,
+                       std::chrono::milliseconds lockWait = WriteLockWait);
 
     // Larger files are not read; they count as unparseable.
     static constexpr long long MaxBytes = 16 << 20;

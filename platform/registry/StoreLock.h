@@ -13,9 +13,12 @@ public:
     StoreLock(const StoreLock&) = delete;
     StoreLock& operator=(const StoreLock&) = delete;
 
-    bool held() const { return held_; }
+    bool held() const { return error_ == 0; }
+    // Why it is not held: the errno of the call that failed, ETIMEDOUT when the wait ran out,
+    // EINVAL when the lock file is not a regular file.
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
-    bool held_ = false;
+    int error_ = 0;
 };

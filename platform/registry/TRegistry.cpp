@@ -49,13 +49,15 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     if (!exists && canCreate) {
         // Start-up creates the key before the window shows; a store locked by another process
         // must not hold that up for long. Reading a missing key gives what an empty one does.
-        exists = StoreFile().Update(
+        const StoreChange change = StoreFile().Update(
             [&](RegistryDocument& document) {
                 if (document.FindKey(path)) return false;
                 document.AddKey(path);
                 return true;
             },
             CreateLockWait);
+        lastFailure_ = change.failure;
+        exists = change.done();
     }
     if (!exists) return false;
     current_ = path;
@@ -106,9 +108,11 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 }
 
 void TRegistry::write(const std::string& name, std::uint32_t type, std::string data) {
-    const bool stored = current_ && StoreFile().Update([&](RegistryDocument& document) {
+    if (!current_) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
+    const StoreChange change = StoreFile().Update([&](RegistryDocument& document) {
         // The key may have been set aside with a bad file since it was opened: it comes back.
         return document.AddKey(*current_).SetValue(name, type, data);
     });
-    if (!stored) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
+    lastFailure_ = change.failure;
+    if (!change.done()) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
 }

@@ -46,10 +46,15 @@ public:
     void WriteInteger(const std::string& name, std::int32_t value);
     void WriteBool(const std::string& name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
+    // Why the last change of the store made here (a key created, a value written) failed; none
+    // after one that was done.
+    const std::optional<StoreFailure>& LastFailure() const { return lastFailure_; }
+
 private:
     std::optional<RegistryValue> value(const std::string& name) const;
     void write(const std::string& name, std::uint32_t type, std::string data);
 
     TRootKey root_ = HKEY_CURRENT_USER;
     std::optional<std::string> current_;  // full path of the open key
+    std::optional<StoreFailure> lastFailure_;
 };

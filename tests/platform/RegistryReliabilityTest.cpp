@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <string>
@@ -150,6 +151,7 @@ TEST(RegistryReliability, AProcessHoldingTheLockMakesChangesFailWhileReadsGoOn) 
         } catch (const ERegistryException& e) {
             EXPECT_EQ(e.Message(), "Failed to set data for 'seRT'");
         }
+        EXPECT_EQ(reg.LastFailure(), (StoreFailure{StoreStep::Lock, ETIMEDOUT}));
         TRegistry other;
         EXPECT_FALSE(other.OpenKey("\\Software\\Pixane\\Other", true));
         EXPECT_TRUE(holder.stillHolding()) << "the change waited for the holder to end";
