@@ -2,6 +2,10 @@
 
 #include "pictures/DibHeader.h"
 
+#include <algorithm>
+#include <array>
+
+#include "pictures/DibHeaderVersions.h"
 #include "pictures/LeReader.h"
 
 namespace {
@@ -14,11 +18,10 @@ enum Compression : std::uint32_t {
     kAlphaBitFields = 6,
 };
 
-constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kCoreHeaderSize = sizeof(BitmapCoreHeader);
 constexpr std::uint32_t kSmallestInfoHeader = 16;  // width, height, planes, depth
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kV2HeaderSize = 52;  // red, green and blue masks inside the header
-constexpr std::uint32_t kV3HeaderSize = 56;  // and the alpha mask
+constexpr std::uint32_t kV2HeaderSize = 52;        // red, green and blue masks inside the header
+constexpr std::uint32_t kV3HeaderSize = 56;        // and the alpha mask
 constexpr std::uint64_t kMaxColorEntries = 256;
 
 DibParse fail(DibReader::Failure failure, std::string reason) {
@@ -28,23 +31,49 @@ DibParse fail(DibReader::Failure failure, std::string reason) {
     return parse;
 }
 
-// Only the fields within the header's own size are read; the others stay zero.
-void readInfoFields(LeReader& r, std::uint32_t size, DibReader::Header& h,
-                    std::int32_t& signedHeight) {
-    h.width = r.s32();
-    signedHeight = r.s32();
-    h.planes = r.u16();
-    h.bitCount = r.u16();
-    if (size >= 20) h.compression = r.u32();
-    if (size >= 24) h.imageSize = r.u32();
-    if (size >= 36) {
-        r.skip(8);  // resolution
-        h.colorsUsed = r.u32();
-    }
-    if (size >= kV2HeaderSize) {
-        r.seek(kInfoHeaderSize);  // the masks follow the fields of the 40-byte header
-        for (int i = 0; i < 3; ++i) h.masks[i] = r.u32();
-        if (size >= kV3HeaderSize) h.masks[3] = r.u32();
+void takeCore(const BitmapCoreHeader& core, DibReader::Header& h, std::int32_t& signedHeight) {
+    h.width = core.width;
+    signedHeight = core.height;
+    h.planes = core.planes;
+    h.bitCount = core.bitCount;
+    h.colorEntrySize = 3;
+}
+
+void takeInfo(const BitmapInfoHeader& info, DibReader::Header& h, std::int32_t& signedHeight) {
+    h.width = info.width;
+    signedHeight = info.height;
+    h.planes = info.planes;
+    h.bitCount = info.bitCount;
+    h.compression = info.compression;
+    h.imageSize = info.sizeImage;
+    h.colorsUsed = info.clrUsed;
+}
+
+void takeMasks(const BitmapColorMasks& masks, DibReader::Header& h) {
+    h.masks[0] = masks.red, h.masks[1] = masks.green, h.masks[2] = masks.blue;
+    h.masks[3] = masks.alpha;
+}
+
+// Reads the header of h.headerSize bytes by its version. It is read from a copy of its whole
+// fields padded with zeros, so that a field that the header's end leaves out or cuts through
+// reads as zero. An info header holds masks only from kV2HeaderSize on.
+void readHeaderVersion(ByteSpan header, DibReader::Header& h, std::int32_t& signedHeight) {
+    std::array<std::uint8_t, sizeof(BitmapV5Header)> padded{};
+    std::copy_n(header.begin(), std::min(header.size(), padded.size()) / 4 * 4, padded.begin());
+    LeReader r(padded);
+    if (h.headerSize == kCoreHeaderSize) {
+        takeCore(readCoreHeader(r), h, signedHeight);
+    } else if (h.headerSize >= sizeof(BitmapV5Header)) {
+        const BitmapV5Header v5 = readV5Header(r);
+        takeInfo(v5.v4.info, h, signedHeight);
+        takeMasks(v5.v4.masks, h);
+    } else if (h.headerSize >= sizeof(BitmapV4Header)) {
+        const BitmapV4Header v4 = readV4Header(r);
+        takeInfo(v4.info, h, signedHeight);
+        takeMasks(v4.masks, h);
+    } else {
+        takeInfo(readInfoHeader(r), h, signedHeight);
+        if (h.headerSize >= kV2HeaderSize) takeMasks(readColorMasks(r), h);
     }
 }
 
@@ -91,19 +120,11 @@ DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage)
     h.headerSize = r.u32();
     if (r.failed()) return fail(F::StreamRead, "the bitmap header is cut off");
 
+    if (h.headerSize != kCoreHeaderSize && h.headerSize < kSmallestInfoHeader)
+        return fail(F::Invalid, "header too small");
+    if (h.headerSize > r.size()) return fail(F::StreamRead, "the bitmap header is cut off");
     std::int32_t signedHeight = 0;
-    if (h.headerSize == kCoreHeaderSize) {
-        h.width = r.u16();
-        signedHeight = r.u16();
-        h.planes = r.u16();
-        h.bitCount = r.u16();
-        h.colorEntrySize = 3;
-    } else {
-        if (h.headerSize < kSmallestInfoHeader) return fail(F::Invalid, "header too small");
-        if (h.headerSize > r.size()) return fail(F::StreamRead, "the bitmap header is cut off");
-        readInfoFields(r, h.headerSize, h, signedHeight);
-    }
-    if (r.failed()) return fail(F::StreamRead, "the bitmap header is cut off");
+    readHeaderVersion(info.first(h.headerSize), h, signedHeight);
     if (h.planes != 1) return fail(F::Invalid, "colour planes not 1");
 
     r.seek(h.headerSize);
