@@ -94,15 +94,24 @@ struct Decoded {
         d.taken = taken;
         return d;
     }
+    // A byte that stands for the character of its own value.
+    static Decoded unit(std::uint8_t byte) {
+        Decoded d;
+        d.units[0] = char16_t(byte);
+        d.count = 1;
+        return d;
+    }
 };
 
 class PageTable {
 public:
     explicit PageTable(int codePage) : converter_(codePage) {}
 
+    // Held by whoever asks next(), once for a whole text.
+    std::mutex& mutex() { return mutex_; }
+
     Decoded next(std::span<const std::uint8_t> bytes) {
         if (!converter_.valid()) return {};
-        const std::lock_guard lock(mutex_);
         const Single& first = single(bytes[0]);
         if (!first.lead || bytes.size() < kMaxCharBytes) return first.decoded;
         return trailsOf(bytes[0])[bytes[1]];
@@ -160,10 +169,12 @@ QString decodeCodePage(std::span<const std::uint8_t> bytes, int codePage,
     out.reserve(qsizetype(bytes.size()));
     if (bytesPerUnit) bytesPerUnit->clear();
     PageTable* table = codePage != 0 ? &tableOf(codePage) : nullptr;
+    std::unique_lock<std::mutex> lock;
+    if (table) lock = std::unique_lock(table->mutex());
     std::size_t at = 0;
     while (at < bytes.size()) {
         Decoded decoded = table ? table->next(bytes.subspan(at)) : Decoded{};
-        if (decoded.count == 0) decoded = Decoded::of(QChar(char16_t(bytes[at])), 1);
+        if (decoded.count == 0) decoded = Decoded::unit(bytes[at]);
         out.append(reinterpret_cast<const QChar*>(decoded.units), decoded.count);
         if (bytesPerUnit) {
             bytesPerUnit->push_back(decoded.taken);
