@@ -15,6 +15,13 @@
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/PainterBackend.h"
 
+// The sanitizer's allocator hands freed pages back to the system every 100 ms instead of
+// keeping them: a run of minutes meets the memory limit through what it keeps, not through
+// what any input holds. (Each target is built from one file that includes this.)
+extern "C" const char* __asan_default_options() {
+    return "allocator_release_to_os_interval_ms=100";
+}
+
 inline void startFuzzApplication(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QGuiApplication app(*argc, *argv);
