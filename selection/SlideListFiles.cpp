@@ -64,17 +64,12 @@ void TfrmSelector::BitBtn2Click() {
     std::vector<std::string> leftOut;
     try {
         if (SaveDialog1->Execute()) {
-            const std::vector<std::string>& entries = lbSelectedPics->Items();
-            if (std::all_of(entries.begin(), entries.end(), fitsOnALine)) {
-                saveStringListFile(SaveDialog1->FileName(), entries);
-            } else {
-                // The others are written as always; reading them back must not find two names
-                // where there was one.
-                std::vector<std::string> lines;
-                for (const std::string& entry : entries)
-                    (fitsOnALine(entry) ? lines : leftOut).push_back(entry);
-                saveStringListFile(SaveDialog1->FileName(), lines);
-            }
+            // Names that hold a line break are left out: reading them back would find two names
+            // where there was one. The others are written as always.
+            std::vector<std::string> lines;
+            for (const std::string& entry : lbSelectedPics->Items())
+                (fitsOnALine(entry) ? lines : leftOut).push_back(entry);
+            saveStringListFile(SaveDialog1->FileName(), lines);
         }
     } catch (...) {
         // The buttons are brought up to date before the error is reported.
