@@ -50,14 +50,11 @@ ScreenSaverInhibitor* replacement = nullptr;
 }  // namespace
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus) {
-    for (std::size_t i = 0; i < std::size(kServices); ++i)
-        holds_.push_back({i, false, std::nullopt});
-}
+    : QObject(parent), bus_(bus), holds_(std::size(kServices)) {}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor() {
     // Answers still on their way find no one: the session drops a hold when its caller goes.
-    for (Hold& hold : holds_) release(hold);
+    for (std::size_t i = 0; i < holds_.size(); ++i) release(i);
 }
 
 void ScreenSaverInhibitor::SetInhibited(bool inhibited) {
@@ -65,9 +62,9 @@ void ScreenSaverInhibitor::SetInhibited(bool inhibited) {
     wanted_ = inhibited;
     if (!bus_.isConnected()) return;
     for (std::size_t i = 0; i < holds_.size(); ++i) {
-        Hold& hold = holds_[i];
+        const Hold& hold = holds_[i];
         if (!inhibited) {
-            release(hold);
+            release(i);
         } else if (!hold.asking && !hold.cookie) {
             ask(i);
         }
@@ -75,7 +72,7 @@ void ScreenSaverInhibitor::SetInhibited(bool inhibited) {
 }
 
 void ScreenSaverInhibitor::ask(std::size_t index) {
-    const Service& service = kServices[holds_[index].service];
+    const Service& service = kServices[index];
     holds_[index].asking = true;
     auto* watcher = new QDBusPendingCallWatcher(
         bus_.asyncCall(call(service, service.inhibit, service.inhibitArguments())), this);
@@ -93,12 +90,13 @@ void ScreenSaverInhibitor::answered(std::size_t index, std::optional<uint> cooki
     hold.asking = false;
     hold.cookie = cookie;
     // The show ended while the request was on its way.
-    if (!wanted_) release(hold);
+    if (!wanted_) release(index);
 }
 
-void ScreenSaverInhibitor::release(Hold& hold) {
+void ScreenSaverInhibitor::release(std::size_t index) {
+    Hold& hold = holds_[index];
     if (!hold.cookie) return;
-    const Service& service = kServices[hold.service];
+    const Service& service = kServices[index];
     bus_.asyncCall(call(service, service.uninhibit, {*hold.cookie}));
     hold.cookie.reset();
 }

@@ -23,15 +23,14 @@ public:
     bool Inhibited() const { return wanted_; }
 
 private:
-    // What is held at one service (an index into the table of services).
+    // What is held at one service (holds_ runs parallel to the table of services).
     struct Hold {
-        std::size_t service;
         bool asking = false;  // an Inhibit sent, its answer not yet in
         std::optional<uint> cookie;
     };
     void ask(std::size_t index);
     void answered(std::size_t index, std::optional<uint> cookie);
-    void release(Hold& hold);
+    void release(std::size_t index);
 
     QDBusConnection bus_;
     bool wanted_ = false;
