@@ -6,6 +6,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def fail(message):
@@ -33,9 +34,12 @@ def walk(node):
 
 def find(root, role, name, tries=50):
     for _ in range(tries):
-        for node in walk(root):
-            if node.getRole() == role and node.name == name:
-                return node
+        try:
+            for node in walk(root):
+                if node.getRole() == role and node.name == name:
+                    return node
+        except GLib.GError:
+            pass  # a part went away while the tree was walked (a list refilled): walk it again
         time.sleep(0.1)
     fail("no %s named %r" % (role, name))
 

@@ -74,7 +74,8 @@ readelf -S "$binary" | grep -q '\.versioninfo' || fail "stripping lost the versi
 
 if command -v lintian >/dev/null; then
   # lintian warns on standard error when run as root; what it finds goes to standard output.
-  said=$(lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $said"
+  # lintian leaves a cache of its own in the temporary folder: the stage's, removed with it.
+  said=$(TMPDIR="$stage" lintian --fail-on error,warning "$deb" 2>/dev/null) || fail "lintian: $said"
   [ -z "$said" ] || fail "lintian: $said"
 else
   echo "install: lintian is not installed, the package was not checked with it"

@@ -14,8 +14,17 @@ e2e_start_display() {
   E2E_XVFB=$!
   e2e_until 50 test -s "$E2E_TMP/display" || { cat "$E2E_TMP/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$E2E_TMP/display")"
-  export XDG_CONFIG_HOME="$E2E_TMP/config"
-  mkdir -p "$XDG_CONFIG_HOME"
+  # A home of the test's own: the program, Qt and the session services it starts write there
+  # and nowhere in the user's.
+  export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_CACHE_HOME="$E2E_TMP/cache"
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  # On a session bus of the test's own, the services it starts (the accessibility bus) get that
+  # home too.
+  if [ -n "${E2E_SESSION_BUS:-}" ]; then
+    dbus-update-activation-environment HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
+  fi
 }
 
 e2e_cleanup() {

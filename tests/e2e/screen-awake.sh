@@ -44,7 +44,7 @@ e2e_wait_window frmProjector >/dev/null
 e2e_until 50 e2e_gone frmProjector || fail "the timed show did not end"
 wait_lines 5
 [ "$(tail -1 "$record")" = "UnInhibit 2 held []" ] || fail "at the end the screen saver heard: $(cat "$record")"
-grep -v 'XDG_RUNTIME_DIR' "$E2E_TMP/pixane.log" | grep . && fail "the program said something"
+grep . "$E2E_TMP/pixane.log" && fail "the program said something"
 
 e2e_close_window "$selector"
 e2e_wait_exit
@@ -53,8 +53,6 @@ e2e_wait_exit
 # No session bus at all.
 bus=$DBUS_SESSION_BUS_ADDRESS
 unset DBUS_SESSION_BUS_ADDRESS
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 e2e_start_pixane "$pics"
 export DBUS_SESSION_BUS_ADDRESS=$bus
 selector=$(e2e_wait_window "Pixane 2.1 Win9x/NT")
