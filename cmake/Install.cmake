@@ -10,8 +10,8 @@ include(CheckPIESupported)
 if(NOT PIXANE_SANITIZE AND NOT PIXANE_FUZZ)
   check_pie_supported(LANGUAGES C CXX)
   set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
-  foreach(target IN ITEMS pixane_platform pixane_resources pixane_about pixane_show pixane_selection
-      pixane_app pixane)
+  foreach(target IN ITEMS pixane_base pixane_pictures pixane_platform pixane_resources pixane_about
+      pixane_show pixane_selection pixane_app pixane)
     set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
     target_compile_options(${target} PRIVATE
       "$<${optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong;-fstack-clash-protection>")
