@@ -14,6 +14,10 @@ public:
     std::size_t remaining() const { return failed_ ? 0 : bytes_.size() - offset_; }
     std::size_t size() const { return bytes_.size(); }
 
+    // Marks the bytes as not holding what they claim (a count that cannot fit), as a read past
+    // the end would.
+    void fail() { failed_ = true; }
+
     void seek(std::size_t offset) {
         if (offset > bytes_.size())
             failed_ = true;

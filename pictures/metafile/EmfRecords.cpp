@@ -6,16 +6,13 @@
 #include "pictures/metafile/PixelRegion.h"
 #include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/RecordDib.h"
+#include "pictures/metafile/RecordLoop.h"
+#include "pictures/metafile/RecordNames.h"
 #include "pictures/metafile/TextFont.h"
 
 namespace {
 
-struct Record {
-    MetafilePlayer& player;
-    LeReader in;  // over the whole record, positioned after type and size
-    std::span<const std::uint8_t> bytes;
-    bool stop = false;
-};
+using Record = MetafileRecord;
 
 // The bytes at offset in the record; none when they do not lie inside it.
 std::span<const std::uint8_t> bytesAt(std::span<const std::uint8_t> record, std::uint64_t offset,
@@ -23,8 +20,6 @@ std::span<const std::uint8_t> bytesAt(std::span<const std::uint8_t> record, std:
     if (offset > record.size() || size > record.size() - offset) return {};
     return record.subspan(offset, size);
 }
-
-using Handler = void (*)(Record&);
 
 // Record types, by the format's names.
 enum EmrType : std::uint32_t {
@@ -140,11 +135,11 @@ void polyPoly(Record& r) {
     r.in.skip(16);
     const std::uint32_t polys = r.in.u32();
     const std::uint32_t total = r.in.u32();
-    if (polys > r.in.remaining() / 4) return r.in.skip(r.in.remaining() + 1);
+    if (polys > r.in.remaining() / 4) return r.malformed();
     std::vector<std::uint32_t> counts(polys);
     std::uint64_t sum = 0;
     for (auto& c : counts) sum += (c = r.in.u32());
-    if (sum > total) return r.in.skip(r.in.remaining() + 1);
+    if (sum > total) return r.malformed();
     const QPolygonF all = readPoints(r.in, total, Wide);
     if (r.in.failed()) return;
     std::vector<QPolygonF> parts;
@@ -463,8 +458,7 @@ void extTextOut(Record& r) {
     if (options.flags & 6) options.box = box;
     const bool wide = Wide;
     const std::uint64_t textBytes = std::uint64_t(chars) * (wide ? 2 : 1);
-    if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString)
-        return r.in.skip(r.in.remaining() + 1);
+    if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString) return r.malformed();
     const QString text =
         recordText(r.bytes.subspan(offString, textBytes), wide, r.player.dc().font, options);
     const std::uint64_t dxCount = std::uint64_t(chars) * ((options.flags & 0x2000) ? 2 : 1);
@@ -572,7 +566,7 @@ void setDIBitsToDevice(Record& r) {
 void gradientFill(Record& r) {
     r.in.skip(16);
     const std::uint32_t vertices = r.in.u32(), shapes = r.in.u32(), mode = r.in.u32();
-    if (vertices > r.in.remaining() / 16) return r.in.skip(r.in.remaining() + 1);
+    if (vertices > r.in.remaining() / 16) return r.malformed();
     struct Vertex {
         QPointF p;
         QColor c;
@@ -585,7 +579,7 @@ void gradientFill(Record& r) {
         e.c = QColor::fromRgba64(red, green, blue);
     }
     const std::uint32_t each = mode == 2 ? 3 : 2;
-    if (shapes > r.in.remaining() / (4 * each)) return r.in.skip(r.in.remaining() + 1);
+    if (shapes > r.in.remaining() / (4 * each)) return r.malformed();
     for (std::uint32_t s = 0; s < shapes; ++s) {
         std::uint32_t idx[3] = {0, 0, 0};
         for (std::uint32_t k = 0; k < each; ++k) idx[k] = r.in.u32();
@@ -600,7 +594,7 @@ void gradientFill(Record& r) {
     }
 }
 
-void endOfFile(Record& r) { r.stop = true; }
+void endOfFile(Record& r) { r.endDrawing(); }
 void ignore(Record&) {}
 
 // Every record type played, with the smallest size of its fixed fields (header included),
@@ -608,7 +602,7 @@ void ignore(Record&) {}
 struct RecordKind {
     EmrType type;
     std::uint32_t minimumSize;
-    Handler handler;
+    RecordHandler handler;
 };
 
 using P = MetafilePlayer;
@@ -711,6 +705,24 @@ const RecordKind* kindOf(std::uint32_t type) {
     return type <= kMaxType ? table[type] : nullptr;
 }
 
+// Records of a type and a size, the first of them the header; the end-of-file record is a
+// record like the others, whose handler ends the drawing.
+struct EnhancedFormat {
+    using Header = RecordHeader<std::uint32_t>;
+    static constexpr std::size_t kHeaderSize = 8;
+    static Header readHeader(LeReader& in) {
+        const std::uint32_t type = in.u32();
+        return {type, in.u32()};
+    }
+    static const RecordKind* kindOf(std::uint32_t type) { return ::kindOf(type); }
+    static bool endsRecords(std::uint32_t) { return false; }
+    static bool wellFormed(const Header& header, const RecordKind* kind, bool first) {
+        return header.size >= kHeaderSize && (!first || header.type == EMR_HEADER) &&
+               (!kind || header.size >= kind->minimumSize);
+    }
+    static std::string_view name(std::uint32_t type) { return enhancedRecordName(type); }
+};
+
 }  // namespace
 
 std::vector<QRectF> readEnhancedRegion(LeReader& in, std::uint64_t size, PlayBudget& budget) {
@@ -723,7 +735,7 @@ std::vector<QRectF> readEnhancedRegion(LeReader& in, std::uint64_t size, PlayBud
     in.skip(16);
     std::vector<QRectF> rects;
     if (in.failed() || headerSize < 32 || count > (size - std::min<std::uint64_t>(size, 32)) / 16) {
-        in.skip(in.remaining() + 1);
+        in.fail();
         return rects;
     }
     // Out of budget: the region is empty, and playback ends at the next record.
@@ -735,26 +747,7 @@ std::vector<QRectF> readEnhancedRegion(LeReader& in, std::uint64_t size, PlayBud
     return rects;
 }
 
-PlayResult playEnhancedRecords(const MetafileData& data, MetafilePlayer& player) {
-    const std::span<const std::uint8_t> all(data.bytes->data(), data.recordsEnd);
-    std::size_t offset = data.recordsBegin;
-    bool first = true;
-    while (all.size() - offset >= 8) {
-        LeReader head(all.subspan(offset, 8));
-        const std::uint32_t type = head.u32();
-        const std::uint32_t size = head.u32();
-        const RecordKind* kind = kindOf(type);
-        if (size < 8 || size > all.size() - offset || (first && type != EMR_HEADER) ||
-            (kind && size < kind->minimumSize))
-            return PlayResult::Malformed;
-        first = false;
-        if (!player.budget().nextRecord()) return PlayResult::OverBudget;
-        Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size)};
-        record.in.seek(8);
-        if (kind) kind->handler(record);
-        if (record.in.failed()) return PlayResult::Malformed;
-        if (record.stop) return PlayResult::Finished;
-        offset += size;
-    }
-    return PlayResult::Finished;
+PlayResult playEnhancedRecords(const MetafileData& data, MetafilePlayer& player,
+                               RecordObserver* observer) {
+    return playRecords<EnhancedFormat>(data, data.recordsBegin, player, observer);
 }

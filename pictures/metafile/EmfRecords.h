@@ -3,9 +3,11 @@
 
 #include "pictures/metafile/MetafileData.h"
 #include "pictures/metafile/MetafilePlayer.h"
+#include "pictures/metafile/RecordObserver.h"
 #include "pictures/metafile/RecordReading.h"
 
-PlayResult playEnhancedRecords(const MetafileData& data, MetafilePlayer& player);
+PlayResult playEnhancedRecords(const MetafileData& data, MetafilePlayer& player,
+                               RecordObserver* observer);
 
 // An enhanced region (RGNDATA: header, then rectangles) as its rectangles in device units,
 // each charged to the budget.

@@ -17,7 +17,7 @@ double perMm(std::int32_t pixels, std::int32_t millimetres) {
 }
 
 PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QRect& rect,
-                        PlayBudget& budget) {
+                        PlayBudget& budget, RecordObserver* observer) {
     MetafilePlayer::Setup setup;
     setup.pixelsPerMm = QPointF(perMm(data.devicePixelsX, data.deviceMillimetresX),
                                 perMm(data.devicePixelsY, data.deviceMillimetresY));
@@ -34,7 +34,7 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
                                       target.top() - frame.top() * sy);
     backend.setWholePixelLines(false);
     MetafilePlayer player(backend, setup, budget);
-    return playEnhancedRecords(data, player);
+    return playEnhancedRecords(data, player, observer);
 }
 
 // The picture's extent in whole display pixels, as a fraction of its exact extent: the viewport
@@ -47,7 +47,8 @@ double wholePixelShare(std::int64_t hundredthsOfMm, std::int32_t pixels, std::in
 }
 
 PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect,
-                       const DisplayMetrics& display, PlayBudget& budget) {
+                       const DisplayMetrics& display, PlayBudget& budget,
+                       RecordObserver* observer) {
     MetafilePlayer::Setup setup;
     setup.objectSlots = data.objects;
     setup.windowToViewportOnly = true;
@@ -62,16 +63,18 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
         target.height() * wholePixelShare(data.mmHeight, display.pixelsY, display.millimetresY));
     dc.windowOrg = QPointF(data.box.left, data.box.top);
     dc.windowExt = QPointF(data.box.right - data.box.left, data.box.bottom - data.box.top);
-    return playWindowsRecords(data, player);
+    return playWindowsRecords(data, player, observer);
 }
 
 }  // namespace
 
 PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect,
-                        const DisplayMetrics& display, const std::function<bool()>& abandoned) {
+                        const DisplayMetrics& display, const std::function<bool()>& abandoned,
+                        RecordObserver* observer) {
     if (rect.width() <= 0 || rect.height() <= 0) return PlayResult::Finished;
     PlayBudget budget(abandoned);
-    if (data.embedded) return playEnhanced(*data.embedded, backend, rect, budget);
-    return data.form == MetafileForm::Enhanced ? playEnhanced(data, backend, rect, budget)
-                                               : playWindows(data, backend, rect, display, budget);
+    if (data.embedded) return playEnhanced(*data.embedded, backend, rect, budget, observer);
+    return data.form == MetafileForm::Enhanced
+               ? playEnhanced(data, backend, rect, budget, observer)
+               : playWindows(data, backend, rect, display, budget, observer);
 }

@@ -5,7 +5,8 @@
 // so does abandoned once it answers true (work on the worker that no picture wants any more).
 // A placeable metafile is played as the system plays it once it has made it an enhanced
 // metafile on the display (its reference device): the window is mapped onto the picture's size
-// in whole pixels of the display, and that onto the rectangle.
+// in whole pixels of the display, and that onto the rectangle. An observer, when given, hears of
+// every record read (for an embedded enhanced metafile, its records, at offsets in its bytes).
 
 #include <QRect>
 #include <functional>
@@ -13,8 +14,9 @@
 #include "pictures/DisplayDepth.h"
 #include "pictures/metafile/DrawBackend.h"
 #include "pictures/metafile/MetafileData.h"
-#include "pictures/metafile/RecordReading.h"
+#include "pictures/metafile/RecordObserver.h"
 
 PlayResult playMetafile(const MetafileData& data, DrawBackend& backend, const QRect& rect,
                         const DisplayMetrics& display = DisplayMetrics(),
-                        const std::function<bool()>& abandoned = {});
+                        const std::function<bool()>& abandoned = {},
+                        RecordObserver* observer = nullptr);

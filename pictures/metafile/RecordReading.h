@@ -9,8 +9,6 @@
 #include "pictures/LeReader.h"
 #include "pictures/metafile/GdiObject.h"
 
-enum class PlayResult { Finished, Malformed, OverBudget };
-
 inline QColor readColorRef(LeReader& in) {
     const std::uint8_t r = in.u8(), g = in.u8(), b = in.u8();
     in.u8();
@@ -21,7 +19,7 @@ inline QColor readColorRef(LeReader& in) {
 inline QPolygonF readPoints(LeReader& in, std::uint64_t count, bool wide) {
     const std::uint64_t each = wide ? 8 : 4;
     if (count > in.remaining() / each) {
-        in.skip(in.remaining() + 1);
+        in.fail();
         return {};
     }
     QPolygonF points;

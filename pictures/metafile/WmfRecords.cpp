@@ -5,17 +5,13 @@
 #include "pictures/metafile/PixelRegion.h"
 #include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/RecordDib.h"
+#include "pictures/metafile/RecordLoop.h"
+#include "pictures/metafile/RecordNames.h"
 #include "pictures/metafile/TextFont.h"
 
 namespace {
 
-struct Record {
-    MetafilePlayer& player;
-    LeReader in;  // over the whole record, positioned after size and function
-    std::span<const std::uint8_t> bytes;
-};
-
-using Handler = void (*)(Record&);
+using Record = MetafileRecord;
 
 // Record functions, by the format's names. The high byte is the number of parameter words of
 // the record's usual form.
@@ -134,7 +130,7 @@ void poly(Record& r) {
 
 void polyPolygon(Record& r) {
     const std::uint16_t count = r.in.u16();
-    if (count > r.in.remaining() / 2) return r.in.skip(r.in.remaining() + 1);
+    if (count > r.in.remaining() / 2) return r.malformed();
     std::vector<std::uint16_t> counts(count);
     for (auto& c : counts) c = r.in.u16();
     std::vector<QPolygonF> polygons;
@@ -233,7 +229,7 @@ void createRegion(Record& r) {
     for (std::uint16_t s = 0; s < scans && !r.in.failed(); ++s) {
         const std::uint16_t count = r.in.u16();
         const double top = r.in.u16(), bottom = r.in.u16();
-        if (count / 2 > r.in.remaining() / 4) return r.in.skip(r.in.remaining() + 1);
+        if (count / 2 > r.in.remaining() / 4) return r.malformed();
         if (!r.player.budget().charge(std::int64_t(count / 2) * PlayBudget::kRegionRect)) return;
         for (std::uint16_t k = 0; k + 1 < count; k += 2) {
             const double left = r.in.u16(), right = r.in.u16();
@@ -393,7 +389,7 @@ void dibToDevice(Record& r) {
 struct RecordKind {
     MetaFunction function;
     std::uint8_t minimumWords;
-    Handler handler;
+    RecordHandler handler;
 };
 
 using P = MetafilePlayer;
@@ -465,26 +461,27 @@ const RecordKind* kindOf(std::uint16_t function) {
     return found == table.end() ? nullptr : found->second;
 }
 
+// Records of a size in 16-bit words and a function, up to the record of function 0, which
+// ends them whatever its size.
+struct WindowsFormat {
+    using Header = RecordHeader<std::uint16_t>;
+    static constexpr std::size_t kHeaderSize = 6;
+    static Header readHeader(LeReader& in) {
+        const std::uint64_t size = std::uint64_t(in.u32()) * 2;
+        return {in.u16(), size};
+    }
+    static const RecordKind* kindOf(std::uint16_t function) { return ::kindOf(function); }
+    static bool endsRecords(std::uint16_t function) { return function == 0; }
+    static bool wellFormed(const Header& header, const RecordKind* kind, bool) {
+        return header.size >= kHeaderSize + 2 * std::uint64_t(kind ? kind->minimumWords : 0);
+    }
+    static std::string_view name(std::uint16_t function) { return windowsRecordName(function); }
+};
+
 }  // namespace
 
-PlayResult playWindowsRecords(const MetafileData& data, MetafilePlayer& player) {
-    const std::span<const std::uint8_t> all(data.bytes->data(), data.recordsEnd);
-    std::size_t offset = data.recordsBegin + 18;  // the Windows metafile header
-    while (offset <= all.size() && all.size() - offset >= 6) {
-        LeReader head(all.subspan(offset, 6));
-        const std::uint64_t size = std::uint64_t(head.u32()) * 2;
-        const std::uint16_t function = head.u16();
-        if (function == 0) return PlayResult::Finished;
-        const RecordKind* kind = kindOf(function);
-        if (size < 6 + 2 * std::uint64_t(kind ? kind->minimumWords : 0) ||
-            size > all.size() - offset)
-            return PlayResult::Malformed;
-        if (!player.budget().nextRecord()) return PlayResult::OverBudget;
-        Record record{player, LeReader(all.subspan(offset, size)), all.subspan(offset, size)};
-        record.in.seek(6);
-        if (kind) kind->handler(record);
-        if (record.in.failed()) return PlayResult::Malformed;
-        offset += size;
-    }
-    return PlayResult::Finished;
+PlayResult playWindowsRecords(const MetafileData& data, MetafilePlayer& player,
+                              RecordObserver* observer) {
+    const std::size_t windowsHeader = 18;
+    return playRecords<WindowsFormat>(data, data.recordsBegin + windowsHeader, player, observer);
 }

@@ -4,6 +4,8 @@
 
 #include "pictures/metafile/MetafileData.h"
 #include "pictures/metafile/MetafilePlayer.h"
+#include "pictures/metafile/RecordObserver.h"
 #include "pictures/metafile/RecordReading.h"
 
-PlayResult playWindowsRecords(const MetafileData& data, MetafilePlayer& player);
+PlayResult playWindowsRecords(const MetafileData& data, MetafilePlayer& player,
+                              RecordObserver* observer);
