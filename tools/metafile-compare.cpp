@@ -2,7 +2,7 @@
 //
 //   metafile-compare METAFILE REFERENCE.png [--out OURS.png] [--size N] [--program-rect]
 //   metafile-compare --png OURS.png REFERENCE.png [--size N]
-//   metafile-compare --trace METAFILE WIDTHxHEIGHT   (what the player draws, one call a line)
+//   metafile-compare --trace METAFILE WIDTHxHEIGHT   (each record read, and what it drew)
 //
 // The metafile is loaded and drawn through the picture holder at the reference's size onto a
 // transparent image. The reference renderers map the picture's frame onto all of the image's
@@ -12,6 +12,10 @@
 // as the show draws it). Both pictures are composited over white (the references have transparent
 // or white backgrounds), scaled to a common size (longest side N, default 512) and compared on
 // their luminance with an 11 x 11 Gaussian window. Prints the mean SSIM.
+//
+// The trace plays the metafile into a rectangle of the given size and prints one line per
+// record (offset, the format's name of its type, size, what became of it), each followed by
+// the calls it made on the drawing backend, indented, and last the playback's result.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -27,6 +31,7 @@
 #include "pictures/TPicture.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/MetafilePlayback.h"
+#include "pictures/metafile/RecordObserver.h"
 #include "pictures/metafile/RecordingBackend.h"
 
 namespace {
@@ -96,6 +101,26 @@ double ssim(const QImage& a, const QImage& b) {
     return total / double(x.size());
 }
 
+// Prints each record as it is read, with the backend calls made since the one before.
+class TracePrinter : public RecordObserver {
+public:
+    explicit TracePrinter(const RecordingBackend& backend) : backend_(backend) {}
+
+    void recordRead(const RecordEvent& event) override {
+        std::printf("%s\n", describeRecord(event).c_str());
+        printCalls();
+    }
+    void printCalls() {
+        const QStringList& calls = backend_.trace();
+        for (; printed_ < calls.size(); ++printed_)
+            std::printf("  %s\n", calls[printed_].toLocal8Bit().constData());
+    }
+
+private:
+    const RecordingBackend& backend_;
+    qsizetype printed_ = 0;
+};
+
 int trace(const std::string& path, const std::string& size) {
     QFile file(QString::fromLocal8Bit(path.c_str()));
     if (!file.open(QIODevice::ReadOnly)) return 2;
@@ -106,8 +131,11 @@ int trace(const std::string& path, const std::string& size) {
         const auto data =
             ReadMetafile(std::make_shared<const Bytes>(content.begin(), content.end()));
         RecordingBackend backend;
-        const PlayResult result = playMetafile(*data, backend, QRect(0, 0, w, h));
-        std::printf("%s\nresult %d\n", backend.joined().toLocal8Bit().constData(), int(result));
+        TracePrinter printer(backend);
+        const PlayResult result =
+            playMetafile(*data, backend, QRect(0, 0, w, h), DisplayMetrics(), {}, &printer);
+        printer.printCalls();
+        std::printf("result %d\n", int(result));
     } catch (const Exception& e) {
         std::printf("%s: %s\n", e.ClassName(), e.Message().c_str());
     }
