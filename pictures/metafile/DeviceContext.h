@@ -7,8 +7,8 @@
 #include <QTransform>
 #include <optional>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/GdiObject.h"
-#include "pictures/metafile/RasterOps.h"
 
 struct DeviceContext {
     enum MapMode {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/PixelRegion.h"
-#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/RecordDib.h"
 #include "pictures/metafile/RecordLoop.h"
 #include "pictures/metafile/RecordNames.h"
@@ -427,12 +427,10 @@ void paintRgn(Record& r) {
 
 // --- text ----------------------------------------------------------------------------------
 
-constexpr std::uint32_t kCompatibleGraphics = 1;
-
 // The record's string: glyph indices of the selected font, or text in the font's character set.
 QString recordText(std::span<const std::uint8_t> raw, bool wide, const LogFont& font,
                    MetafilePlayer::TextOptions& options) {
-    if (options.flags & MetafilePlayer::TextOptions::GlyphIndices) {
+    if (options.flags & ETO_GLYPH_INDEX) {
         LeReader in(raw);
         while (in.remaining() >= (wide ? 2u : 1u))
             options.glyphs.push_back(wide ? in.u16() : in.u8());
@@ -450,18 +448,18 @@ void extTextOut(Record& r) {
     const std::uint32_t chars = r.in.u32();
     const std::uint32_t offString = r.in.u32();
     MetafilePlayer::TextOptions options;
-    options.upright = graphicsMode == kCompatibleGraphics;
+    options.upright = graphicsMode == GM_COMPATIBLE;
     options.flags = r.in.u32();
     const QRectF box = readRect32(r.in);
     const std::uint32_t offDx = r.in.u32();
     if (r.in.failed()) return;
-    if (options.flags & 6) options.box = box;
+    if (options.flags & (ETO_OPAQUE | ETO_CLIPPED)) options.box = box;
     const bool wide = Wide;
     const std::uint64_t textBytes = std::uint64_t(chars) * (wide ? 2 : 1);
     if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString) return r.malformed();
     const QString text =
         recordText(r.bytes.subspan(offString, textBytes), wide, r.player.dc().font, options);
-    const std::uint64_t dxCount = std::uint64_t(chars) * ((options.flags & 0x2000) ? 2 : 1);
+    const std::uint64_t dxCount = std::uint64_t(chars) * ((options.flags & ETO_PDY) ? 2 : 1);
     if (offDx != 0 && offDx <= r.bytes.size() && dxCount * 4 <= r.bytes.size() - offDx) {
         LeReader dx(r.bytes.subspan(offDx, dxCount * 4));
         for (std::uint64_t i = 0; i < dxCount; ++i) options.dx.push_back(dx.s32());
@@ -474,13 +472,13 @@ void smallTextOut(Record& r) {
     const std::uint32_t chars = r.in.u32();
     MetafilePlayer::TextOptions options;
     options.flags = r.in.u32();
-    options.upright = r.in.u32() == kCompatibleGraphics;
+    options.upright = r.in.u32() == GM_COMPATIBLE;
     r.in.skip(8);  // scales
-    if (!(options.flags & 0x100)) options.box = readRect32(r.in);
-    const bool narrow = options.flags & 0x200;
+    if (!(options.flags & ETO_NO_RECT)) options.box = readRect32(r.in);
+    const bool narrow = options.flags & ETO_SMALL_CHARS;
     const auto raw = r.in.bytes(std::size_t(chars) * (narrow ? 1 : 2));
     if (r.in.failed()) return;
-    options.flags &= 6 | MetafilePlayer::TextOptions::GlyphIndices;
+    options.flags &= ETO_OPAQUE | ETO_CLIPPED | ETO_GLYPH_INDEX;
     r.player.textOut(reference, recordText(raw, !narrow, r.player.dc().font, options), options);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/PlayerGeometry.h"
-#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/VisibleGeometry.h"
 
 using namespace playerGeometry;
@@ -279,32 +279,32 @@ bool MetafilePlayer::laysBackground(const LogBrush& lb) const {
 }
 
 QPainter::CompositionMode MetafilePlayer::penMode() const {
-    // The binary raster operations by number; black, white and no operation are handled by
+    // The binary raster operations; black, white and no operation are handled by
     // the callers (they need no source), copy is plain drawing.
     switch (dc_.rop2) {
-        case 2:
+        case R2_NOTMERGEPEN:
             return QPainter::RasterOp_NotSourceAndNotDestination;
-        case 3:
+        case R2_MASKNOTPEN:
             return QPainter::RasterOp_NotSourceAndDestination;
-        case 4:
+        case R2_NOTCOPYPEN:
             return QPainter::RasterOp_NotSource;
-        case 5:
+        case R2_MASKPENNOT:
             return QPainter::RasterOp_SourceAndNotDestination;
-        case 6:
+        case R2_NOT:
             return QPainter::RasterOp_NotDestination;
-        case 7:
+        case R2_XORPEN:
             return QPainter::RasterOp_SourceXorDestination;
-        case 8:
+        case R2_NOTMASKPEN:
             return QPainter::RasterOp_NotSourceOrNotDestination;
-        case 9:
+        case R2_MASKPEN:
             return QPainter::RasterOp_SourceAndDestination;
-        case 10:
+        case R2_NOTXORPEN:
             return QPainter::RasterOp_NotSourceXorDestination;
-        case 12:
+        case R2_MERGENOTPEN:
             return QPainter::RasterOp_NotSourceOrDestination;
-        case 14:
+        case R2_MERGEPENNOT:
             return QPainter::RasterOp_SourceOrNotDestination;
-        case 15:
+        case R2_MERGEPEN:
             return QPainter::RasterOp_SourceOrDestination;
         default:
             return QPainter::CompositionMode_SourceOver;
@@ -439,7 +439,7 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     if (budget_.spent()) return;  // laid out in part, or let go of: playback ends here
     if (laidOut.nextPosition) dc_.position = *laidOut.nextPosition;
 
-    const bool clipped = (options.flags & 4) && options.box;
+    const bool clipped = (options.flags & ETO_CLIPPED) && options.box;
     const std::optional<QPainterPath> savedClip = dc_.clip;
     const std::uint64_t savedClipId = dc_.clipId;
     if (clipped) intersectClipRect(*options.box);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/PlayerGeometry.h"
-#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/StretchBlit.h"
 
 using namespace playerGeometry;

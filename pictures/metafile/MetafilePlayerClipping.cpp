@@ -1,7 +1,7 @@
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/PixelRegion.h"
 #include "pictures/metafile/PlayerGeometry.h"
-#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/VisibleGeometry.h"
 
 using namespace playerGeometry;

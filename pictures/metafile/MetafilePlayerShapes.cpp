@@ -1,8 +1,8 @@
 #include <cmath>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/MetafilePlayer.h"
 #include "pictures/metafile/PlayerGeometry.h"
-#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/VisibleGeometry.h"
 
 using namespace playerGeometry;

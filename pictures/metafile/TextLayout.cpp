@@ -20,7 +20,7 @@ namespace {
 // Output advances from the spacing array, one per UTF-16 unit (glyph of a glyph-index run):
 // the entries of the unit's bytes summed. A short array leaves the rest without advance.
 std::vector<double> recordAdvances(const TextOptions& options, std::size_t units, double scale) {
-    const std::size_t step = (options.flags & TextOptions::Pairs) ? 2 : 1;
+    const std::size_t step = (options.flags & ETO_PDY) ? 2 : 1;
     std::vector<double> out;
     out.reserve(units);
     std::size_t entry = 0;
@@ -308,7 +308,7 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     LaidOutText out;
     TextRun& run = out.run;
     const double xScale = axisScale(t, {1, 0}), yScale = axisScale(t, {0, 1});
-    const bool byGlyphIndex = options.flags & TextOptions::GlyphIndices;
+    const bool byGlyphIndex = options.flags & ETO_GLYPH_INDEX;
     if (!byGlyphIndex) run.text = outputText(text, dc.font);
     // Upright glyphs are scaled as far as each logical axis still runs along its own device
     // axis (a quarter turn leaves nothing to scale by: then by the axes' whole lengths).
@@ -344,7 +344,7 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     if (byGlyphIndex || !run.advances.empty()) {
         const Placed placed =
             byGlyphIndex ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
-                         : placeRun(run.text, run.font, options.flags & TextOptions::RightToLeft,
+                         : placeRun(run.text, run.font, options.flags & ETO_RTLREADING,
                                     run.advances, budget);
         run.glyphs = placed.glyphs;
         width = placed.width;
@@ -387,7 +387,7 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     if (upright && !run.glyphs.empty())
         standGlyphsAt(run, std::fmod(std::fmod(dc.font.escapement / 10.0, 360) + 360, 360));
 
-    const bool opaqueBox = (options.flags & TextOptions::Opaque) && options.box;
+    const bool opaqueBox = (options.flags & ETO_OPAQUE) && options.box;
     const bool drawsSomething = byGlyphIndex ? !options.glyphs.empty() : !text.isEmpty();
     if (opaqueBox) {
         run.background = t.map(QPolygonF(options.box->normalized()));

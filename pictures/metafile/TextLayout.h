@@ -10,28 +10,22 @@
 #include <optional>
 #include <vector>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/DeviceContext.h"
 #include "pictures/metafile/DrawBackend.h"
 #include "pictures/metafile/PlayBudget.h"
 
 class FontCache;
 
-// dx: logical advances per character (pairs with dy when pairs is set).
+// dx: logical advances per character (pairs with dy under ETO_PDY).
 struct TextOptions {
-    enum Flags : std::uint32_t {
-        Opaque = 2,
-        Clipped = 4,
-        GlyphIndices = 0x10,
-        RightToLeft = 0x80,
-        Pairs = 0x2000
-    };
-    std::uint32_t flags = 0;
+    std::uint32_t flags = 0;  // ExtTextOutOptions
     std::optional<QRectF> box;
     std::vector<double> dx;
     // Entries of dx per UTF-16 unit of the text (8-bit text of a double-byte code page has one
     // per byte); empty: one each.
     std::vector<std::uint8_t> dxPerUnit;
-    std::vector<std::uint16_t> glyphs;  // with GlyphIndices: what is drawn, in place of the text
+    std::vector<std::uint16_t> glyphs;  // with ETO_GLYPH_INDEX: what is drawn, in place of the text
     // Recorded in the compatible graphics mode: the glyphs stand upright on the device whatever
     // the world transform turns, and only their places follow it.
     bool upright = false;

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/PixelRegion.h"
-#include "pictures/metafile/RasterOps.h"
 #include "pictures/metafile/RecordDib.h"
 #include "pictures/metafile/RecordLoop.h"
 #include "pictures/metafile/RecordNames.h"
@@ -299,7 +299,7 @@ void extTextOut(Record& r) {
     const std::uint16_t count = r.in.u16();
     MetafilePlayer::TextOptions options;
     options.flags = r.in.u16();
-    if (options.flags & 6) {
+    if (options.flags & (ETO_OPAQUE | ETO_CLIPPED)) {
         const double l = r.in.s16(), t = r.in.s16(), rr = r.in.s16(), b = r.in.s16();
         options.box = QRectF(QPointF(l, t), QPointF(rr, b));
     }
@@ -309,7 +309,7 @@ void extTextOut(Record& r) {
     if (r.in.remaining() >= std::size_t(count) * 2)
         for (std::uint16_t i = 0; i < count; ++i) options.dx.push_back(r.in.s16());
     // No dx/dy pairs here, and the string is read as 8-bit text even under a glyph-index flag.
-    options.flags &= ~(0x2000u | MetafilePlayer::TextOptions::GlyphIndices);
+    options.flags &= ~(ETO_PDY | ETO_GLYPH_INDEX);
     r.player.textOut(at, decodeText8(raw, r.player.dc().font, &options.dxPerUnit), options);
 }
 

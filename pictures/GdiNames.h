@@ -1,0 +1,59 @@
+#pragma once
+// The values that Windows' picture formats store, by the names the formats give them: the
+// metafile records' modes, styles and flags, the stock objects, and the bitmap compressions.
+// Each enumeration is named after the format's own, and holds only what the readers and the
+// player use besides the names that complete a family.
+
+#include <cstdint>
+
+// Ternary raster operations: source, pattern (brush) and destination, as blits and pattern
+// fills carry them.
+enum TernaryRasterOperation : std::uint32_t {
+    SRCCOPY = 0x00CC0020,
+    SRCAND = 0x008800C6,
+    SRCPAINT = 0x00EE0086,
+    SRCINVERT = 0x00660046,
+    NOTSRCCOPY = 0x00330008,
+    DSTCOPY = 0x00AA0029,  // the destination unchanged
+    BLACKNESS = 0x00000042,
+    WHITENESS = 0x00FF0062,
+    DSTINVERT = 0x00550009,
+    PATINVERT = 0x005A0049,
+};
+
+// Binary raster operations (the mix mode) that pens and fills draw with: pen and destination.
+enum BinaryRasterOperation : int {
+    R2_BLACK = 1,
+    R2_NOTMERGEPEN = 2,
+    R2_MASKNOTPEN = 3,
+    R2_NOTCOPYPEN = 4,
+    R2_MASKPENNOT = 5,
+    R2_NOT = 6,
+    R2_XORPEN = 7,
+    R2_NOTMASKPEN = 8,
+    R2_MASKPEN = 9,
+    R2_NOTXORPEN = 10,
+    R2_NOP = 11,
+    R2_MERGENOTPEN = 12,
+    R2_COPYPEN = 13,
+    R2_MERGEPENNOT = 14,
+    R2_MERGEPEN = 15,
+    R2_WHITE = 16,
+};
+
+// How a text record draws its string (the options of ExtTextOut and SmallTextOut records).
+enum ExtTextOutOptions : std::uint32_t {
+    ETO_OPAQUE = 0x0002,       // the box filled with the background colour
+    ETO_CLIPPED = 0x0004,      // the text clipped to the box
+    ETO_GLYPH_INDEX = 0x0010,  // the string holds glyph indices of the selected font
+    ETO_RTLREADING = 0x0080,
+    ETO_NO_RECT = 0x0100,      // SmallTextOut: the record holds no box
+    ETO_SMALL_CHARS = 0x0200,  // SmallTextOut: one byte a character
+    ETO_PDY = 0x2000,          // the spacing array holds x and y pairs
+};
+
+// The graphics mode a text record was recorded in.
+enum GraphicsMode : std::uint32_t {
+    GM_COMPATIBLE = 1,
+    GM_ADVANCED = 2,
+};
