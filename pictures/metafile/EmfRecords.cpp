@@ -268,7 +268,7 @@ void extCreatePen(Record& r) {
     o.pen.color = readColorRef(r.in);
     const std::uint32_t hatch = r.in.u32();
     const std::uint32_t entries = r.in.u32();
-    if (brushStyle == LogBrush::Null) o.pen.style = (o.pen.style & ~0xFu) | LogPen::Null;
+    if (brushStyle == LogBrush::Null) o.pen.style = (o.pen.style & ~PS_STYLE_MASK) | PS_NULL;
     if (brushStyle == LogBrush::Hatched) {
         LogBrush brush;
         brush.style = LogBrush::Hatched;

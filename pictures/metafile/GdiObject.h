@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "pictures/GdiNames.h"
 #include "pictures/metafile/PlayBudget.h"
 
 struct LogBrush {
@@ -49,25 +50,13 @@ inline void holdPattern(LogBrush& brush, std::int64_t pixels, LogBrush::Decode d
 }
 
 struct LogPen {
-    enum Style {
-        Solid = 0,
-        Dash,
-        Dot,
-        DashDot,
-        DashDotDot,
-        Null,
-        InsideFrame,
-        UserStyle,
-        Alternate
-    };
-    std::uint32_t style =
-        Solid;         // low nibble: Style; 0x0F00 end cap; 0xF000 join; 0x10000 geometric
-    double width = 0;  // logical units; 0 draws one device pixel
+    std::uint32_t style = PS_SOLID;  // PenStyle: line style, end cap, join and type
+    double width = 0;                // logical units; 0 draws one device pixel
     QColor color = Qt::black;
     std::vector<double> dashes;  // user style, logical units
     // A wide pen may paint its lines with a hatch or a pattern bitmap instead of its colour.
     std::optional<LogBrush> brush;
-    int kind() const { return int(style & 0xF); }
+    std::uint32_t kind() const { return style & PS_STYLE_MASK; }
 };
 
 struct LogFont {

@@ -1,6 +1,8 @@
 #include "pictures/metafile/MetafilePlayer.h"
 
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "pictures/GdiNames.h"
 #include "pictures/metafile/PlayerGeometry.h"
@@ -14,6 +16,44 @@ LogBrush solidBrush(QColor c) {
     LogBrush b;
     b.color = c;
     return b;
+}
+
+// The value a table gives a key of a pen's style, or otherwise for a key it does not list.
+template <typename T, std::size_t N>
+constexpr T valueIn(const std::pair<std::uint32_t, T> (&table)[N], std::uint32_t key, T otherwise) {
+    for (const auto& [listed, value] : table)
+        if (listed == key) return value;
+    return otherwise;
+}
+
+// End caps and joins the style does not name are round, as the default ones.
+constexpr std::pair<std::uint32_t, Qt::PenCapStyle> kPenCaps[] = {
+    {PS_ENDCAP_ROUND, Qt::RoundCap},
+    {PS_ENDCAP_SQUARE, Qt::SquareCap},
+    {PS_ENDCAP_FLAT, Qt::FlatCap},
+};
+constexpr std::pair<std::uint32_t, Qt::PenJoinStyle> kPenJoins[] = {
+    {PS_JOIN_ROUND, Qt::RoundJoin},
+    {PS_JOIN_BEVEL, Qt::BevelJoin},
+    {PS_JOIN_MITER, Qt::MiterJoin},
+};
+
+// The dashes and gaps of the dashed line styles, in pixels of a thin pen. The other styles draw
+// solid lines, but for the user's own style.
+constexpr double kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                 kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+constexpr std::pair<std::uint32_t, std::span<const double>> kPenDashes[] = {
+    {PS_DASH, kDash},     {PS_DOT, kDot}, {PS_DASHDOT, kDashDot}, {PS_DASHDOTDOT, kDashDotDot},
+    {PS_ALTERNATE, kDot},
+};
+
+// A user style's dashes and gaps (logical units) in widths of the pen, an even number of them:
+// scale takes them to output pixels, of which the pen is width wide.
+QList<qreal> userDashes(const std::vector<double>& dashes, double scale, double width) {
+    QList<qreal> pattern;
+    for (double d : dashes) pattern << std::max(d * scale / width, 0.1);
+    if (pattern.size() % 2) pattern << pattern.back();
+    return pattern;
 }
 
 }  // namespace
@@ -111,7 +151,7 @@ void MetafilePlayer::selectStockObject(std::uint32_t id) {
     } else if (id == 6 || id == 7 || id == 8) {
         dc_.pen = LogPen{};
         dc_.pen.color = id == 6 ? Qt::white : Qt::black;
-        if (id == 8) dc_.pen.style = LogPen::Null;
+        if (id == 8) dc_.pen.style = PS_NULL;
     } else if (id >= 10 && id <= 17 && id != 15) {
         dc_.font = LogFont{};
     }
@@ -150,64 +190,24 @@ void MetafilePlayer::scaleWindowExt(double xNum, double xDen, double yNum, doubl
 
 QPen MetafilePlayer::resolvePen() const {
     const LogPen& lp = dc_.pen;
-    if (lp.kind() == LogPen::Null) return Qt::NoPen;
+    if (lp.kind() == PS_NULL) return Qt::NoPen;
     const double scale = axisScale(logicalToOutput(), QPointF(1, 0));
     double width = lp.width * scale;
     const bool cosmetic = width < 1;
     if (cosmetic) width = 1;
     QPen pen(lp.color, width);
-    switch (lp.style & 0x0F00) {
-        case 0x100:
-            pen.setCapStyle(Qt::SquareCap);
-            break;
-        case 0x200:
-            pen.setCapStyle(Qt::FlatCap);
-            break;
-        default:
-            pen.setCapStyle(Qt::RoundCap);
-            break;
-    }
-    switch (lp.style & 0xF000) {
-        case 0x1000:
-            pen.setJoinStyle(Qt::BevelJoin);
-            break;
-        case 0x2000:
-            pen.setJoinStyle(Qt::MiterJoin);
-            break;
-        default:
-            pen.setJoinStyle(Qt::RoundJoin);
-            break;
-    }
+    pen.setCapStyle(valueIn(kPenCaps, lp.style & PS_ENDCAP_MASK, Qt::RoundCap));
+    pen.setJoinStyle(valueIn(kPenJoins, lp.style & PS_JOIN_MASK, Qt::RoundJoin));
     // Dash lengths of thin pens are fixed in pixels, of wide pens proportional to the width.
-    const auto dashes = [&](std::initializer_list<double> thin) {
+    if (const auto thin = valueIn(kPenDashes, lp.kind(), std::span<const double>());
+        !thin.empty()) {
         QList<qreal> pattern;
         for (double d : thin) pattern << (cosmetic ? d : std::max(d / 3, 0.5));
         pen.setDashPattern(pattern);
         if (!cosmetic) pen.setCapStyle(Qt::FlatCap);
-    };
-    switch (lp.kind()) {
-        case LogPen::Dash:
-            dashes({18, 6});
-            break;
-        case LogPen::Dot:
-        case LogPen::Alternate:
-            dashes({3, 3});
-            break;
-        case LogPen::DashDot:
-            dashes({9, 6, 3, 6});
-            break;
-        case LogPen::DashDotDot:
-            dashes({9, 3, 3, 3, 3, 3});
-            break;
-        case LogPen::UserStyle: {
-            QList<qreal> pattern;
-            for (double d : lp.dashes) pattern << std::max(d * scale / width, 0.1);
-            if (pattern.size() % 2) pattern << pattern.back();
-            if (!pattern.isEmpty() && pattern.size() <= 32) pen.setDashPattern(pattern);
-            break;
-        }
-        default:
-            break;
+    } else if (lp.kind() == PS_USERSTYLE) {
+        const QList<qreal> pattern = userDashes(lp.dashes, scale, width);
+        if (!pattern.isEmpty() && pattern.size() <= 32) pen.setDashPattern(pattern);
     }
     if (lp.brush) pen.setBrush(resolveBrush(*lp.brush));
     if (dc_.rop2 == R2_BLACK) pen.setColor(Qt::black);
