@@ -83,3 +83,31 @@ enum PenStyle : std::uint32_t {
     PS_GEOMETRIC = 0x00010000,
     PS_TYPE_MASK = 0x000F0000,
 };
+
+// A logical brush's style. Solid, hollow and hatched brushes are whole in their record; the
+// pattern styles carry a bitmap.
+enum BrushStyle : std::uint32_t {
+    BS_SOLID = 0,
+    BS_NULL = 1,
+    BS_HATCHED = 2,
+    BS_PATTERN = 3,
+    BS_DIBPATTERN = 5,
+    BS_DIBPATTERNPT = 6,
+};
+
+// A hatched brush's hatch: six of lines (drawn in the brush's colour), and six that fill solid
+// in the brush's, the text or the background colour, plain or dithered.
+enum HatchStyle : std::uint32_t {
+    HS_HORIZONTAL = 0,
+    HS_VERTICAL = 1,
+    HS_FDIAGONAL = 2,
+    HS_BDIAGONAL = 3,
+    HS_CROSS = 4,
+    HS_DIAGCROSS = 5,
+    HS_SOLIDCLR = 6,
+    HS_DITHEREDCLR = 7,
+    HS_SOLIDTEXTCLR = 8,
+    HS_DITHEREDTEXTCLR = 9,
+    HS_SOLIDBKCLR = 10,
+    HS_DITHEREDBKCLR = 11,
+};

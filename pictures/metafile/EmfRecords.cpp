@@ -268,20 +268,19 @@ void extCreatePen(Record& r) {
     o.pen.color = readColorRef(r.in);
     const std::uint32_t hatch = r.in.u32();
     const std::uint32_t entries = r.in.u32();
-    if (brushStyle == LogBrush::Null) o.pen.style = (o.pen.style & ~PS_STYLE_MASK) | PS_NULL;
-    if (brushStyle == LogBrush::Hatched) {
+    if (brushStyle == BS_NULL) o.pen.style = (o.pen.style & ~PS_STYLE_MASK) | PS_NULL;
+    if (brushStyle == BS_HATCHED) {
         LogBrush brush;
-        brush.style = LogBrush::Hatched;
+        brush.style = BS_HATCHED;
         brush.color = o.pen.color;
         brush.hatch = hatch;
         o.pen.brush = brush;
     }
     // A pattern pen carries its bitmap in the record; one that cannot be read draws in the
     // pen's colour.
-    if (brushStyle == LogBrush::Pattern || brushStyle == LogBrush::DibPattern ||
-        brushStyle == LogBrush::DibPatternPt) {
+    if (brushStyle == BS_PATTERN || brushStyle == BS_DIBPATTERN || brushStyle == BS_DIBPATTERNPT) {
         LogBrush brush;
-        brush.style = LogBrush::DibPatternPt;
+        brush.style = BS_DIBPATTERNPT;
         brush.color = o.pen.color;
         const auto bytes = r.bytes;
         holdPattern(
@@ -310,7 +309,7 @@ void createPatternBrush(Record& r) {
     const std::uint32_t offBits = r.in.u32(), cbBits = r.in.u32();
     GdiObject o;
     o.kind = GdiObject::Brush;
-    o.brush.style = LogBrush::DibPatternPt;
+    o.brush.style = BS_DIBPATTERNPT;
     o.brush.monochrome = Monochrome;
     o.brush.color = Qt::gray;
     const auto bytes = r.bytes;

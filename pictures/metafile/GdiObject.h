@@ -15,10 +15,9 @@
 #include "pictures/metafile/PlayBudget.h"
 
 struct LogBrush {
-    enum Style { Solid = 0, Null = 1, Hatched = 2, Pattern = 3, DibPattern = 5, DibPatternPt = 6 };
-    std::uint32_t style = Solid;
+    std::uint32_t style = BS_SOLID;
     QColor color = Qt::white;
-    std::uint32_t hatch = 0;
+    std::uint32_t hatch = HS_HORIZONTAL;
     QImage pattern;           // pattern brushes, unless too large to keep (below)
     bool monochrome = false;  // a 1-bit pattern takes the text and background colours
     // A pattern of more than kMaxHeldPatternPixels is not kept decoded for the whole playback

@@ -147,7 +147,7 @@ void MetafilePlayer::selectStockObject(std::uint32_t id) {
         dc_.brush = solidBrush(brushes[id]);
     } else if (id == 5) {
         dc_.brush = LogBrush{};
-        dc_.brush.style = LogBrush::Null;
+        dc_.brush.style = BS_NULL;
     } else if (id == 6 || id == 7 || id == 8) {
         dc_.pen = LogPen{};
         dc_.pen.color = id == 6 ? Qt::white : Qt::black;
@@ -217,22 +217,25 @@ QPen MetafilePlayer::resolvePen() const {
 
 QBrush MetafilePlayer::resolveBrush(const LogBrush& lb) const {
     switch (lb.style) {
-        case LogBrush::Null:
+        case BS_NULL:
             return Qt::NoBrush;
-        case LogBrush::Hatched: {
+        case BS_HATCHED: {
+            // HS_HORIZONTAL to HS_DIAGCROSS.
             static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                      Qt::FDiagPattern, Qt::BDiagPattern,
                                                      Qt::CrossPattern, Qt::DiagCrossPattern};
-            if (lb.hatch < 6) return QBrush(lb.color, hatches[lb.hatch]);
+            if (lb.hatch <= HS_DIAGCROSS) return QBrush(lb.color, hatches[lb.hatch]);
             // The solid "hatches": the brush's own colour, the text colour, the background
             // colour (each plain and dithered; a true-colour surface needs no dithering).
-            if (lb.hatch == 8 || lb.hatch == 9) return QBrush(dc_.textColor);
-            if (lb.hatch == 10 || lb.hatch == 11) return QBrush(dc_.bkColor);
+            if (lb.hatch == HS_SOLIDTEXTCLR || lb.hatch == HS_DITHEREDTEXTCLR)
+                return QBrush(dc_.textColor);
+            if (lb.hatch == HS_SOLIDBKCLR || lb.hatch == HS_DITHEREDBKCLR)
+                return QBrush(dc_.bkColor);
             return QBrush(lb.color);
         }
-        case LogBrush::Pattern:
-        case LogBrush::DibPattern:
-        case LogBrush::DibPatternPt: {
+        case BS_PATTERN:
+        case BS_DIBPATTERN:
+        case BS_DIBPATTERNPT: {
             const QImage pattern = lb.largePattern ? largePattern(lb.largePattern) : lb.pattern;
             if (pattern.isNull()) return QBrush(lb.color);
             if (lb.monochrome && pattern.colorCount() == 2) {
@@ -275,7 +278,8 @@ QImage MetafilePlayer::colouredPattern(const QImage& pattern) const {
 
 // A line hatch in opaque mode fills the gaps between its lines with the background colour.
 bool MetafilePlayer::laysBackground(const LogBrush& lb) const {
-    return lb.style == LogBrush::Hatched && lb.hatch < 6 && dc_.bkMode == DeviceContext::Opaque;
+    return lb.style == BS_HATCHED && lb.hatch <= HS_DIAGCROSS &&
+           dc_.bkMode == DeviceContext::Opaque;
 }
 
 QPainter::CompositionMode MetafilePlayer::penMode() const {

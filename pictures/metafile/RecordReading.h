@@ -60,9 +60,8 @@ inline GdiObject readBrushObject(LeReader& in, bool wide) {
     o.brush.style = std::uint32_t(wide ? in.u32() : in.u16());
     o.brush.color = readColorRef(in);
     o.brush.hatch = std::uint32_t(wide ? in.u32() : in.u16());
-    if (o.brush.style != LogBrush::Solid && o.brush.style != LogBrush::Null &&
-        o.brush.style != LogBrush::Hatched)
-        o.brush.style = LogBrush::Solid;
+    if (o.brush.style != BS_SOLID && o.brush.style != BS_NULL && o.brush.style != BS_HATCHED)
+        o.brush.style = BS_SOLID;
     return o;
 }
 

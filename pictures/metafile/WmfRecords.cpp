@@ -179,7 +179,7 @@ template <bool Packed>
 void createPatternBrush(Record& r) {
     GdiObject o;
     o.kind = GdiObject::Brush;
-    o.brush.style = LogBrush::DibPatternPt;
+    o.brush.style = BS_DIBPATTERNPT;
     o.brush.color = Qt::gray;
     if (Packed) {
         // Producers write a packed bitmap whatever the style says; a two-colour one of the
@@ -193,8 +193,8 @@ void createPatternBrush(Record& r) {
                 [dib](PlayBudget& budget) { return decodePackedDib(dib, budget); },
                 r.player.budget());
             // (A large pattern's colours are known where it is used, which asks again.)
-            o.brush.monochrome = style == LogBrush::Pattern &&
-                                 (o.brush.largePattern || o.brush.pattern.colorCount() == 2);
+            o.brush.monochrome =
+                style == BS_PATTERN && (o.brush.largePattern || o.brush.pattern.colorCount() == 2);
         }
     }
     r.player.createObjectInFreeSlot(std::move(o));
