@@ -111,3 +111,26 @@ enum HatchStyle : std::uint32_t {
     HS_SOLIDBKCLR = 10,
     HS_DITHEREDBKCLR = 11,
 };
+
+// The system's own objects, which a selection names by ENHMETA_STOCK_OBJECT and the object's
+// number instead of an index of the object table.
+inline constexpr std::uint32_t ENHMETA_STOCK_OBJECT = 0x80000000;
+enum StockObject : std::uint32_t {
+    WHITE_BRUSH = 0,
+    LTGRAY_BRUSH = 1,
+    GRAY_BRUSH = 2,
+    DKGRAY_BRUSH = 3,
+    BLACK_BRUSH = 4,
+    NULL_BRUSH = 5,
+    WHITE_PEN = 6,
+    BLACK_PEN = 7,
+    NULL_PEN = 8,
+    OEM_FIXED_FONT = 10,
+    ANSI_FIXED_FONT = 11,
+    ANSI_VAR_FONT = 12,
+    SYSTEM_FONT = 13,
+    DEVICE_DEFAULT_FONT = 14,
+    DEFAULT_PALETTE = 15,
+    SYSTEM_FIXED_FONT = 16,
+    DEFAULT_GUI_FONT = 17,
+};

@@ -119,7 +119,7 @@ const GdiObject* MetafilePlayer::object(std::uint32_t index) const {
 }
 
 void MetafilePlayer::selectObject(std::uint32_t index) {
-    if (index & 0x80000000u) return selectStockObject(index & 0x7FFFFFFFu);
+    if (index & ENHMETA_STOCK_OBJECT) return selectStockObject(index & ~ENHMETA_STOCK_OBJECT);
     const GdiObject* o = object(index);
     if (!o) return;
     switch (o->kind) {
@@ -141,18 +141,19 @@ void MetafilePlayer::selectObject(std::uint32_t index) {
 }
 
 void MetafilePlayer::selectStockObject(std::uint32_t id) {
+    // WHITE_BRUSH to BLACK_BRUSH.
     static const QColor brushes[] = {Qt::white, QColor(192, 192, 192), QColor(128, 128, 128),
                                      QColor(64, 64, 64), Qt::black};
-    if (id <= 4) {
+    if (id <= BLACK_BRUSH) {
         dc_.brush = solidBrush(brushes[id]);
-    } else if (id == 5) {
+    } else if (id == NULL_BRUSH) {
         dc_.brush = LogBrush{};
         dc_.brush.style = BS_NULL;
-    } else if (id == 6 || id == 7 || id == 8) {
+    } else if (id == WHITE_PEN || id == BLACK_PEN || id == NULL_PEN) {
         dc_.pen = LogPen{};
-        dc_.pen.color = id == 6 ? Qt::white : Qt::black;
-        if (id == 8) dc_.pen.style = PS_NULL;
-    } else if (id >= 10 && id <= 17 && id != 15) {
+        dc_.pen.color = id == WHITE_PEN ? Qt::white : Qt::black;
+        if (id == NULL_PEN) dc_.pen.style = PS_NULL;
+    } else if (id >= OEM_FIXED_FONT && id <= DEFAULT_GUI_FONT && id != DEFAULT_PALETTE) {
         dc_.font = LogFont{};
     }
 }
