@@ -134,3 +134,38 @@ enum StockObject : std::uint32_t {
     SYSTEM_FIXED_FONT = 16,
     DEFAULT_GUI_FONT = 17,
 };
+
+// How a polygon's inside is told: by alternate crossings, or by the winding number.
+enum PolygonFillMode : int {
+    ALTERNATE = 1,
+    WINDING = 2,
+};
+
+// The direction in which arcs, chords and pies are drawn.
+enum ArcDirection : std::uint32_t {
+    AD_COUNTERCLOCKWISE = 1,
+    AD_CLOCKWISE = 2,
+};
+
+// How a ModifyWorldTransform record combines its transform with the world transform.
+enum ModifyWorldTransformMode : std::uint32_t {
+    MWT_IDENTITY = 1,
+    MWT_LEFTMULTIPLY = 2,  // the record's transform applies first
+    MWT_RIGHTMULTIPLY = 3,
+    MWT_SET = 4,
+};
+
+// What a PolyDraw record's point is: its kind in the low bits, and whether it closes its figure.
+enum PolyDrawPoint : std::uint8_t {
+    PT_CLOSEFIGURE = 0x01,
+    PT_LINETO = 0x02,
+    PT_BEZIERTO = 0x04,
+    PT_MOVETO = 0x06,
+};
+
+// What a GradientFill record's shapes are.
+enum GradientFillMode : std::uint32_t {
+    GRADIENT_FILL_RECT_H = 0,
+    GRADIENT_FILL_RECT_V = 1,
+    GRADIENT_FILL_TRIANGLE = 2,
+};

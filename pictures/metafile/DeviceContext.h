@@ -46,7 +46,7 @@ struct DeviceContext {
     QColor bkColor = Qt::white;
     int bkMode = Opaque;
     std::uint32_t textAlign = 0;
-    int polyFillMode = 1;  // 1 alternate, 2 winding
+    int polyFillMode = ALTERNATE;
     int rop2 = R2_COPYPEN;
     int stretchMode = BlackOnWhite;
     bool clockwiseArcs = false;

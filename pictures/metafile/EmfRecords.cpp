@@ -159,15 +159,16 @@ void polyDraw(Record& r) {
     MetafilePlayer& p = r.player;
     for (qsizetype i = 0; i < points.size(); ++i) {
         const std::uint8_t k = kinds[std::size_t(i)];
-        if ((k & 6) == 6) {  // moveto
+        // The kind is the two bits PT_MOVETO sets; a curve point comes with two more.
+        if ((k & PT_MOVETO) == PT_MOVETO) {
             p.moveTo(points[i]);
-        } else if ((k & 6) == 4 && i + 2 < points.size()) {  // bezierto: three points
+        } else if ((k & PT_MOVETO) == PT_BEZIERTO && i + 2 < points.size()) {
             p.polyBezierTo(QPolygonF({points[i], points[i + 1], points[i + 2]}));
             i += 2;
         } else {
             p.lineTo(points[i]);
         }
-        if (k & 1) p.closeFigure();
+        if (k & PT_CLOSEFIGURE) p.closeFigure();
     }
 }
 
@@ -189,7 +190,7 @@ void textJustification(Record& r) {
 }
 void textColor(Record& r) { r.player.dc().textColor = readColorRef(r.in); }
 void bkColor(Record& r) { r.player.dc().bkColor = readColorRef(r.in); }
-void arcDirection(Record& r) { r.player.dc().clockwiseArcs = r.in.u32() == 2; }
+void arcDirection(Record& r) { r.player.dc().clockwiseArcs = r.in.u32() == AD_CLOCKWISE; }
 void moveTo(Record& r) { r.player.moveTo(point32(r.in)); }
 void lineTo(Record& r) { r.player.lineTo(point32(r.in)); }
 void saveDC(Record& r) { r.player.saveDC(); }
@@ -229,16 +230,16 @@ void modifyWorldTransform(Record& r) {
     if (!usable(t)) return;
     QTransform& world = r.player.dc().world;
     switch (mode) {
-        case 1:
+        case MWT_IDENTITY:
             world.reset();
             break;
-        case 2:
+        case MWT_LEFTMULTIPLY:
             world = t * world;
             break;  // the new transform applies first
-        case 3:
+        case MWT_RIGHTMULTIPLY:
             world = world * t;
             break;
-        case 4:
+        case MWT_SET:
             world = t;
             break;
         default:
@@ -575,18 +576,18 @@ void gradientFill(Record& r) {
         r.in.u16();
         e.c = QColor::fromRgba64(red, green, blue);
     }
-    const std::uint32_t each = mode == 2 ? 3 : 2;
+    const std::uint32_t each = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
     if (shapes > r.in.remaining() / (4 * each)) return r.malformed();
     for (std::uint32_t s = 0; s < shapes; ++s) {
         std::uint32_t idx[3] = {0, 0, 0};
         for (std::uint32_t k = 0; k < each; ++k) idx[k] = r.in.u32();
         if (idx[0] >= vertices || idx[1] >= vertices || idx[2] >= vertices) continue;
-        if (mode == 2) {
+        if (mode == GRADIENT_FILL_TRIANGLE) {
             r.player.gradientTriangle(QPolygonF({v[idx[0]].p, v[idx[1]].p, v[idx[2]].p}),
                                       {v[idx[0]].c, v[idx[1]].c, v[idx[2]].c});
         } else {
             r.player.gradientRect(QRectF(v[idx[0]].p, v[idx[1]].p), v[idx[0]].c, v[idx[1]].c,
-                                  mode == 1);
+                                  mode == GRADIENT_FILL_RECT_V);
         }
     }
 }

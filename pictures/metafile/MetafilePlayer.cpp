@@ -405,7 +405,7 @@ void MetafilePlayer::drawPrepared(const Prepared& shape, const QPen& pen, const 
 
 void MetafilePlayer::drawOutput(QPainterPath output, bool fill, bool stroke) {
     if (dc_.rop2 == R2_NOP) return;
-    output.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    output.setFillRule(dc_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     const QPen pen = stroke ? resolvePen() : QPen(Qt::NoPen);
     QBrush brush = fill ? resolveBrush(dc_.brush) : QBrush(Qt::NoBrush);
     const bool background = fill && laysBackground(dc_.brush);

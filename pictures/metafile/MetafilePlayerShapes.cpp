@@ -242,6 +242,6 @@ void MetafilePlayer::selectClipPath(int mode) {
     if (!path_) return;
     QPainterPath p = *path_;
     path_.reset();
-    p.setFillRule(dc_.polyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    p.setFillRule(dc_.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     selectClipRegion(p, mode);
 }
