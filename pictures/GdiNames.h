@@ -169,3 +169,11 @@ enum GradientFillMode : std::uint32_t {
     GRADIENT_FILL_RECT_V = 1,
     GRADIENT_FILL_TRIANGLE = 2,
 };
+
+// How a blit fits its source to a destination of another size (StretchBlit.h).
+enum StretchMode : int {
+    BLACKONWHITE = 1,
+    WHITEONBLACK = 2,
+    COLORONCOLOR = 3,
+    HALFTONE = 4,
+};

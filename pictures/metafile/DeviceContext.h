@@ -22,8 +22,6 @@ struct DeviceContext {
         Anisotropic
     };
     enum BkMode { Transparent = 1, Opaque = 2 };
-    // How a blit fits its source to a destination of another size (StretchBlit.h).
-    enum StretchMode { BlackOnWhite = 1, WhiteOnBlack, ColorOnColor, Halftone };
     enum TextAlign : std::uint32_t {
         UpdateCp = 1,
         Right = 2,
@@ -48,7 +46,7 @@ struct DeviceContext {
     std::uint32_t textAlign = 0;
     int polyFillMode = ALTERNATE;
     int rop2 = R2_COPYPEN;
-    int stretchMode = BlackOnWhite;
+    int stretchMode = BLACKONWHITE;
     bool clockwiseArcs = false;
     double textCharExtra = 0;
     // Justification: extra space spread over the spaces of text without a spacing array.
@@ -64,6 +62,6 @@ struct DeviceContext {
     QTransform pageTransform(QPointF pixelsPerMm) const;
     // A stretch mode the system does not know leaves the mode as it was.
     void setStretchMode(std::uint32_t mode) {
-        if (mode >= BlackOnWhite && mode <= Halftone) stretchMode = int(mode);
+        if (mode >= BLACKONWHITE && mode <= HALFTONE) stretchMode = int(mode);
     }
 };

@@ -65,7 +65,7 @@ void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const
     applyClip();
     // Only the halftone mode smooths; the others are fitted here onto whole output pixels, or,
     // turned by the transform, drawn with the nearest source pixel.
-    const bool smooth = dc_.stretchMode == DeviceContext::Halftone;
+    const bool smooth = dc_.stretchMode == HALFTONE;
     QImage drawn = image;
     QRectF from = source, to = target;
     if (!smooth && t.type() <= QTransform::TxScale) {

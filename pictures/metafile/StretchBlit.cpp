@@ -93,8 +93,8 @@ QImage stretchBlit(const QImage& image, const StretchedPart& blit, int mode) {
     QImage out(part.size(), QImage::Format_ARGB32);
     SourceRows source(image);
     if (out.isNull() || source.isNull()) return {};
-    const bool combine = mode == DeviceContext::BlackOnWhite || mode == DeviceContext::WhiteOnBlack;
-    const bool dark = mode == DeviceContext::BlackOnWhite;
+    const bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
+    const bool dark = mode == BLACKONWHITE;
     // A source that runs backwards mirrors the destination.
     const QRectF from = blit.source.normalized();
     const bool mirrorX = blit.mirrorX != (blit.source.width() < 0);

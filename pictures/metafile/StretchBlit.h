@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "pictures/metafile/DeviceContext.h"
+#include "pictures/GdiNames.h"
 
 struct StretchedPart {
     QRectF source;                          // in image pixels; a negative extent mirrors that axis
@@ -19,5 +19,5 @@ struct StretchedPart {
 
 // The part of the destination, as 32-bit pixels with alpha: opaque where the source lies on the
 // bitmap, transparent where it lies beyond it. Null when the part is empty or the memory is not
-// there. mode: a DeviceContext::StretchMode other than halftone.
+// there. mode: a StretchMode other than HALFTONE.
 QImage stretchBlit(const QImage& image, const StretchedPart& blit, int mode);
