@@ -6,17 +6,10 @@
 #include <array>
 
 #include "pictures/DibHeaderVersions.h"
+#include "pictures/GdiNames.h"
 #include "pictures/LeReader.h"
 
 namespace {
-
-enum Compression : std::uint32_t {
-    kRgb = 0,
-    kRle8 = 1,
-    kRle4 = 2,
-    kBitFields = 3,
-    kAlphaBitFields = 6,
-};
 
 constexpr std::uint32_t kCoreHeaderSize = sizeof(BitmapCoreHeader);
 constexpr std::uint32_t kSmallestInfoHeader = 16;  // width, height, planes, depth
@@ -79,17 +72,17 @@ void readHeaderVersion(ByteSpan header, DibReader::Header& h, std::int32_t& sign
 
 const char* checkDepthAndCompression(const DibReader::Header& h) {
     switch (h.compression) {
-        case kRgb:
+        case BI_RGB:
             if (h.bitCount == 1 || h.bitCount == 2 || h.bitCount == 4 || h.bitCount == 8 ||
                 h.bitCount == 16 || h.bitCount == 24 || h.bitCount == 32)
                 return nullptr;
             return "unsupported bits per pixel";
-        case kRle8:
+        case BI_RLE8:
             return h.bitCount == 8 ? nullptr : "RLE8 needs 8 bits per pixel";
-        case kRle4:
+        case BI_RLE4:
             return h.bitCount == 4 ? nullptr : "RLE4 needs 4 bits per pixel";
-        case kBitFields:
-        case kAlphaBitFields:
+        case BI_BITFIELDS:
+        case BI_ALPHABITFIELDS:
             return h.bitCount == 16 || h.bitCount == 32 ? nullptr
                                                         : "bit fields need 16 or 32 bits per pixel";
         default:
@@ -98,7 +91,7 @@ const char* checkDepthAndCompression(const DibReader::Header& h) {
 }
 
 void setDefaultMasks(DibReader::Header& h) {
-    if (h.compression != kRgb) return;
+    if (h.compression != BI_RGB) return;
     if (h.bitCount == 16) {
         h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F, h.masks[3] = 0;
     } else if (h.bitCount == 32) {
@@ -109,7 +102,7 @@ void setDefaultMasks(DibReader::Header& h) {
 }  // namespace
 
 bool dibIsRle(const DibReader::Header& h) {
-    return h.compression == kRle8 || h.compression == kRle4;
+    return h.compression == BI_RLE8 || h.compression == BI_RLE4;
 }
 
 DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage) {
@@ -128,15 +121,15 @@ DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage)
     if (h.planes != 1) return fail(F::Invalid, "colour planes not 1");
 
     r.seek(h.headerSize);
-    const bool bitFields = (h.compression == kBitFields || h.compression == kAlphaBitFields) &&
+    const bool bitFields = (h.compression == BI_BITFIELDS || h.compression == BI_ALPHABITFIELDS) &&
                            (h.bitCount == 16 || h.bitCount == 32);
     if (bitFields && h.headerSize < kV2HeaderSize) {
-        const int count = h.compression == kAlphaBitFields ? 4 : 3;
+        const int count = h.compression == BI_ALPHABITFIELDS ? 4 : 3;
         for (int i = 0; i < count; ++i) h.masks[i] = r.u32();
         if (r.failed()) return fail(F::StreamRead, "the colour masks are cut off");
     }
     setDefaultMasks(h);
-    if (h.compression == kBitFields && h.headerSize < kV3HeaderSize) h.masks[3] = 0;
+    if (h.compression == BI_BITFIELDS && h.headerSize < kV3HeaderSize) h.masks[3] = 0;
 
     const std::uint64_t tableStart = r.offset();
     parse.masksEnd = tableStart;

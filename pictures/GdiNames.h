@@ -177,3 +177,14 @@ enum StretchMode : int {
     COLORONCOLOR = 3,
     HALFTONE = 4,
 };
+
+// How a bitmap's pixels are stored. JPEG and PNG bits are for printers.
+enum Compression : std::uint32_t {
+    BI_RGB = 0,
+    BI_RLE8 = 1,
+    BI_RLE4 = 2,
+    BI_BITFIELDS = 3,
+    BI_JPEG = 4,
+    BI_PNG = 5,
+    BI_ALPHABITFIELDS = 6,
+};

@@ -1,6 +1,7 @@
 #include "pictures/metafile/RecordDib.h"
 
 #include "pictures/DibReader.h"
+#include "pictures/GdiNames.h"
 #include "pictures/LeReader.h"
 
 namespace {
@@ -29,12 +30,11 @@ bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uin
 // display or into a bitmap, and neither does the picture.
 bool printerPicture(std::span<const std::uint8_t> info) {
     // Information header: size, width, height, planes, bit count, compression.
-    constexpr std::uint32_t kJpeg = 4, kPng = 5;
     LeReader in(info);
     const std::uint32_t headerSize = in.u32();
     in.skip(12);
     const std::uint32_t compression = in.u32();
-    return !in.failed() && headerSize >= 40 && (compression == kJpeg || compression == kPng);
+    return !in.failed() && headerSize >= 40 && (compression == BI_JPEG || compression == BI_PNG);
 }
 
 }  // namespace
