@@ -56,7 +56,7 @@ QString suffixOf(const QString& defaultExt) {
 // path: that file goes into the program's own settings folder, beside the store, so that one
 // folder holds all that the program writes and deleting it resets everything.
 void keepDialogStateBesideStore() {
-    const QString store = QFile::decodeName(QByteArray::fromStdString(StoreFile::DefaultPath()));
+    const QString store = QFile::decodeName(QByteArray::fromStdString(StoreFile::defaultPath()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(store).path());
 }
 }  // namespace

@@ -44,12 +44,12 @@ class RegistryKey {
 public:
     explicit RegistryKey(std::string path) : path_(std::move(path)) {}
 
-    const std::string& Path() const { return path_; }
-    const std::vector<RegistryValue>& Values() const { return values_; }  // in file order
+    const std::string& path() const { return path_; }
+    const std::vector<RegistryValue>& values() const { return values_; }  // in file order
 
-    const RegistryValue* FindValue(std::string_view name) const;
+    const RegistryValue* findValue(std::string_view name) const;
     // Adds or replaces; false when the value already held exactly this.
-    bool SetValue(std::string_view name, std::uint32_t type, std::string data);
+    bool setValue(std::string_view name, std::uint32_t type, std::string data);
 
     bool operator==(const RegistryKey& other) const {
         return path_ == other.path_ && values_ == other.values_;
@@ -63,12 +63,12 @@ private:
 
 class RegistryDocument {
 public:
-    const std::vector<RegistryKey>& Keys() const { return keys_; }  // in file order
+    const std::vector<RegistryKey>& keys() const { return keys_; }  // in file order
 
-    const RegistryKey* FindKey(std::string_view path) const;
-    RegistryKey* FindKey(std::string_view path);
+    const RegistryKey* findKey(std::string_view path) const;
+    RegistryKey* findKey(std::string_view path);
     // The key with this path, appended when missing. Adding a key may move the others.
-    RegistryKey& AddKey(std::string_view path);
+    RegistryKey& addKey(std::string_view path);
 
     bool operator==(const RegistryDocument& other) const { return keys_ == other.keys_; }
 

@@ -98,21 +98,21 @@ public:
         }
     }
 
-    RegistryParse Run() {
+    RegistryParse run() {
         std::size_t first = 0;
         while (first < lines_.size() && trim(lines_[first]).empty()) ++first;
         if (first == lines_.size()) return std::move(result_);  // empty: an empty store
-        if (trim(lines_[first]) != RegistryTextHeader) Fail(first, "no header line");
-        for (next_ = first + 1; result_.Ok() && next_ < lines_.size();) {
+        if (trim(lines_[first]) != kRegistryTextHeader) fail(first, "no header line");
+        for (next_ = first + 1; result_.ok() && next_ < lines_.size();) {
             const std::size_t at = next_++;
             const std::string_view line = trim(lines_[at]);
             if (line.empty() || line.front() == ';') continue;
             if (line.front() == '[') {
-                Section(at, line);
+                section(at, line);
             } else if (line.front() == '"' || line.front() == '@') {
-                Value(at, line);
+                value(at, line);
             } else {
-                Fail(at, "line not understood");
+                fail(at, "line not understood");
             }
         }
         return std::move(result_);
@@ -120,48 +120,48 @@ public:
 
 private:
     // Records the first failure; returns false for the callers' convenience.
-    bool Fail(std::size_t at, const char* why) {
-        if (result_.Ok()) {
+    bool fail(std::size_t at, const char* why) {
+        if (result_.ok()) {
             result_.error = why;
             result_.line = static_cast<int>(at + 1);
         }
         return false;
     }
 
-    void Section(std::size_t at, std::string_view line) {
+    void section(std::size_t at, std::string_view line) {
         const std::size_t close = line.rfind(']');
-        if (close != line.size() - 1) return void(Fail(at, "section without ']'"));
+        if (close != line.size() - 1) return void(fail(at, "section without ']'"));
         const std::string_view path = line.substr(1, close - 1);
         if (path.empty() || path.front() == '-' || path.front() == '\\' || path.back() == '\\' ||
             path.find("\\\\") != std::string_view::npos)
-            return void(Fail(at, "bad key path"));
-        key_ = &result_.document.AddKey(path);
+            return void(fail(at, "bad key path"));
+        key_ = &result_.document.addKey(path);
     }
 
-    void Value(std::size_t at, std::string_view line) {
-        if (!key_) return void(Fail(at, "value outside a section"));
+    void value(std::size_t at, std::string_view line) {
+        if (!key_) return void(fail(at, "value outside a section"));
         std::string name;
         if (line.front() == '@') {
             line.remove_prefix(1);
         } else {
             std::optional<std::string> quoted = takeQuoted(line);
-            if (!quoted) return void(Fail(at, "bad value name"));
+            if (!quoted) return void(fail(at, "bad value name"));
             name = std::move(*quoted);
         }
         line = trim(line);
-        if (!line.starts_with('=')) return void(Fail(at, "'=' expected"));
+        if (!line.starts_with('=')) return void(fail(at, "'=' expected"));
         line = trim(line.substr(1));
 
         std::uint32_t type;
         std::string data;
         if (line.starts_with('"')) {
             std::optional<std::string> text = takeQuoted(line);
-            if (!text || !trim(line).empty()) return void(Fail(at, "bad string"));
+            if (!text || !trim(line).empty()) return void(fail(at, "bad string"));
             type = REG_SZ;
             data = std::move(*text) + '\0';
         } else if (line.starts_with("dword:")) {
             const std::optional<std::uint32_t> n = parseHex32(line.substr(6));
-            if (!n) return void(Fail(at, "bad dword"));
+            if (!n) return void(fail(at, "bad dword"));
             type = REG_DWORD;
             for (int shift = 0; shift < 32; shift += 8) data += static_cast<char>(*n >> shift);
         } else if (line.starts_with("hex")) {
@@ -169,22 +169,22 @@ private:
             type = REG_BINARY;
             if (line.starts_with('(')) {
                 const std::size_t close = line.find(')');
-                if (close == std::string_view::npos) return void(Fail(at, "bad hex type"));
+                if (close == std::string_view::npos) return void(fail(at, "bad hex type"));
                 const std::optional<std::uint32_t> n = parseHex32(line.substr(1, close - 1));
-                if (!n) return void(Fail(at, "bad hex type"));
+                if (!n) return void(fail(at, "bad hex type"));
                 type = *n;
                 line.remove_prefix(close + 1);
             }
-            if (!line.starts_with(':')) return void(Fail(at, "':' expected"));
-            if (!HexBytes(at, line.substr(1), data)) return;
+            if (!line.starts_with(':')) return void(fail(at, "':' expected"));
+            if (!hexBytes(at, line.substr(1), data)) return;
         } else {
-            return void(Fail(at, "value not understood"));
+            return void(fail(at, "value not understood"));
         }
-        key_->SetValue(name, type, std::move(data));
+        key_->setValue(name, type, std::move(data));
     }
 
     // Comma-separated bytes, continued on the next line after a trailing backslash.
-    bool HexBytes(std::size_t at, std::string_view line, std::string& data) {
+    bool hexBytes(std::size_t at, std::string_view line, std::string& data) {
         for (;;) {
             line = trim(line);
             const bool more = line.ends_with('\\');
@@ -193,15 +193,15 @@ private:
                 const std::size_t comma = line.find(',');
                 const std::string_view item = trim(line.substr(0, comma));
                 const std::optional<std::uint32_t> byte = parseHex32(item);
-                if (!byte || item.size() > 2) return Fail(at, "bad hex byte");
+                if (!byte || item.size() > 2) return fail(at, "bad hex byte");
                 data += static_cast<char>(*byte);
                 if (comma == std::string_view::npos) break;
                 line = line.substr(comma + 1);
                 // A trailing comma is allowed only where the data continues on the next line.
-                if (trim(line).empty() && !more) return Fail(at, "bad hex byte");
+                if (trim(line).empty() && !more) return fail(at, "bad hex byte");
             }
             if (!more) return true;
-            if (next_ >= lines_.size()) return Fail(at, "hex data cut short");
+            if (next_ >= lines_.size()) return fail(at, "hex data cut short");
             at = next_++;
             line = lines_[at];
         }
@@ -257,14 +257,14 @@ void appendHex(std::string& out, std::uint32_t type, std::string_view data) {
 
 }  // namespace
 
-RegistryParse parseRegistryText(std::string_view text) { return Parser(text).Run(); }
+RegistryParse parseRegistryText(std::string_view text) { return Parser(text).run(); }
 
 std::string formatRegistryText(const RegistryDocument& document) {
-    std::string out(RegistryTextHeader);
+    std::string out(kRegistryTextHeader);
     out += "\n\n";
-    for (const RegistryKey& key : document.Keys()) {
-        out += '[' + key.Path() + "]\n";
-        for (const RegistryValue& value : key.Values()) {
+    for (const RegistryKey& key : document.keys()) {
+        out += '[' + key.path() + "]\n";
+        for (const RegistryValue& value : key.values()) {
             if (value.name.empty()) {
                 out += '@';
             } else {

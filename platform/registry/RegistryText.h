@@ -19,14 +19,14 @@
 
 #include "platform/registry/RegistryDocument.h"
 
-inline constexpr std::string_view RegistryTextHeader = "Windows Registry Editor Version 5.00";
+inline constexpr std::string_view kRegistryTextHeader = "Windows Registry Editor Version 5.00";
 
 struct RegistryParse {
     RegistryDocument document;
     std::string error;  // empty when the whole text was understood
     int line = 0;       // 1-based line of the error
 
-    bool Ok() const { return error.empty(); }
+    bool ok() const { return error.empty(); }
 };
 
 // An empty text is an empty store. Anything not understood fails the whole text.

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
@@ -31,7 +31,7 @@ int makeFolders(const std::string& folder) {
     struct stat st;
     if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT) return errno;
-    const std::string parent = FolderOf(folder);
+    const std::string parent = folderOf(folder);
     if (parent != folder) {
         if (const int error = makeFolders(parent)) return error;
     }
@@ -63,7 +63,7 @@ ReadResult readWhole(const InputFile& file, std::string& out) {
     if (!file.isOpen())
         return file.missing() ? ReadResult{ReadStatus::Missing}
                               : ReadResult{ReadStatus::Failed, file.error()};
-    if (file.size() > StoreFile::MaxBytes) return {ReadStatus::TooLarge};
+    if (file.size() > StoreFile::kMaxBytes) return {ReadStatus::TooLarge};
     out.clear();
     out.reserve(std::size_t(file.size()));
     char buffer[65536];
@@ -72,7 +72,7 @@ ReadResult readWhole(const InputFile& file, std::string& out) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return {ReadStatus::Failed, errno};
         if (n == 0) return {ReadStatus::Ok};
-        if (out.size() + static_cast<std::size_t>(n) > StoreFile::MaxBytes)
+        if (out.size() + static_cast<std::size_t>(n) > StoreFile::kMaxBytes)
             return {ReadStatus::TooLarge};
         out.append(buffer, static_cast<std::size_t>(n));
     }
@@ -108,7 +108,7 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
-std::string StoreFile::DefaultPath() {
+std::string StoreFile::defaultPath() {
     std::string base;
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') {
@@ -127,7 +127,7 @@ std::string StoreFile::DefaultPath() {
 
 StoreFile::StoreFile(std::string path) : path_(std::move(path)) {}
 
-std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
+std::shared_ptr<const RegistryDocument> StoreFile::read() const {
     static const auto empty = std::make_shared<const RegistryDocument>();
     const InputFile file(path_);
     struct stat st {};
@@ -142,7 +142,7 @@ std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
     if (readWhole(file, text).status != ReadStatus::Ok) return empty;
     RegistryParse parse = parseRegistryText(text);
     auto document =
-        parse.Ok() ? std::make_shared<const RegistryDocument>(std::move(parse.document)) : empty;
+        parse.ok() ? std::make_shared<const RegistryDocument>(std::move(parse.document)) : empty;
     const std::lock_guard guard(last.mutex);
     last.path = path_;
     last.identity = identity;
@@ -150,12 +150,12 @@ std::shared_ptr<const RegistryDocument> StoreFile::Read() const {
     return document;
 }
 
-StoreChange StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit,
+StoreChange StoreFile::update(const std::function<bool(RegistryDocument&)>& edit,
                               std::chrono::milliseconds lockWait) {
     const auto failed = [](StoreStep step, int error) {
         return StoreChange{StoreFailure{step, error}};
     };
-    const std::string folder = FolderOf(path_);
+    const std::string folder = folderOf(path_);
     if (const int error = makeFolders(folder)) return failed(StoreStep::MakeFolder, error);
     const StoreLock lock(path_ + ".lock", lockWait);
     if (!lock.held()) return failed(StoreStep::Lock, lock.error());
@@ -169,7 +169,7 @@ StoreChange StoreFile::Update(const std::function<bool(RegistryDocument&)>& edit
         return failed(StoreStep::CheckWritable, errno);
     RegistryParse parse;
     if (status == ReadStatus::Ok) parse = parseRegistryText(text);
-    const bool unparseable = status == ReadStatus::TooLarge || !parse.Ok();
+    const bool unparseable = status == ReadStatus::TooLarge || !parse.ok();
     RegistryDocument document = unparseable ? RegistryDocument{} : std::move(parse.document);
     if (!edit(document)) return {};
 

@@ -23,27 +23,27 @@
 class StoreFile {
 public:
     // The store file's path from the environment, read afresh on each call.
-    static std::string DefaultPath();
+    static std::string defaultPath();
 
-    explicit StoreFile(std::string path = DefaultPath());
+    explicit StoreFile(std::string path = defaultPath());
 
-    const std::string& Path() const { return path_; }
+    const std::string& path() const { return path_; }
 
     // The content now; an unchanged file is not parsed again.
-    std::shared_ptr<const RegistryDocument> Read() const;
+    std::shared_ptr<const RegistryDocument> read() const;
 
     // How long a change waits for another process's lock before it fails: a few of that
     // process's writes, even on a slow disk.
-    static constexpr std::chrono::milliseconds WriteLockWait{3000};
+    static constexpr std::chrono::milliseconds kWriteLockWait{3000};
 
     // Applies edit to the current content under the lock and writes the result when edit reports
     // a change. Fails when the store cannot be locked within lockWait, read or written, naming the
     // step; the file is then as it was.
-    StoreChange Update(const std::function<bool(RegistryDocument&)>& edit,
-                       std::chrono::milliseconds lockWait = WriteLockWait);
+    StoreChange update(const std::function<bool(RegistryDocument&)>& edit,
+                       std::chrono::milliseconds lockWait = kWriteLockWait);
 
     // Larger files are not read; they count as unparseable.
-    static constexpr long long MaxBytes = 16 << 20;
+    static constexpr long long kMaxBytes = 16 << 20;
 
 private:
     std::string path_;

@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::chrono::milliseconds CreateLockWait{250};
 
-const char* RootName(TRootKey root) {
+const char* rootName(TRootKey root) {
     switch (root) {
         case TRootKey::CurrentUser:
             return "HKEY_CURRENT_USER";
@@ -36,7 +36,7 @@ void TRegistry::SetRootKey(TRootKey root) {
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     std::string_view relative = key;
-    std::string base = RootName(root_);
+    std::string base = rootName(root_);
     if (relative.starts_with('\\')) {
         relative.remove_prefix(1);
     } else if (current_) {
@@ -45,14 +45,14 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     const std::string path = joinKeyPath(base, relative);
     if (path.empty()) return false;
 
-    bool exists = StoreFile().Read()->FindKey(path) != nullptr;
+    bool exists = StoreFile().read()->findKey(path) != nullptr;
     if (!exists && canCreate) {
         // Start-up creates the key before the window shows; a store locked by another process
         // must not hold that up for long. Reading a missing key gives what an empty one does.
-        const StoreChange change = StoreFile().Update(
+        const StoreChange change = StoreFile().update(
             [&](RegistryDocument& document) {
-                if (document.FindKey(path)) return false;
-                document.AddKey(path);
+                if (document.findKey(path)) return false;
+                document.addKey(path);
                 return true;
             },
             CreateLockWait);
@@ -68,10 +68,10 @@ void TRegistry::CloseKey() { current_.reset(); }
 
 std::optional<RegistryValue> TRegistry::value(const std::string& name) const {
     if (!current_) return std::nullopt;
-    const std::shared_ptr<const RegistryDocument> document = StoreFile().Read();
-    const RegistryKey* key = document->FindKey(*current_);
+    const std::shared_ptr<const RegistryDocument> document = StoreFile().read();
+    const RegistryKey* key = document->findKey(*current_);
     if (!key) return std::nullopt;
-    const RegistryValue* found = key->FindValue(name);
+    const RegistryValue* found = key->findValue(name);
     if (!found) return std::nullopt;
     return *found;
 }
@@ -109,9 +109,9 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 
 void TRegistry::write(const std::string& name, std::uint32_t type, std::string data) {
     if (!current_) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
-    const StoreChange change = StoreFile().Update([&](RegistryDocument& document) {
+    const StoreChange change = StoreFile().update([&](RegistryDocument& document) {
         // The key may have been set aside with a bad file since it was opened: it comes back.
-        return document.AddKey(*current_).SetValue(name, type, data);
+        return document.addKey(*current_).setValue(name, type, data);
     });
     lastFailure_ = change.failure;
     if (!change.done()) throw ERegistryException(formatMessage(msg::RegSetFailed, name));

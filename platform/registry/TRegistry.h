@@ -48,7 +48,7 @@ public:
 
     // Why the last change of the store made here (a key created, a value written) failed; none
     // after one that was done.
-    const std::optional<StoreFailure>& LastFailure() const { return lastFailure_; }
+    const std::optional<StoreFailure>& lastFailure() const { return lastFailure_; }
 
 private:
     std::optional<RegistryValue> value(const std::string& name) const;

@@ -170,7 +170,7 @@ TEST_F(RealFileDialog, KeepsItsHistoryInTheProgramsSettingsFolder) {
     const StoreFolder store;
     TOpenDialog dialog(nullptr);
     runRealDialog(dialog, [](QFileDialog* d) { d->reject(); });
-    EXPECT_TRUE(std::filesystem::exists(store.Folder() + "/QtProject.conf"));
-    EXPECT_FALSE(std::filesystem::exists(store.Config() + "/QtProject.conf"));
+    EXPECT_TRUE(std::filesystem::exists(store.folder() + "/QtProject.conf"));
+    EXPECT_FALSE(std::filesystem::exists(store.config() + "/QtProject.conf"));
 }
 }  // namespace

@@ -52,39 +52,39 @@ TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
     };
     const Case cases[] = {
         {"a file where the folder should be",
-         [](const StoreFolder& s) { WriteFile(s.Folder(), "not a folder"); },
+         [](const StoreFolder& s) { WriteFile(s.folder(), "not a folder"); },
          {StoreStep::MakeFolder, ENOTDIR}},
         {"a folder where the lock file should be",
          [](const StoreFolder& s) {
-             ::mkdir(s.Folder().c_str(), 0700), ::mkdir((s.Store() + ".lock").c_str(), 0700);
+             ::mkdir(s.folder().c_str(), 0700), ::mkdir((s.store() + ".lock").c_str(), 0700);
          },
          {StoreStep::Lock, EISDIR}},
         {"a folder where the store should be",
          [](const StoreFolder& s) {
-             ::mkdir(s.Folder().c_str(), 0700), ::mkdir(s.Store().c_str(), 0700);
+             ::mkdir(s.folder().c_str(), 0700), ::mkdir(s.store().c_str(), 0700);
          },
          {StoreStep::Read, EISDIR}},
         {"a store that may not be written",
          [&](const StoreFolder& s) {
-             s.WriteStore(settings);
-             ::chmod(s.Store().c_str(), 0444);
+             s.writeStore(settings);
+             ::chmod(s.store().c_str(), 0444);
          },
          {StoreStep::CheckWritable, EACCES}},
         {"an unparseable store in a folder that may not be written",
          [](const StoreFolder& s) {
-             s.WriteStore("not a registry file\n");
-             WriteFile(s.Store() + ".lock", "");
-             ::chmod(s.Folder().c_str(), 0500);
+             s.writeStore("not a registry file\n");
+             WriteFile(s.store() + ".lock", "");
+             ::chmod(s.folder().c_str(), 0500);
          },
          {StoreStep::SetAside, EACCES}},
         {"a disk that takes no more than a few bytes",
-         [&](const StoreFolder& s) { s.WriteStore(settings); },
+         [&](const StoreFolder& s) { s.writeStore(settings); },
          {StoreStep::Write, EFBIG}, true},
     };
     for (const Case& c : cases) {
         StoreFolder store;
         c.prepare(store);
-        const std::string config = store.Config();
+        const std::string config = store.config();
         const std::string outcome = RunInChild(
             [&] {
                 if (c.sizeLimit) limitFileSize();
@@ -100,7 +100,7 @@ TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
                         seen = e.Message() + ", ";
                     }
                 }
-                const auto& failure = reg.LastFailure();
+                const auto& failure = reg.lastFailure();
                 return seen + (failure ? describeStoreFailure(*failure) : "done");
             });
         // Where the key is there already, the write fails; else creating it did.
@@ -109,6 +109,6 @@ TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
         EXPECT_EQ(outcome, std::string(keyThere ? "Failed to set data for 'seRT', " : "") +
                                describeStoreFailure(c.failure))
             << c.name;
-        ::chmod(store.Folder().c_str(), 0700);
+        ::chmod(store.folder().c_str(), 0700);
     }
 }

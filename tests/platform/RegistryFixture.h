@@ -15,14 +15,14 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) previous_ = old;
-        Set(value);
+        set(value);
     }
-    ~ScopedEnv() { Set(previous_); }
+    ~ScopedEnv() { set(previous_); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    void Set(const std::optional<std::string>& value) const {
+    void set(const std::optional<std::string>& value) const {
         if (value) {
             ::setenv(name_, value->c_str(), 1);
         } else {
@@ -35,15 +35,15 @@ private:
 
 class StoreFolder {
 public:
-    std::string Config() const { return config_.path(); }
-    std::string Folder() const { return config_ / "pixane"; }
-    std::string Store() const { return Folder() + "/user.reg"; }
+    std::string config() const { return config_.path(); }
+    std::string folder() const { return config_ / "pixane"; }
+    std::string store() const { return folder() + "/user.reg"; }
 
-    void WriteStore(const std::string& text) const {
-        ::mkdir(Folder().c_str(), 0700);
-        WriteFile(Store(), text);
+    void writeStore(const std::string& text) const {
+        ::mkdir(folder().c_str(), 0700);
+        WriteFile(store(), text);
     }
-    std::string ReadStore() const { return ReadFile(Store()); }
+    std::string readStore() const { return ReadFile(store()); }
 
 private:
     TemporaryFolder config_;

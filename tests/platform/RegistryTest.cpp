@@ -19,7 +19,7 @@
 namespace {
 
 // What a call gave: its result as text, or the message of the error it raised.
-std::string Outcome(const std::function<std::string()>& call) {
+std::string outcomeOf(const std::function<std::string()>& call) {
     try {
         return call();
     } catch (const ERegistryException& e) {
@@ -44,7 +44,7 @@ TEST(Registry, TheStoreLivesInTheUsersConfigurationFolder) {
     ScopedEnv home("HOME", "/home/ann");
     for (const Case& c : cases) {
         ScopedEnv config("XDG_CONFIG_HOME", c.config);
-        EXPECT_EQ(StoreFile::DefaultPath(), c.path) << c.config.value_or("(unset)");
+        EXPECT_EQ(StoreFile::defaultPath(), c.path) << c.config.value_or("(unset)");
     }
 }
 
@@ -54,10 +54,10 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
         TRegistry reg;
         EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
         EXPECT_FALSE(reg.HasCurrentKey());
-        EXPECT_TRUE(NamesIn(store.Config()).empty()) << "looking created something";
+        EXPECT_TRUE(NamesIn(store.config()).empty()) << "looking created something";
         ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
     }
-    EXPECT_EQ(store.ReadStore(), std::string(StoreHeader) + SettingsSection + "\n");
+    EXPECT_EQ(store.readStore(), std::string(StoreHeader) + SettingsSection + "\n");
 
     {
         TRegistry reg;
@@ -70,7 +70,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
         ASSERT_TRUE(reg.OpenKey("Sub", true)) << "relative to the open key";
         reg.WriteString("x", "");
     }
-    EXPECT_EQ(store.ReadStore(), std::string(StoreHeader) + SettingsSection +
+    EXPECT_EQ(store.readStore(), std::string(StoreHeader) + SettingsSection +
                                      "\"cbAR\"=dword:00000001\n"
                                      "\"cbET\"=dword:00000000\n"
                                      "\"seRT\"=dword:ffffffff\n"
@@ -79,7 +79,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
                                      "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings\\Sub]\n"
                                      "\"x\"=\"\"\n"
                                      "\n");
-    EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+    EXPECT_EQ(NamesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\software\\PIXANE\\settings", false)) << "names ignore case";
@@ -115,11 +115,11 @@ TEST(Registry, ReadRulesFollowTheStoredType) {
     };
     for (const Case& c : cases) {
         StoreFolder store;
-        store.WriteStore(std::string(StoreHeader) + "[HKEY_CURRENT_USER\\A]\n" + c.stored + "\n");
+        store.writeStore(std::string(StoreHeader) + "[HKEY_CURRENT_USER\\A]\n" + c.stored + "\n");
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\A", false)) << c.stored;
-        EXPECT_EQ(Outcome([&] { return reg.ReadString("v"); }), c.asString) << c.stored;
-        EXPECT_EQ(Outcome([&] { return std::to_string(reg.ReadInteger("v")); }), c.asInteger)
+        EXPECT_EQ(outcomeOf([&] { return reg.ReadString("v"); }), c.asString) << c.stored;
+        EXPECT_EQ(outcomeOf([&] { return std::to_string(reg.ReadInteger("v")); }), c.asInteger)
             << c.stored;
     }
 }
@@ -136,7 +136,7 @@ TEST(Registry, ARewriteKeepsEverythingItDoesNotTouch) {
                                "\"Extra\"=hex(2):25,48,4f,4d,45,25,00\n"
                                "\"Dir\"=dword:00000001\n"
                                "\"Odd\"=hex(1234abcd):\n";
-    store.WriteStore(before);
+    store.writeStore(before);
     {
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
@@ -145,45 +145,45 @@ TEST(Registry, ARewriteKeepsEverythingItDoesNotTouch) {
         reg.WriteInteger("seRT", 5);
     }
     RegistryDocument expected = parseRegistryText(before).document;
-    RegistryKey& settings = *expected.FindKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
-    settings.SetValue("cbAR", REG_DWORD, std::string("\1\0\0\0", 4));
-    settings.SetValue("Dir", REG_SZ, std::string("/tmp\0", 5));
-    settings.SetValue("seRT", REG_DWORD, std::string("\5\0\0\0", 4));
-    const RegistryParse after = parseRegistryText(store.ReadStore());
-    ASSERT_TRUE(after.Ok()) << after.error;
+    RegistryKey& settings = *expected.findKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
+    settings.setValue("cbAR", REG_DWORD, std::string("\1\0\0\0", 4));
+    settings.setValue("Dir", REG_SZ, std::string("/tmp\0", 5));
+    settings.setValue("seRT", REG_DWORD, std::string("\5\0\0\0", 4));
+    const RegistryParse after = parseRegistryText(store.readStore());
+    ASSERT_TRUE(after.ok()) << after.error;
     EXPECT_EQ(after.document, expected);
 }
 
 TEST(Registry, AnUnparseableStoreReadsAsEmptyAndIsSetAsideBeforeItIsRewritten) {
     StoreFolder store;
     const std::string garbage = "PK\x03\x04 not a registry file\n";
-    store.WriteStore(garbage);
+    store.writeStore(garbage);
     {
         TRegistry reg;
         EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
     }
-    EXPECT_EQ(store.ReadStore(), garbage) << "reading must not touch the file";
+    EXPECT_EQ(store.readStore(), garbage) << "reading must not touch the file";
 
     for (int round = 0; round < 2; ++round) {
-        store.WriteStore(garbage + std::to_string(round));
+        store.writeStore(garbage + std::to_string(round));
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
         reg.WriteInteger("seRT", 3);
         EXPECT_EQ(reg.ReadInteger("seRT"), 3);
     }
     std::set<std::string> contents;
-    for (const std::string& name : NamesIn(store.Folder()))
+    for (const std::string& name : NamesIn(store.folder()))
         if (name.starts_with("user.reg.bad-"))
-            contents.insert(ReadFile(store.Folder() + "/" + name));
+            contents.insert(ReadFile(store.folder() + "/" + name));
     EXPECT_EQ(contents, (std::set<std::string>{garbage + "0", garbage + "1"}));
-    EXPECT_TRUE(parseRegistryText(store.ReadStore()).Ok());
+    EXPECT_TRUE(parseRegistryText(store.readStore()).ok());
 }
 
 TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
     const std::function<void(const StoreFolder&)> blockers[] = {
-        [](const StoreFolder& s) { WriteFile(s.Folder(), "a file where the folder should be"); },
+        [](const StoreFolder& s) { WriteFile(s.folder(), "a file where the folder should be"); },
         [](const StoreFolder& s) {
-            ::mkdir(s.Folder().c_str(), 0700), ::mkdir(s.Store().c_str(), 0700);
+            ::mkdir(s.folder().c_str(), 0700), ::mkdir(s.store().c_str(), 0700);
         },
     };
     for (const auto& block : blockers) {
@@ -192,37 +192,37 @@ TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
         TRegistry reg;
         EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
         EXPECT_EQ(reg.ReadString("Dir"), "");
-        EXPECT_EQ(Outcome([&] { return reg.WriteBool("cbAR", true), std::string(); }),
+        EXPECT_EQ(outcomeOf([&] { return reg.WriteBool("cbAR", true), std::string(); }),
                   "raised: Failed to set data for 'cbAR'");
-        EXPECT_EQ(Outcome([&] { return reg.WriteString("Dir", "/"), std::string(); }),
+        EXPECT_EQ(outcomeOf([&] { return reg.WriteString("Dir", "/"), std::string(); }),
                   "raised: Failed to set data for 'Dir'");
     }
 }
 
 TEST(Registry, TemporariesLeftByAWriterThatDiedAreCleanedUp) {
     StoreFolder store;
-    store.WriteStore(std::string(StoreHeader) + SettingsSection);
-    WriteFile(store.Folder() + "/.pixane-0badf00d.tmp", "half a file");
+    store.writeStore(std::string(StoreHeader) + SettingsSection);
+    WriteFile(store.folder() + "/.pixane-0badf00d.tmp", "half a file");
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
     reg.WriteInteger("seRT", 1);
-    EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+    EXPECT_EQ(NamesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 }
 
 TEST(Registry, AStoreThatIsNotARegularFileReadsAsEmptyAtOnceAndCannotBeWritten) {
     StoreFolder store;
-    ::mkdir(store.Folder().c_str(), 0700);
-    ASSERT_EQ(::mkfifo(store.Store().c_str(), 0600), 0);
+    ::mkdir(store.folder().c_str(), 0700);
+    ASSERT_EQ(::mkfifo(store.store().c_str(), 0600), 0);
     // A FIFO would keep an open for reading waiting for a writer that never comes.
     const std::string outcome = RunInChild({}, [] {
         TRegistry reg;
         std::string seen = reg.OpenKey("\\Software\\Pixane\\Settings", true) ? "opened" : "closed";
         seen += " [" + reg.ReadString("Dir") + "] ";
-        return seen + Outcome([&] { return reg.WriteBool("cbAR", true), std::string(); });
+        return seen + outcomeOf([&] { return reg.WriteBool("cbAR", true), std::string(); });
     });
     EXPECT_EQ(outcome, "closed [] raised: Failed to set data for 'cbAR'");
     struct stat info {};
-    ASSERT_EQ(::stat(store.Store().c_str(), &info), 0);
+    ASSERT_EQ(::stat(store.store().c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
@@ -235,7 +235,7 @@ TEST(Registry, AStoreOfManyForeignKeysIsReadAndRewrittenInTimeInProportionToIt) 
         text += "[HKEY_CURRENT_USER\\Software\\Other\\Key" + std::to_string(i) + "]\n\"Value\"=\"" +
                 std::string(200, 'v') + "\"\n\n";
     }
-    store.WriteStore(text);
+    store.writeStore(text);
     const std::string outcome = RunInChild(
         {},
         [] {
@@ -247,15 +247,15 @@ TEST(Registry, AStoreOfManyForeignKeysIsReadAndRewrittenInTimeInProportionToIt) 
         },
         60);
     EXPECT_EQ(outcome, "5 6");
-    const RegistryParse after = parseRegistryText(store.ReadStore());
-    ASSERT_TRUE(after.Ok());
-    EXPECT_EQ(after.document.Keys().size(), 60001u);
+    const RegistryParse after = parseRegistryText(store.readStore());
+    ASSERT_TRUE(after.ok());
+    EXPECT_EQ(after.document.keys().size(), 60001u);
 }
 
 TEST(Registry, ABadStoreStaysInPlaceWhenItsRewriteFails) {
     StoreFolder store;
     const std::string garbage = "not a registry file\n";
-    store.WriteStore(garbage);
+    store.writeStore(garbage);
     // Any write of more than a few bytes fails, as on a full disk.
     const auto limitFileSize = [] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -270,6 +270,6 @@ TEST(Registry, ABadStoreStaysInPlaceWhenItsRewriteFails) {
                                                     : "failed");
                          }),
               "failed");
-    EXPECT_EQ(store.ReadStore(), garbage);
-    EXPECT_EQ(NamesIn(store.Folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+    EXPECT_EQ(store.readStore(), garbage);
+    EXPECT_EQ(NamesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 }

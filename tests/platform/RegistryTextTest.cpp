@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> bytes) {
+std::string bytesOf(std::initializer_list<int> bytes) {
     std::string s;
     for (int b : bytes) s += static_cast<char>(b);
     return s;
@@ -31,22 +31,22 @@ const char* const Canonical =
     "[HKEY_CURRENT_USER\\Software\\Other Program]\n"
     "\n";
 
-RegistryDocument CanonicalDocument() {
+RegistryDocument canonicalDocument() {
     RegistryDocument d;
-    RegistryKey& k = d.AddKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
-    k.SetValue("Dir", REG_SZ,
+    RegistryKey& k = d.addKey("HKEY_CURRENT_USER\\Software\\Pixane\\Settings");
+    k.setValue("Dir", REG_SZ,
                std::string("/home/ann/Pictures \"old\" \\ \xC3\xA9t\xC3\xA9") + '\0');
-    k.SetValue("seRT", REG_DWORD, Bytes({10, 0, 0, 0}));
-    k.SetValue("Expand", REG_EXPAND_SZ, std::string("%HOME%") + '\0');
-    k.SetValue("Blob", REG_BINARY, Bytes({0, 255}));
-    k.SetValue("Q", 11, Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
-    k.SetValue("Empty", REG_SZ, "");
-    k.SetValue("", REG_SZ, std::string("default") + '\0');
-    d.AddKey("HKEY_CURRENT_USER\\Software\\Other Program");
+    k.setValue("seRT", REG_DWORD, bytesOf({10, 0, 0, 0}));
+    k.setValue("Expand", REG_EXPAND_SZ, std::string("%HOME%") + '\0');
+    k.setValue("Blob", REG_BINARY, bytesOf({0, 255}));
+    k.setValue("Q", 11, bytesOf({1, 0, 0, 0, 0, 0, 0, 0}));
+    k.setValue("Empty", REG_SZ, "");
+    k.setValue("", REG_SZ, std::string("default") + '\0');
+    d.addKey("HKEY_CURRENT_USER\\Software\\Other Program");
     return d;
 }
 
-std::string WithCrLf(std::string text) {
+std::string withCrLf(std::string text) {
     std::string out;
     for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
     return out;
@@ -56,13 +56,13 @@ std::string WithCrLf(std::string text) {
 
 TEST(RegistryText, ReadsAndWritesEveryKindOfValue) {
     const RegistryParse parse = parseRegistryText(Canonical);
-    ASSERT_TRUE(parse.Ok()) << parse.error << " at line " << parse.line;
-    EXPECT_EQ(parse.document, CanonicalDocument());
-    EXPECT_EQ(formatRegistryText(CanonicalDocument()), Canonical);
+    ASSERT_TRUE(parse.ok()) << parse.error << " at line " << parse.line;
+    EXPECT_EQ(parse.document, canonicalDocument());
+    EXPECT_EQ(formatRegistryText(canonicalDocument()), Canonical);
 
-    const RegistryParse crlf = parseRegistryText(WithCrLf(Canonical));
-    ASSERT_TRUE(crlf.Ok()) << crlf.error;
-    EXPECT_EQ(crlf.document, CanonicalDocument());
+    const RegistryParse crlf = parseRegistryText(withCrLf(Canonical));
+    ASSERT_TRUE(crlf.ok()) << crlf.error;
+    EXPECT_EQ(crlf.document, canonicalDocument());
 }
 
 TEST(RegistryText, AcceptsWhatTheExportToolAndPeopleWrite) {
@@ -77,27 +77,27 @@ TEST(RegistryText, AcceptsWhatTheExportToolAndPeopleWrite) {
     const Case cases[] = {
         {"byte order mark, comment, blanks around =",
          "\xEF\xBB\xBF" + header + "; note\n" + key + "  \"v\" = dword:7  \n", REG_DWORD,
-         Bytes({7, 0, 0, 0})},
+         bytesOf({7, 0, 0, 0})},
         {"hex over several lines", header + key + "\"v\"=hex(7):61,00,\\\n  62,00,\\\n  00\n", 7,
-         Bytes({'a', 0, 'b', 0, 0})},
+         bytesOf({'a', 0, 'b', 0, 0})},
         {"upper-case hex digits", header + key + "\"v\"=hex(4):0A,0B\n", REG_DWORD,
-         Bytes({10, 11})},
+         bytesOf({10, 11})},
         {"a later line wins, names without regard to case",
-         header + key + "\"v\"=dword:1\n\"V\"=dword:2\n", REG_DWORD, Bytes({2, 0, 0, 0})},
+         header + key + "\"v\"=dword:1\n\"V\"=dword:2\n", REG_DWORD, bytesOf({2, 0, 0, 0})},
         {"bytes that are not UTF-8 kept", header + key + "\"v\"=\"\xE9\"\n", REG_SZ,
-         Bytes({0xE9, 0})},
+         bytesOf({0xE9, 0})},
     };
     for (const Case& c : cases) {
         const RegistryParse parse = parseRegistryText(c.text);
-        ASSERT_TRUE(parse.Ok()) << c.what << ": " << parse.error;
-        const RegistryKey* k = parse.document.FindKey("hkey_current_user\\a");
+        ASSERT_TRUE(parse.ok()) << c.what << ": " << parse.error;
+        const RegistryKey* k = parse.document.findKey("hkey_current_user\\a");
         ASSERT_NE(k, nullptr) << c.what;
-        ASSERT_EQ(k->Values().size(), 1u) << c.what;
-        EXPECT_EQ(k->Values()[0].type, c.type) << c.what;
-        EXPECT_EQ(k->Values()[0].data, c.data) << c.what;
+        ASSERT_EQ(k->values().size(), 1u) << c.what;
+        EXPECT_EQ(k->values()[0].type, c.type) << c.what;
+        EXPECT_EQ(k->values()[0].data, c.data) << c.what;
     }
-    EXPECT_TRUE(parseRegistryText("").Ok());
-    EXPECT_TRUE(parseRegistryText("\n\r\n").document.Keys().empty());
+    EXPECT_TRUE(parseRegistryText("").ok());
+    EXPECT_TRUE(parseRegistryText("\n\r\n").document.keys().empty());
 }
 
 TEST(RegistryText, RefusesTextItDoesNotUnderstand) {
@@ -106,7 +106,7 @@ TEST(RegistryText, RefusesTextItDoesNotUnderstand) {
     const std::pair<const char*, std::string> cases[] = {
         {"no header", key},
         {"old format", "REGEDIT4\n" + key},
-        {"UTF-16 export", Bytes({0xFF, 0xFE, 'W', 0})},
+        {"UTF-16 export", bytesOf({0xFF, 0xFE, 'W', 0})},
         {"value before any key", header + "\"v\"=dword:1\n"},
         {"section not closed", header + "[HKEY_CURRENT_USER\\A\n"},
         {"key deletion", header + "[-HKEY_CURRENT_USER\\A]\n"},
@@ -123,19 +123,19 @@ TEST(RegistryText, RefusesTextItDoesNotUnderstand) {
         {"continuation at the end", header + key + "\"v\"=hex:41,\\\n"},
         {"stray line", header + key + "v=1\n"},
     };
-    for (const auto& [what, text] : cases) EXPECT_FALSE(parseRegistryText(text).Ok()) << what;
+    for (const auto& [what, text] : cases) EXPECT_FALSE(parseRegistryText(text).ok()) << what;
     EXPECT_EQ(parseRegistryText(header + key + "\n\"v\"=\"abc\n").line, 4);
 }
 
 TEST(RegistryText, TextThatAQuotedStringCannotHoldIsWrittenAsHex) {
     RegistryDocument d;
-    RegistryKey& k = d.AddKey("HKEY_CURRENT_USER\\A");
-    k.SetValue("latin1", REG_SZ, Bytes({'/', 0xE9, 0}));
-    k.SetValue("lines", REG_SZ, std::string("a\nb\r") + '\0');
-    k.SetValue("inner nul", REG_SZ, Bytes({'a', 0, 'b', 0}));
-    k.SetValue("no nul", REG_SZ, "ab");
-    k.SetValue("short dword", REG_DWORD, Bytes({1, 2}));
-    k.SetValue("long binary", REG_BINARY, std::string(100, 'x'));
+    RegistryKey& k = d.addKey("HKEY_CURRENT_USER\\A");
+    k.setValue("latin1", REG_SZ, bytesOf({'/', 0xE9, 0}));
+    k.setValue("lines", REG_SZ, std::string("a\nb\r") + '\0');
+    k.setValue("inner nul", REG_SZ, bytesOf({'a', 0, 'b', 0}));
+    k.setValue("no nul", REG_SZ, "ab");
+    k.setValue("short dword", REG_DWORD, bytesOf({1, 2}));
+    k.setValue("long binary", REG_BINARY, std::string(100, 'x'));
     const std::string text = formatRegistryText(d);
     EXPECT_NE(text.find("\"latin1\"=hex(1):2f,e9,00\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\"short dword\"=hex(4):01,02\n"), std::string::npos) << text;
@@ -143,6 +143,6 @@ TEST(RegistryText, TextThatAQuotedStringCannotHoldIsWrittenAsHex) {
          start = end + 1)
         EXPECT_LE(end - start, 80u) << "long line in\n" << text;
     const RegistryParse back = parseRegistryText(text);
-    ASSERT_TRUE(back.Ok()) << back.error << " at line " << back.line << "\n" << text;
+    ASSERT_TRUE(back.ok()) << back.error << " at line " << back.line << "\n" << text;
     EXPECT_EQ(back.document, d);
 }

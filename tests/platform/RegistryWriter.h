@@ -15,7 +15,7 @@
 extern char** environ;
 
 // Starts the tool with args; its output goes to outputFd when one is given.
-inline pid_t StartWriter(std::vector<std::string> args, int outputFd = -1) {
+inline pid_t startWriter(std::vector<std::string> args, int outputFd = -1) {
     const std::string tool =
         QCoreApplication::applicationDirPath().toStdString() + "/../tools/registry-writer";
     args.insert(args.begin(), tool);
@@ -32,7 +32,7 @@ inline pid_t StartWriter(std::vector<std::string> args, int outputFd = -1) {
     return pid;
 }
 
-inline int WaitFor(pid_t pid) {
+inline int waitFor(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
@@ -44,14 +44,14 @@ public:
     LockHolder() {
         int channel[2];
         if (::pipe(channel) != 0) return;
-        pid_ = StartWriter({"hold", "60"}, channel[1]);
+        pid_ = startWriter({"hold", "60"}, channel[1]);
         ::close(channel[1]);
         char said[5] = {};
         held_ = ::read(channel[0], said, 4) == 4 && std::string(said) == "held";
         ::close(channel[0]);
     }
     ~LockHolder() {
-        if (pid_ > 0) ::kill(pid_, SIGKILL), WaitFor(pid_);
+        if (pid_ > 0) ::kill(pid_, SIGKILL), waitFor(pid_);
     }
     LockHolder(const LockHolder&) = delete;
     LockHolder& operator=(const LockHolder&) = delete;

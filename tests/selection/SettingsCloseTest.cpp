@@ -50,7 +50,7 @@ TEST(SettingsClose, TheWindowComesUpWithTheStoredOptionsAfterItsOwnStartUpSteps)
     WriteFile(start / "a.jpg", "");
     ASSERT_EQ(::chdir(start.path().c_str()), 0);
     for (const char* seconds : {"00000005", "00000000"}) {
-        store.WriteStore(std::string(StoreHeader) + SettingsSection +
+        store.writeStore(std::string(StoreHeader) + SettingsSection +
                          "\"cbAR\"=dword:00000000\n\"cbSTS\"=dword:00000001\n"
                          "\"cbET\"=dword:00000000\n\"seRT\"=dword:" +
                          seconds + "\n");
@@ -82,7 +82,7 @@ TEST(SettingsClose, AFailedSaveKeepsTheWindowOpenOnceAndTheNextCloseEndsTheProgr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreFolder store;
-        WriteFile(store.Folder(), "a file where the store's folder should be");
+        WriteFile(store.folder(), "a file where the store's folder should be");
         MainWindow window;
         FakeMessageBoxes boxes;
 
@@ -99,7 +99,7 @@ TEST(SettingsClose, AFailedSaveKeepsTheWindowOpenOnceAndTheNextCloseEndsTheProgr
         EXPECT_FALSE(window.app.Terminated());
 
         if (c.mended) {
-            ASSERT_EQ(::unlink(store.Folder().c_str()), 0);
+            ASSERT_EQ(::unlink(store.folder().c_str()), 0);
         }
         frmSelector->cbAutoRepeat->SetChecked(false);
         frmSelector->seRunningTime->SetValue(42);

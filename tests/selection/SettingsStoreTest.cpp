@@ -135,7 +135,7 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
             std::string stored = *c.stored;
             if (const auto at = stored.find("$START"); at != std::string::npos)
                 stored.replace(at, 6, start.Path());
-            store.WriteStore(StoreHeader + std::string(SettingsSection) + stored);
+            store.writeStore(StoreHeader + std::string(SettingsSection) + stored);
         }
 
         TfrmSelector form;
@@ -157,7 +157,7 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         EXPECT_EQ(runs.fileListClick, c.fileListClick);
         EXPECT_EQ(runs.folderChange, c.folderChange);
         EXPECT_TRUE(boxes.shown.empty()) << "loading never reports";
-        EXPECT_NE(store.ReadStore().find(SettingsSection), std::string::npos) << "key created";
+        EXPECT_NE(store.readStore().find(SettingsSection), std::string::npos) << "key created";
 
         // The next close writes every value back from the controls, in the stored form.
         form.SaveSettings();
@@ -177,7 +177,7 @@ TEST(SettingsStore, AFirstCloseWritesTheFiveValuesInTheirOrder) {
     TfrmSelector form;
     form.LoadSettings();
     form.SaveSettings();
-    EXPECT_EQ(store.ReadStore(), StoreHeader + std::string(SettingsSection) +
+    EXPECT_EQ(store.readStore(), StoreHeader + std::string(SettingsSection) +
                                      "\"cbAR\"=dword:00000001\n"
                                      "\"cbSTS\"=dword:00000001\n"
                                      "\"cbET\"=dword:00000001\n"
@@ -209,10 +209,10 @@ TEST(SettingsStore, AStoreThatCannotBeReadOrLockedStillStartsAndTheCloseIsAnswer
         SCOPED_TRACE(c.what);
         StoreFolder store;
         StartFolder start;
-        if (c.kept) store.WriteStore(StoreHeader + std::string(SettingsSection) + c.kept);
+        if (c.kept) store.writeStore(StoreHeader + std::string(SettingsSection) + c.kept);
         if (c.fifo) {
-            ::mkdir(store.Folder().c_str(), 0700);
-            ASSERT_EQ(::mkfifo(store.Store().c_str(), 0600), 0);
+            ::mkdir(store.folder().c_str(), 0700);
+            ASSERT_EQ(::mkfifo(store.store().c_str(), 0600), 0);
         }
         std::optional<LockHolder> holder;
         if (c.lockHeld) {
