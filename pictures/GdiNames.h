@@ -188,3 +188,25 @@ enum Compression : std::uint32_t {
     BI_PNG = 5,
     BI_ALPHABITFIELDS = 6,
 };
+
+// How logical units map to the device: the fixed modes (y up, in millimetres, inches or
+// twips), text (device pixels), and the two scaled by the window and viewport extents.
+enum MapMode : int {
+    MM_TEXT = 1,
+    MM_LOMETRIC = 2,
+    MM_HIMETRIC = 3,
+    MM_LOENGLISH = 4,
+    MM_HIENGLISH = 5,
+    MM_TWIPS = 6,
+    MM_ISOTROPIC = 7,
+    MM_ANISOTROPIC = 8,
+};
+
+// How a region combines with the clip.
+enum RegionMode : int {
+    RGN_AND = 1,
+    RGN_OR = 2,
+    RGN_XOR = 3,
+    RGN_DIFF = 4,
+    RGN_COPY = 5,
+};

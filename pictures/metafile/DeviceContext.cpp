@@ -11,25 +11,25 @@ QTransform DeviceContext::pageTransform(QPointF pixelsPerMm) const {
         sy = -mmPerUnit * pixelsPerMm.y();
     };
     switch (mapMode) {
-        case LoMetric:
+        case MM_LOMETRIC:
             fixed(0.1);
             break;
-        case HiMetric:
+        case MM_HIMETRIC:
             fixed(0.01);
             break;
-        case LoEnglish:
+        case MM_LOENGLISH:
             fixed(0.254);
             break;
-        case HiEnglish:
+        case MM_HIENGLISH:
             fixed(0.0254);
             break;
-        case Twips:
+        case MM_TWIPS:
             fixed(25.4 / 1440);
             break;
-        case Isotropic:
-        case Anisotropic: {
+        case MM_ISOTROPIC:
+        case MM_ANISOTROPIC: {
             QPointF viewport = viewportExt;
-            if (mapMode == Isotropic && windowExt.x() != 0 && windowExt.y() != 0 &&
+            if (mapMode == MM_ISOTROPIC && windowExt.x() != 0 && windowExt.y() != 0 &&
                 viewport.x() != 0 && viewport.y() != 0) {
                 // A unit is as long on the device across as down, in millimetres: the axis
                 // whose units come out longer has its viewport extent cut to match, to a whole

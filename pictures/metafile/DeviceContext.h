@@ -11,16 +11,6 @@
 #include "pictures/metafile/GdiObject.h"
 
 struct DeviceContext {
-    enum MapMode {
-        Text = 1,
-        LoMetric,
-        HiMetric,
-        LoEnglish,
-        HiEnglish,
-        Twips,
-        Isotropic,
-        Anisotropic
-    };
     enum BkMode { Transparent = 1, Opaque = 2 };
     enum TextAlign : std::uint32_t {
         UpdateCp = 1,
@@ -32,7 +22,7 @@ struct DeviceContext {
         VerticalMask = 24
     };
 
-    int mapMode = Text;
+    int mapMode = MM_TEXT;
     QPointF windowOrg{0, 0}, windowExt{1, 1};
     QPointF viewportOrg{0, 0}, viewportExt{1, 1};
     QTransform world;

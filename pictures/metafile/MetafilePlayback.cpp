@@ -56,7 +56,7 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
     MetafilePlayer player(backend, setup, budget);
     DeviceContext& dc = player.dc();
     const QRectF target = playRect(rect);
-    dc.mapMode = DeviceContext::Anisotropic;
+    dc.mapMode = MM_ANISOTROPIC;
     dc.viewportOrg = target.topLeft();
     dc.viewportExt = QPointF(
         target.width() * wholePixelShare(data.mmWidth, display.pixelsX, display.millimetresX),

@@ -133,7 +133,7 @@ void MetafilePlayer::selectObject(std::uint32_t index) {
             dc_.font = o->font;
             break;
         case GdiObject::Region:
-            selectClipRegion(objectRegion(*o), Copy);
+            selectClipRegion(objectRegion(*o), RGN_COPY);
             break;
         default:
             break;

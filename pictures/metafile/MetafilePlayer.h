@@ -86,8 +86,8 @@ public:
     void strokeAndFillPath();
     void selectClipPath(int mode);
 
-    // Clipping. Regions of enhanced files are in device units, of Windows metafiles logical.
-    enum RegionMode { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+    // Clipping. Regions of enhanced files are in device units, of Windows metafiles logical;
+    // mode: a RegionMode.
     void intersectClipRect(const QRectF& box);
     void excludeClipRect(const QRectF& box);
     void selectClipRegion(const std::optional<QPainterPath>& outputRegion, int mode);

@@ -39,17 +39,17 @@ QPainterPath intersect(const QPainterPath& a, const QPainterPath& b) {
 // --- clipping ------------------------------------------------------------------------------
 
 void MetafilePlayer::intersectClipRect(const QRectF& box) {
-    selectClipRegion(logicalToOutput(rectPath(box.normalized())), And);
+    selectClipRegion(logicalToOutput(rectPath(box.normalized())), RGN_AND);
 }
 
 void MetafilePlayer::excludeClipRect(const QRectF& box) {
-    selectClipRegion(logicalToOutput(rectPath(box.normalized())), Diff);
+    selectClipRegion(logicalToOutput(rectPath(box.normalized())), RGN_DIFF);
 }
 
 void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region, int mode) {
     clipChanged();
     if (!region) {
-        if (mode == Copy) dc_.clip.reset();
+        if (mode == RGN_COPY) dc_.clip.reset();
         return;
     }
     if (region->elementCount() > int(kMaxPathElements) ||
@@ -60,19 +60,19 @@ void MetafilePlayer::selectClipRegion(const std::optional<QPainterPath>& region,
     if (std::max(current.elementCount(), region->elementCount()) > kExactClipElements)
         return combinePixelClip(current, *region, mode);
     switch (mode) {
-        case And:
+        case RGN_AND:
             dc_.clip = intersect(current, *region);
             break;
-        case Or:
+        case RGN_OR:
             if (dc_.clip) dc_.clip = current.united(*region);
             break;
-        case Xor:
+        case RGN_XOR:
             dc_.clip = current.united(*region).subtracted(intersect(current, *region));
             break;
-        case Diff:
+        case RGN_DIFF:
             dc_.clip = current.subtracted(*region);
             break;
-        case Copy:
+        case RGN_COPY:
             dc_.clip = *region;
             break;
         default:
@@ -101,20 +101,20 @@ void MetafilePlayer::combinePixelClip(const QPainterPath& current, const QPainte
     const QRegion a = pixelRegion(current), b = pixelRegion(operand);
     QRegion result;
     switch (mode) {
-        case And:
+        case RGN_AND:
             result = a & b;
             break;
-        case Or:
+        case RGN_OR:
             if (!dc_.clip) return;
             result = a | b;
             break;
-        case Xor:
+        case RGN_XOR:
             result = a ^ b;
             break;
-        case Diff:
+        case RGN_DIFF:
             result = a - b;
             break;
-        case Copy:
+        case RGN_COPY:
             result = b;
             break;
         default:

@@ -162,9 +162,9 @@ void deleteObject(Record& r) { r.player.deleteObject(r.in.u16()); }
 void selectClipRegion(Record& r) {
     const GdiObject* o = r.player.object(r.in.u16());
     if (o && o->kind == GdiObject::Region)
-        r.player.selectClipRegion(r.player.objectRegion(*o), MetafilePlayer::Copy);
+        r.player.selectClipRegion(r.player.objectRegion(*o), RGN_COPY);
     else
-        r.player.selectClipRegion(std::nullopt, MetafilePlayer::Copy);
+        r.player.selectClipRegion(std::nullopt, RGN_COPY);
 }
 
 void createPen(Record& r) {
