@@ -210,3 +210,25 @@ enum RegionMode : int {
     RGN_DIFF = 4,
     RGN_COPY = 5,
 };
+
+// Whether text, hatches and dashed lines lay the background colour in their gaps.
+enum BackgroundMode : int {
+    TRANSPARENT = 1,
+    OPAQUE = 2,
+};
+
+// Where text stands against its reference point, across and down, and whether it moves the
+// current position.
+enum TextAlignmentMode : std::uint32_t {
+    TA_NOUPDATECP = 0x0000,
+    TA_UPDATECP = 0x0001,
+    TA_LEFT = 0x0000,
+    TA_RIGHT = 0x0002,
+    TA_CENTER = 0x0006,
+    TA_TOP = 0x0000,
+    TA_BOTTOM = 0x0008,
+    TA_BASELINE = 0x0018,
+};
+// The bits of each of the two alignments.
+inline constexpr std::uint32_t kHorizontalTextAlign = TA_LEFT | TA_RIGHT | TA_CENTER;
+inline constexpr std::uint32_t kVerticalTextAlign = TA_TOP | TA_BOTTOM | TA_BASELINE;

@@ -11,17 +11,7 @@
 #include "pictures/metafile/GdiObject.h"
 
 struct DeviceContext {
-    enum BkMode { Transparent = 1, Opaque = 2 };
-    enum TextAlign : std::uint32_t {
-        UpdateCp = 1,
-        Right = 2,
-        Center = 6,
-        HorizontalMask = 6,
-        Bottom = 8,
-        Baseline = 24,
-        VerticalMask = 24
-    };
-
+    // Modes and styles hold the values of the formats' names (pictures/GdiNames.h).
     int mapMode = MM_TEXT;
     QPointF windowOrg{0, 0}, windowExt{1, 1};
     QPointF viewportOrg{0, 0}, viewportExt{1, 1};
@@ -32,8 +22,8 @@ struct DeviceContext {
     LogFont font;
     QColor textColor = Qt::black;
     QColor bkColor = Qt::white;
-    int bkMode = Opaque;
-    std::uint32_t textAlign = 0;
+    int bkMode = OPAQUE;
+    std::uint32_t textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
     int polyFillMode = ALTERNATE;
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;

@@ -279,8 +279,7 @@ QImage MetafilePlayer::colouredPattern(const QImage& pattern) const {
 
 // A line hatch in opaque mode fills the gaps between its lines with the background colour.
 bool MetafilePlayer::laysBackground(const LogBrush& lb) const {
-    return lb.style == BS_HATCHED && lb.hatch <= HS_DIAGCROSS &&
-           dc_.bkMode == DeviceContext::Opaque;
+    return lb.style == BS_HATCHED && lb.hatch <= HS_DIAGCROSS && dc_.bkMode == OPAQUE;
 }
 
 QPainter::CompositionMode MetafilePlayer::penMode() const {
@@ -437,8 +436,7 @@ void MetafilePlayer::textOut(QPointF reference, const QString& text, const TextO
     if (dc_.rop2 == R2_NOP) return;
     if (!budget_.charge(std::int64_t(text.size() + 1) * PlayBudget::kPathElement)) return;
     const QTransform t = logicalToOutput();
-    const QPointF origin =
-        t.map((dc_.textAlign & DeviceContext::UpdateCp) ? dc_.position : reference);
+    const QPointF origin = t.map((dc_.textAlign & TA_UPDATECP) ? dc_.position : reference);
     if (!std::isfinite(origin.x()) || !std::isfinite(origin.y()) || !inUniverse(origin)) return;
     const LaidOutText laidOut = layOutText(text, options, dc_, t, origin, fonts_, budget_);
     if (budget_.spent()) return;  // laid out in part, or let go of: playback ends here

@@ -342,10 +342,10 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     }
     double width = 0;
     if (byGlyphIndex || !run.advances.empty()) {
-        const Placed placed =
-            byGlyphIndex ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
-                         : placeRun(run.text, run.font, options.flags & ETO_RTLREADING,
-                                    run.advances, budget);
+        const Placed placed = byGlyphIndex
+                                  ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
+                                  : placeRun(run.text, run.font, options.flags & ETO_RTLREADING,
+                                             run.advances, budget);
         run.glyphs = placed.glyphs;
         width = placed.width;
     } else if (budget.charge(std::int64_t(units) * PlayBudget::kTextShapedUnit)) {
@@ -354,20 +354,20 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
         run.text.clear();  // out of budget: nothing to draw
     }
     double dxAlign = 0, dyAlign = 0;
-    switch (dc.textAlign & DeviceContext::HorizontalMask) {
-        case DeviceContext::Right:
+    switch (dc.textAlign & kHorizontalTextAlign) {
+        case TA_RIGHT:
             dxAlign = -width;
             break;
-        case DeviceContext::Center:
+        case TA_CENTER:
             dxAlign = -width / 2;
             break;
         default:
             break;
     }
-    switch (dc.textAlign & DeviceContext::VerticalMask) {
-        case DeviceContext::Baseline:
+    switch (dc.textAlign & kVerticalTextAlign) {
+        case TA_BASELINE:
             break;
-        case DeviceContext::Bottom:
+        case TA_BOTTOM:
             dyAlign = -descent;
             break;
         default:
@@ -379,7 +379,7 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     // The reference point is a whole device pixel, and so are the font's ascent and descent.
     const QPointF device(std::round(origin.x()), std::round(origin.y()));
     run.origin = device + along * dxAlign + down * dyAlign;
-    if ((dc.textAlign & DeviceContext::UpdateCp) && std::abs(xScale) > 0) {
+    if ((dc.textAlign & TA_UPDATECP) && std::abs(xScale) > 0) {
         out.nextPosition = t.inverted().map(origin + along * (dxAlign + width));
     }
 
@@ -392,7 +392,7 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     if (opaqueBox) {
         run.background = t.map(QPolygonF(options.box->normalized()));
         run.backgroundColor = dc.bkColor;
-    } else if (dc.bkMode == DeviceContext::Opaque && drawsSomething) {
+    } else if (dc.bkMode == OPAQUE && drawsSomething) {
         const QPointF top = run.origin - down * ascent;
         const double height = ascent + descent;
         run.background = QPolygonF(
