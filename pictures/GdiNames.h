@@ -232,3 +232,13 @@ enum TextAlignmentMode : std::uint32_t {
 // The bits of each of the two alignments.
 inline constexpr std::uint32_t kHorizontalTextAlign = TA_LEFT | TA_RIGHT | TA_CENTER;
 inline constexpr std::uint32_t kVerticalTextAlign = TA_TOP | TA_BOTTOM | TA_BASELINE;
+
+// The Windows metafile header's type and version.
+enum MetafileType : std::uint16_t {
+    MEMORYMETAFILE = 1,
+    DISKMETAFILE = 2,
+};
+enum MetafileVersion : std::uint16_t {
+    METAVERSION100 = 0x0100,
+    METAVERSION300 = 0x0300,
+};

@@ -4,11 +4,13 @@
 
 #include "base/Exceptions.h"
 #include "base/Messages.h"
+#include "pictures/GdiNames.h"
 #include "pictures/LeReader.h"
 #include "pictures/metafile/EmbeddedEnhanced.h"
 
 namespace {
 
+constexpr std::uint32_t kEmrHeader = 1;              // the type of the header record, the first
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kEnhancedHeaderRead = 100;
@@ -35,7 +37,7 @@ bool isEnhanced(const Bytes& bytes) {
     LeReader in(bytes);
     const std::uint32_t type = in.u32();
     in.seek(40);
-    return type == 1 && in.u32() == kEmfSignature;
+    return type == kEmrHeader && in.u32() == kEmfSignature;
 }
 
 std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const Bytes> bytes) {
@@ -107,7 +109,8 @@ std::shared_ptr<MetafileData> readPlaceable(std::shared_ptr<const Bytes> bytes) 
     const std::uint16_t version = in.u16();
     in.u32();  // size in words
     data->objects = in.u16();
-    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x100 && version != 0x300))
+    if ((type != MEMORYMETAFILE && type != DISKMETAFILE) || headerWords != 9 ||
+        (version != METAVERSION100 && version != METAVERSION300))
         raiseInvalid();
 
     data->recordsBegin = kPlaceableHeader;
