@@ -4,6 +4,7 @@
 
 namespace {
 
+constexpr std::uint16_t kEof = 0x0000;
 constexpr std::uint16_t kEscape = 0x0626;
 constexpr std::uint16_t kMetafileComment = 0x000F;
 constexpr std::uint32_t kIdentifier = 0x43464D57;  // "WMFC"
@@ -25,7 +26,7 @@ std::optional<Bytes> embeddedEnhancedMetafile(std::span<const std::uint8_t> wind
         LeReader head(windowsMetafile.subspan(offset, kRecordHead));
         const std::uint64_t size = std::uint64_t(head.u32()) * 2;
         const std::uint16_t function = head.u16();
-        if (function == 0 || size < kRecordHead || size > windowsMetafile.size() - offset) break;
+        if (function == kEof || size < kRecordHead || size > windowsMetafile.size() - offset) break;
         LeReader in(windowsMetafile.subspan(offset + kRecordHead, size - kRecordHead));
         offset += size;
         if (function != kEscape || in.size() < kCommentHead) continue;

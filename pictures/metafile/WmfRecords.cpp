@@ -16,6 +16,7 @@ using Record = MetafileRecord;
 // Record functions, by the format's names. The high byte is the number of parameter words of
 // the record's usual form.
 enum MetaFunction : std::uint16_t {
+    META_EOF = 0x0000,
     META_SAVEDC = 0x001E,
     META_CREATEPALETTE = 0x00F7,
     META_SETBKMODE = 0x0102,
@@ -471,7 +472,7 @@ struct WindowsFormat {
         return {in.u16(), size};
     }
     static const RecordKind* kindOf(std::uint16_t function) { return ::kindOf(function); }
-    static bool endsRecords(std::uint16_t function) { return function == 0; }
+    static bool endsRecords(std::uint16_t function) { return function == META_EOF; }
     static bool wellFormed(const Header& header, const RecordKind* kind, bool) {
         return header.size >= kHeaderSize + 2 * std::uint64_t(kind ? kind->minimumWords : 0);
     }
