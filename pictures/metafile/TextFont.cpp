@@ -113,15 +113,20 @@ QFont outputFont(const LogFont& lf, double yScale, double xScale) {
     font.setStrikeOut(lf.strikeOut);
 
     // A positive height is the cell (ascent + descent), a negative one the character height.
-    double logical = lf.height == 0 ? 12 : std::abs(lf.height);
-    double pixels = logical * yScale;
+    // The system takes the height to whole device pixels by dropping the fraction (a hair over
+    // the product keeps heights that come out whole from falling short by rounding error); a
+    // cell of whole pixels then holds the character height nearest its share of the cell.
+    const double logical = lf.height == 0 ? 12 : std::abs(lf.height);
+    double pixels = std::trunc(logical * yScale + 1e-6);
     if (lf.height > 0) {
         QFont probe = font;
         probe.setPixelSize(100);
         const QFontMetricsF m(probe);
-        if (m.ascent() + m.descent() > 0) pixels *= 100 / (m.ascent() + m.descent());
+        if (m.ascent() + m.descent() > 0)
+            pixels = std::round(pixels * 100 / (m.ascent() + m.descent()));
     }
-    font.setPixelSize(std::clamp(int(std::lround(pixels)), 1, 4000));
+    // (Compared as doubles: a height beyond the range of int, or none at all, is no int.)
+    font.setPixelSize(pixels >= 1 ? int(std::min(pixels, 4000.0)) : 1);
     const int rasterizing = rasterizingAtSize(font);
     if (lf.quality == kNonAntialiasedQuality || !(rasterizing & kDoGray))
         font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));

@@ -278,6 +278,35 @@ TEST(MetafileTextRecords, TopAndBottomAlignByTheWholePixelsOfAscentAndDescent) {
     EXPECT_EQ(play(r).origin, reference - QPointF(0, std::round(metrics.descent())));
 }
 
+// The rectangle of the pixels darker than mid-grey.
+QRect inkBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(MetafileTextRecords, FontHeightsDropTheFractionOfADevicePixel) {
+    // The picture is drawn 1 % larger: 19 units come out at 19.19 pixels, 20 at 20.2, and 20
+    // under a world of 0.985 at 19.9, which the system makes a font of 19 pixels, not 20.
+    const auto drawn = [](std::int32_t height, float world) {
+        Record r{"height", 0, {'H', 'E', 'H'}, false, {}};
+        r.face = u"Liberation Sans";
+        r.height = height;
+        r.world = {world, 0, 0, world, 0, 0};
+        return std::make_pair(play(r).font.pixelSize(), inkBox(drawnOnWhite(r)).size());
+    };
+    const auto [nineteen, nineteenInk] = drawn(-19, 1);
+    const auto [twenty, twentyInk] = drawn(-20, 1);
+    const auto [almostTwenty, almostTwentyInk] = drawn(-20, 0.985f);
+    EXPECT_EQ(nineteen, 19);
+    EXPECT_EQ(twenty, 20);
+    EXPECT_EQ(almostTwenty, 19);
+    ASSERT_NE(nineteenInk, twentyInk);
+    EXPECT_EQ(almostTwentyInk, nineteenInk);
+}
+
 TEST(MetafileTextRecords, CompatibleModeTextStandsUprightUnderATurnedWorld) {
     // The world turned 30 degrees clockwise on screen; three letters on cells of 10.
     const float c = float(std::cos(M_PI / 6)), s = float(std::sin(M_PI / 6));
