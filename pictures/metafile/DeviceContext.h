@@ -32,6 +32,9 @@ struct DeviceContext {
     // Justification: extra space spread over the spaces of text without a spacing array.
     double breakExtra = 0;  // logical units, for the whole line
     int breakCount = 0;     // the spaces of the line
+    // Windows metafiles: the picture's size in whole display pixels over its size on the output,
+    // across and down. Text without spacing of its own is spaced by the font at that size.
+    QPointF textSpacingScale{1, 1};
 
     QPointF position;                  // current position, logical units
     std::optional<QPainterPath> clip;  // output units; none = no clipping

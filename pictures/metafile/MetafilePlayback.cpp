@@ -37,13 +37,25 @@ PlayResult playEnhanced(const MetafileData& data, DrawBackend& backend, const QR
     return playEnhancedRecords(data, player, observer);
 }
 
-// The picture's extent in whole display pixels, as a fraction of its exact extent: the viewport
-// the system's conversion gives the window rounds the picture's size to whole pixels of the
-// display, while the frame it maps onto the rectangle keeps the exact size.
+// The picture's extent in whole display pixels, and that as a fraction of its exact extent: the
+// viewport the system's conversion gives the window rounds the picture's size to whole pixels of
+// the display, while the frame it maps onto the rectangle keeps the exact size.
+double wholeDisplayPixels(std::int64_t hundredthsOfMm, std::int32_t pixels,
+                          std::int32_t millimetres) {
+    return std::round(double(hundredthsOfMm) * perMm(pixels, millimetres) / 100);
+}
+
 double wholePixelShare(std::int64_t hundredthsOfMm, std::int32_t pixels, std::int32_t millimetres) {
     const double exact = double(hundredthsOfMm) * perMm(pixels, millimetres) / 100;
-    const double whole = std::round(exact);
+    const double whole = wholeDisplayPixels(hundredthsOfMm, pixels, millimetres);
     return exact != 0 && whole != 0 && std::isfinite(exact) ? whole / exact : 1;
+}
+
+// The conversion records text without spacing of its own with the spacing the font gives it at
+// the picture's size on the display, which the playback then carries onto the output.
+double spacingScale(double wholeDisplay, double output) {
+    const double scale = wholeDisplay / output;
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 
 PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRect& rect,
@@ -61,6 +73,11 @@ PlayResult playWindows(const MetafileData& data, DrawBackend& backend, const QRe
     dc.viewportExt = QPointF(
         target.width() * wholePixelShare(data.mmWidth, display.pixelsX, display.millimetresX),
         target.height() * wholePixelShare(data.mmHeight, display.pixelsY, display.millimetresY));
+    dc.textSpacingScale = QPointF(
+        spacingScale(wholeDisplayPixels(data.mmWidth, display.pixelsX, display.millimetresX),
+                     std::abs(dc.viewportExt.x())),
+        spacingScale(wholeDisplayPixels(data.mmHeight, display.pixelsY, display.millimetresY),
+                     std::abs(dc.viewportExt.y())));
     dc.windowOrg = QPointF(data.box.left, data.box.top);
     dc.windowExt = QPointF(data.box.right - data.box.left, data.box.bottom - data.box.top);
     return playWindowsRecords(data, player, observer);

@@ -333,9 +333,14 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     if (!options.dx.empty()) {
         run.advances = recordAdvances(options, units, xScale);
     } else if (!byGlyphIndex && (extra != 0 || justified || simpleAlphabets(run.text))) {
-        // The extra spacing goes after every character, the last one too.
-        run.advances = wholePixelAdvances(run.text, run.font);
-        for (double& advance : run.advances) advance += extra;
+        // Each character advances as the font at the size of the spacing has it, carried onto
+        // the output; the extra spacing goes after every character, the last one too.
+        const QPointF spacing = dc.textSpacingScale;
+        const QFont spacedBy = spacing == QPointF(1, 1) ? run.font
+                                                        : fonts.font(dc.font, yScale * spacing.y(),
+                                                                     xScale * spacing.x(), budget);
+        run.advances = wholePixelAdvances(run.text, spacedBy);
+        for (double& advance : run.advances) advance = advance / spacing.x() + extra;
         if (justified)
             spreadOverSpaces(run.advances, run.text, std::round(dc.breakExtra * xScale),
                              dc.breakCount);

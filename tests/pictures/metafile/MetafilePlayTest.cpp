@@ -225,6 +225,25 @@ TEST(MetafileText, CharacterExtraWidensTheText) {
     EXPECT_NEAR(start(0) - start(5), 15, 1);
 }
 
+TEST(MetafileText, WindowsMetafileTextIsSpacedAtThePicturesOwnSize) {
+    // The picture is 100 x 50 whole display pixels, where its text is spaced by the default
+    // font of 12 pixels: an "i" advances by 3 (2.67 rounded). On the output the font comes out a
+    // hair smaller (the display has not quite 96 pixels an inch down), 11 and 35 pixels, which
+    // would advance it by 2 and 8; the spacing stays 3, carried onto the output: 3 and 9.
+    const auto advances = [](QRect rect) {
+        const Played p = play(WmfWriter(0, 0, 100, 50, 96)
+                                  .add(0x0521, {4, 0x6969, 0x6969, 30, 10})  // "iiii"
+                                  .bytes(),
+                              rect);
+        const auto m = QRegularExpression("dx ([-\\d,]+)").match(p.trace.filter("text").value(0));
+        std::vector<int> out;
+        for (const QString& a : m.captured(1).split(',')) out.push_back(a.toInt());
+        return out;
+    };
+    EXPECT_EQ(advances(QRect(0, 0, 101, 51)), std::vector<int>(4, 3));
+    EXPECT_EQ(advances(QRect(0, 0, 301, 151)), std::vector<int>(4, 9));
+}
+
 TEST(MetafileText, JustificationSpreadsItsExtraOverTheSpaces) {
     // "a b c": 11 units over 2 spaces, 6 to the first and 5 to the second; a negative extra
     // takes them away alike; a spacing array of its own is left as it is.
