@@ -14,15 +14,13 @@ struct FileHeader {
 FileHeader readFileHeader(ByteSpan file) {
     FileHeader header;
     if (file.size() < BmpFileReader::kFileHeaderSize) {
-        header.failure.failure = DibReader::Failure::StreamRead;
-        header.failure.reason = "the file header is cut off";
+        header.failure.failure = {DecodeKind::StreamRead, "the file header is cut off"};
         return header;
     }
     LeReader r(file);
     const std::uint8_t b = r.u8(), m = r.u8();
     if (b != 'B' || m != 'M') {
-        header.failure.failure = DibReader::Failure::Invalid;
-        header.failure.reason = "no BM signature";
+        header.failure.failure = {DecodeKind::Invalid, "no BM signature"};
         return header;
     }
     r.skip(8);  // file size and two reserved words: often wrong, never needed

@@ -17,10 +17,9 @@ constexpr std::uint32_t kV2HeaderSize = 52;        // red, green and blue masks 
 constexpr std::uint32_t kV3HeaderSize = 56;        // and the alpha mask
 constexpr std::uint64_t kMaxColorEntries = 256;
 
-DibParse fail(DibReader::Failure failure, std::string reason) {
+DibParse fail(DecodeKind kind, std::string reason) {
     DibParse parse;
-    parse.failure = failure;
-    parse.reason = std::move(reason);
+    parse.failure = {kind, std::move(reason)};
     return parse;
 }
 
@@ -106,7 +105,7 @@ bool dibIsRle(const DibReader::Header& h) {
 }
 
 DibParse dibParseHeader(ByteSpan info, std::uint64_t tableLimit, bool iconImage) {
-    using F = DibReader::Failure;
+    using F = DecodeKind;
     LeReader r(info);
     DibParse parse;
     DibReader::Header& h = parse.header;

@@ -12,8 +12,7 @@ struct DibParse {
     DibReader::Header header;
     QList<QRgb> palette;         // the entries read, at most 256
     std::uint64_t masksEnd = 0;  // where the colour table starts
-    DibReader::Failure failure = DibReader::Failure::None;
-    std::string reason;
+    DecodeFailure failure;
 };
 
 inline constexpr std::uint64_t kNoTableLimit = std::numeric_limits<std::uint64_t>::max();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/Exceptions.h"
 #include "base/Messages.h"
 #include "pictures/DibHeader.h"
 #include "pictures/DibPixels.h"
@@ -10,15 +9,15 @@
 
 namespace {
 
-using Failure = DibReader::Failure;
 using Result = DibReader::Result;
 
-Result failed(Failure failure, std::string reason) {
+Result failed(DecodeFailure failure) {
     Result result;
-    result.failure = failure;
-    result.reason = std::move(reason);
+    result.failure = std::move(failure);
     return result;
 }
+
+Result failed(DecodeKind kind, std::string reason) { return failed({kind, std::move(reason)}); }
 
 // An icon frame is no larger than its directory says, whatever its own header claims.
 DibReader::Header frameOf(DibReader::Header h, const DibReader::Options& options) {
@@ -76,7 +75,8 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
              const DibReader::Options& options) {
     const DibReader::Header h = frameOf(parse.header, options);
     // Every output pixel takes at most four bytes.
-    if (!limits.fits(h.width, h.height, 4)) return failed(Failure::OutOfMemory, "too many pixels");
+    if (!limits.fits(h.width, h.height, 4))
+        return failed(DecodeKind::OutOfMemory, "too many pixels");
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
     const bool indexed = h.bitCount <= 8;
     // 24-bit pictures stay 24-bit, as decoded JPEGs are; icons need room for alpha.
@@ -89,7 +89,7 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
     result.header = h;
     result.image = newImage(width, height, format);
     if (result.image.isNull())
-        return failed(Failure::OutOfMemory, "the pixels cannot be allocated");
+        return failed(DecodeKind::OutOfMemory, "the pixels cannot be allocated");
     const QList<QRgb> palette = fullPalette(parse);
     if (indexed) result.image.setColorTable(palette);
 
@@ -109,7 +109,7 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
     if (options.iconImage) {
         if (indexed) result.image = result.image.convertToFormat(QImage::Format_ARGB32);
         if (result.image.isNull())
-            return failed(Failure::OutOfMemory, "the pixels cannot be allocated");
+            return failed(DecodeKind::OutOfMemory, "the pixels cannot be allocated");
         applyIconMask(h, pixels, result.image);
     }
     return result;
@@ -124,7 +124,7 @@ ByteSpan from(ByteSpan bytes, std::uint64_t off) {
 DibReader::Result DibReader::decodePacked(ByteSpan dib, const ImageLimits& limits,
                                           const Options& options) {
     const DibParse parse = dibParseHeader(dib, kNoTableLimit, options.iconImage);
-    if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
+    if (parse.failure) return failed(parse.failure);
     return build(parse, from(dib, parse.header.tableEnd), limits, options);
 }
 
@@ -137,7 +137,7 @@ struct Located {
 
 Located locate(ByteSpan dib, std::uint64_t pixelOffset, bool iconImage) {
     DibParse parse = dibParseHeader(dib, pixelOffset, iconImage);
-    if (parse.failure != Failure::None) return {std::move(parse), {}};
+    if (parse.failure) return {std::move(parse), {}};
     // A palette picture's offset inside a colour table whose size the header states and the file
     // holds is wrong; inside a table of the assumed size (2^depth entries) it tells that the table
     // is shorter. Deeper pictures need no table, so there the offset is believed.
@@ -149,8 +149,7 @@ Located locate(ByteSpan dib, std::uint64_t pixelOffset, bool iconImage) {
         return {std::move(parse), from(dib, pixelOffset)};
     // An offset into the header or past the end: the pixels follow the colour table.
     DibParse packed = dibParseHeader(dib, kNoTableLimit, iconImage);
-    const ByteSpan pixels =
-        packed.failure == Failure::None ? from(dib, packed.header.tableEnd) : ByteSpan{};
+    const ByteSpan pixels = !packed.failure ? from(dib, packed.header.tableEnd) : ByteSpan{};
     return {std::move(packed), pixels};
 }
 }  // namespace
@@ -158,18 +157,17 @@ Located locate(ByteSpan dib, std::uint64_t pixelOffset, bool iconImage) {
 DibReader::Result DibReader::decodeAt(ByteSpan dib, std::uint64_t pixelOffset,
                                       const ImageLimits& limits, const Options& options) {
     const Located located = locate(dib, pixelOffset, options.iconImage);
-    if (located.parse.failure != Failure::None)
-        return failed(located.parse.failure, located.parse.reason);
+    if (located.parse.failure) return failed(located.parse.failure);
     return build(located.parse, located.pixels, limits, options);
 }
 
 DibReader::Result DibReader::inspectAt(ByteSpan dib, std::uint64_t pixelOffset,
                                        const ImageLimits& limits) {
     const Located located = locate(dib, pixelOffset, false);
-    if (located.parse.failure != Failure::None)
-        return failed(located.parse.failure, located.parse.reason);
+    if (located.parse.failure) return failed(located.parse.failure);
     const Header& h = located.parse.header;
-    if (!limits.fits(h.width, h.height, 4)) return failed(Failure::OutOfMemory, "too many pixels");
+    if (!limits.fits(h.width, h.height, 4))
+        return failed(DecodeKind::OutOfMemory, "too many pixels");
     Result result;
     result.header = h;
     return result;
@@ -178,28 +176,17 @@ DibReader::Result DibReader::inspectAt(ByteSpan dib, std::uint64_t pixelOffset,
 DibReader::Result DibReader::decodeSplit(ByteSpan info, ByteSpan bits, const ImageLimits& limits,
                                          const Options& options) {
     const DibParse parse = dibParseHeader(info, kNoTableLimit, options.iconImage);
-    if (parse.failure != Failure::None) return failed(parse.failure, parse.reason);
+    if (parse.failure) return failed(parse.failure);
     return build(parse, bits, limits, options);
 }
 
-std::optional<DibReader::Header> DibReader::readHeader(ByteSpan info, Failure* failure,
-                                                       std::string* reason) {
+std::optional<DibReader::Header> DibReader::readHeader(ByteSpan info, DecodeFailure* failure) {
     const DibParse parse = dibParseHeader(info, kNoTableLimit, false);
     if (failure) *failure = parse.failure;
-    if (reason) *reason = parse.reason;
-    if (parse.failure != Failure::None) return std::nullopt;
+    if (parse.failure) return std::nullopt;
     return parse.header;
 }
 
 void DibReader::raise(const Result& result) {
-    switch (result.failure) {
-        case Failure::None:
-            return;
-        case Failure::StreamRead:
-            raiseReadError();
-        case Failure::Invalid:
-            throw EInvalidGraphic(msg::BitmapInvalid);
-        case Failure::OutOfMemory:
-            throw EOutOfMemory(msg::OutOfMemory);
-    }
+    raiseDecodeFailure(result.failure, msg::BitmapInvalid);
 }

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
+#include "pictures/DecodeFailure.h"
 #include "pictures/ImageLimits.h"
 
 using ByteSpan = std::span<const std::uint8_t>;
@@ -29,14 +29,6 @@ struct DibOptions {
 
 class DibReader {
 public:
-    // Why a decode failed; each maps to one of our error classes (see raise()).
-    enum class Failure {
-        None,
-        StreamRead,   // a part of fixed size (header, masks, colour table) is cut off: EReadError
-        Invalid,      // malformed or unsupported: EInvalidGraphic "Bitmap image is not valid"
-        OutOfMemory,  // larger than the limits or the allocation failed: EOutOfMemory
-    };
-
     using Options = DibOptions;
 
     // The fields of the header that describe the picture (read without decoding pixels).
@@ -60,10 +52,10 @@ public:
         // Null on failure. Indexed8 for depths up to 8, RGB888 for 24 bits, else RGB32 (all
         // opaque); ARGB32 for icons.
         QImage image;
-        Failure failure = Failure::None;
-        std::string reason;  // what exactly was wrong, for tests and the developer
-        Header header;       // the fields read, when the header itself was sound
-        bool ok() const { return failure == Failure::None; }
+        // StreamRead (a header, the masks or the colour table cut off), Invalid or OutOfMemory.
+        DecodeFailure failure;
+        Header header;  // the fields read, when the header itself was sound
+        bool ok() const { return !failure; }
     };
 
     // Pixels follow the colour table in the same span (packed DIB: icons, metafile DIB records).
@@ -86,11 +78,9 @@ public:
                               const Options& options = {});
 
     // Reads only the header fields, masks and table extent. Failure reported as in Result.
-    static std::optional<Header> readHeader(ByteSpan info, Failure* failure = nullptr,
-                                            std::string* reason = nullptr);
+    static std::optional<Header> readHeader(ByteSpan info, DecodeFailure* failure = nullptr);
 
-    // Raises the error class of a failed result with the program's exact text; does nothing for
-    // a successful one. StreamRead -> EReadError "Stream read error", Invalid -> EInvalidGraphic
-    // "Bitmap image is not valid", OutOfMemory -> EOutOfMemory "Out of memory".
+    // Raises the error of a failed result, Invalid as EInvalidGraphic "Bitmap image is not
+    // valid" (see raiseDecodeFailure); does nothing for a successful one.
     static void raise(const Result& result);
 };

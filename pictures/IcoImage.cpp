@@ -1,34 +1,27 @@
 #include "pictures/IcoImage.h"
 
-#include "base/Exceptions.h"
 #include "base/Messages.h"
 #include "pictures/IcoDirectory.h"
 #include "pictures/PngImage.h"
 
 namespace {
 
-using Failure = IcoImage::Failure;
-
-IcoImage::Result failed(Failure failure, std::string reason) {
+IcoImage::Result failed(DecodeFailure failure) {
     IcoImage::Result result;
-    result.failure = failure;
-    result.reason = std::move(reason);
+    result.failure = std::move(failure);
     return result;
+}
+
+IcoImage::Result failed(DecodeKind kind, std::string reason) {
+    return failed({kind, std::move(reason)});
 }
 
 IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry,
                          const std::function<bool()>& stop) {
     PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height), stop);
-    switch (png.failure) {
-        case PngImage::Failure::None:
-            break;
-        case PngImage::Failure::Unreadable:
-            return failed(Failure::Invalid, "PNG image not readable");
-        case PngImage::Failure::TooLarge:
-            return failed(Failure::OutOfMemory, "PNG larger than the limits");
-        case PngImage::Failure::Stopped:
-            return failed(Failure::Invalid, "stopped: no longer wanted");
-    }
+    // A stopped build counts as not valid, should anyone still draw it.
+    if (png.failure == DecodeKind::Stopped) return failed(DecodeKind::Invalid, png.failure.reason);
+    if (png.failure) return failed(png.failure);
     IcoImage::Result result;
     result.image = std::move(png.image);
     return result;
@@ -40,9 +33,10 @@ IcoImage::Result readBitmap(ByteSpan bytes, const ImageLimits& limits, const Ico
     options.frameWidth = entry.width;
     options.frameHeight = entry.height;
     DibReader::Result dib = DibReader::decodePacked(bytes, limits, options);
-    if (dib.failure == DibReader::Failure::OutOfMemory)
-        return failed(Failure::OutOfMemory, dib.reason);
-    if (!dib.ok()) return failed(Failure::Invalid, dib.reason);
+    // A bitmap cut short is not a valid icon image.
+    if (dib.failure == DecodeKind::StreamRead)
+        return failed(DecodeKind::Invalid, dib.failure.reason);
+    if (dib.failure) return failed(dib.failure);
     IcoImage::Result result;
     result.image = std::move(dib.image);
     return result;
@@ -54,9 +48,9 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
                                  const std::function<bool()>& stop) {
     const std::vector<IcoEntry> entries = IcoDirectory::read(file);
     const int chosen = IcoDirectory::choose(entries, wanted);
-    if (chosen < 0) return failed(Failure::Invalid, "no image in the directory");
+    if (chosen < 0) return failed(DecodeKind::Invalid, "no image in the directory");
     const IcoEntry& e = entries[chosen];
-    if (e.offset >= file.size()) return failed(Failure::Invalid, "image offset past the end");
+    if (e.offset >= file.size()) return failed(DecodeKind::Invalid, "image offset past the end");
     // An image cut short by the end of the file is read as far as it goes.
     const ByteSpan bytes =
         file.subspan(e.offset).first(std::min<std::size_t>(e.bytes, file.size() - e.offset));
@@ -69,17 +63,9 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
     result.image = std::move(result.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (result.image.size() != wanted)
         result.image = result.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (result.image.isNull()) return failed(Failure::OutOfMemory, "the icon cannot be allocated");
+    if (result.image.isNull())
+        return failed(DecodeKind::OutOfMemory, "the icon cannot be allocated");
     return result;
 }
 
-void IcoImage::raise(const Result& result) {
-    switch (result.failure) {
-        case Failure::None:
-            return;
-        case Failure::Invalid:
-            throw EInvalidGraphic(msg::IconInvalid);
-        case Failure::OutOfMemory:
-            throw EOutOfMemory(msg::OutOfMemory);
-    }
-}
+void IcoImage::raise(const Result& result) { raiseDecodeFailure(result.failure, msg::IconInvalid); }

@@ -5,19 +5,15 @@
 #include <QImage>
 #include <QSize>
 #include <functional>
-#include <string>
 
 #include "pictures/DibReader.h"
 
 class IcoImage {
 public:
-    enum class Failure { None, Invalid, OutOfMemory };
-
     struct Result {
-        QImage image;  // ARGB32 premultiplied, exactly the wanted size
-        Failure failure = Failure::None;
-        std::string reason;
-        bool ok() const { return failure == Failure::None; }
+        QImage image;           // ARGB32 premultiplied, exactly the wanted size
+        DecodeFailure failure;  // Invalid or OutOfMemory
+        bool ok() const { return !failure; }
     };
 
     // stop, when given, is asked while a PNG image is inflated; once it answers true the build
@@ -25,6 +21,7 @@ public:
     static Result build(ByteSpan file, QSize wanted, const ImageLimits& limits,
                         const std::function<bool()>& stop = nullptr);
 
-    // Invalid -> EInvalidGraphic "Icon image is not valid"; OutOfMemory -> EOutOfMemory.
+    // Raises the error of a failed result, Invalid as EInvalidGraphic "Icon image is not valid"
+    // (see raiseDecodeFailure); does nothing for a successful one.
     static void raise(const Result& result);
 };

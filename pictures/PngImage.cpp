@@ -33,7 +33,7 @@ PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest,
     PngImage result;
     QByteArray data = PngChunks::forDecoding(png);
     if (PngImageData::endAtLastRow(data, limits, stop) == PngImageData::Outcome::Stopped) {
-        result.failure = PngImage::Failure::Stopped;
+        result.failure = {DecodeKind::Stopped, "stopped: no longer wanted"};
         return result;
     }
     StoppableBuffer buffer(&data, stop);
@@ -43,15 +43,15 @@ PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest,
         int(std::min<std::int64_t>(reader.allocationLimit(), limits.maxAllocation >> 20)));
     const QSize size = reader.size();
     if (buffer.stopped()) {
-        result.failure = PngImage::Failure::Stopped;
+        result.failure = {DecodeKind::Stopped, "stopped: no longer wanted"};
         return result;
     }
     if (!size.isValid()) {
-        result.failure = PngImage::Failure::Unreadable;
+        result.failure = {DecodeKind::Invalid, "PNG image not readable"};
         return result;
     }
     if (!limits.fits(size.width(), size.height(), 4)) {
-        result.failure = PngImage::Failure::TooLarge;
+        result.failure = {DecodeKind::OutOfMemory, "PNG larger than the limits"};
         return result;
     }
     if (largest.isValid() && (size.width() > largest.width() || size.height() > largest.height()))
@@ -59,9 +59,9 @@ PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest,
     result.image = reader.read();
     if (buffer.stopped()) {
         result.image = QImage();
-        result.failure = PngImage::Failure::Stopped;
+        result.failure = {DecodeKind::Stopped, "stopped: no longer wanted"};
     } else if (result.image.isNull()) {
-        result.failure = PngImage::Failure::Unreadable;
+        result.failure = {DecodeKind::Invalid, "PNG image not readable"};
     }
     return result;
 }

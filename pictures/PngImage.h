@@ -7,12 +7,12 @@
 #include <QImage>
 #include <functional>
 
+#include "pictures/DecodeFailure.h"
 #include "pictures/DibReader.h"
 
 struct PngImage {
-    enum class Failure { None, Unreadable, TooLarge, Stopped };
     QImage image;
-    Failure failure = Failure::None;
+    DecodeFailure failure;  // Invalid (not readable), OutOfMemory (over the limits) or Stopped
 };
 
 // largest (when valid): a PNG whose own size exceeds it in either direction is read scaled down

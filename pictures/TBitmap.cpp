@@ -55,8 +55,8 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
         if (!outcome.decoded) {
             DibReader::Result result = BmpFileReader::decode(*bytes, kImageLimits);
             if (result.ok() && !result.image.isNull())
-                outcome.decoded = SharedBitmaps::add(bytes, std::move(result.image),
-                                                     result.header.bitCount);
+                outcome.decoded =
+                    SharedBitmaps::add(bytes, std::move(result.image), result.header.bitCount);
             result.image = QImage();
             outcome.failure = std::move(result);
         }
@@ -75,7 +75,8 @@ void TBitmap::Prepare(QSize drawSize) {
     // natural size the draw copies just the visible part of the bitmap anyway.
     const bool smaller = drawSize.width() < size_.width() || drawSize.height() < size_.height();
     const bool fits = drawSize.width() <= display_.pixelsX && drawSize.height() <= display_.pixelsY;
-    const bool frame = smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, bitsPerPixel_);
+    const bool frame =
+        smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, bitsPerPixel_);
     decode_ = newDecode(frame ? drawSize : QSize());
     PictureWorker::Submit(decode_);
 }
@@ -99,7 +100,7 @@ DibReader::Result TBitmap::takeDecode() const {
         if (!outcome.frame.isNull()) frame_ = std::make_shared<const QImage>(outcome.frame);
         failure = outcome.failure;
     } catch (const std::bad_alloc&) {
-        failure.failure = DibReader::Failure::OutOfMemory;
+        failure.failure = {DecodeKind::OutOfMemory, "the decode ran out of memory"};
     }
     return failure;
 }

@@ -77,16 +77,19 @@ Match compare(const QImage& decoded, const QImage& reference) {
     return anyOpaque && opaqueSame ? Match::SameWhereOpaque : Match::Differs;
 }
 
-const char* failureText(DibReader::Failure f) {
+const char* failureText(DecodeKind f) {
     switch (f) {
-        case DibReader::Failure::None:
+        case DecodeKind::None:
             return "loads";
-        case DibReader::Failure::StreamRead:
+        case DecodeKind::StreamRead:
             return "Stream read error";
-        case DibReader::Failure::Invalid:
+        case DecodeKind::Invalid:
             return "Bitmap image is not valid";
-        case DibReader::Failure::OutOfMemory:
+        case DecodeKind::OutOfMemory:
             return "Out of memory";
+        case DecodeKind::Stopped:
+        case DecodeKind::Jpeg:
+            break;
     }
     return "?";
 }
@@ -95,7 +98,7 @@ const char* failureText(DibReader::Failure f) {
 // reference), or the error's text.
 std::string outcome(const fs::path& file, const std::vector<std::string>& refs) {
     const DibReader::Result result = BmpFileReader::decode(readAll(file), kImageLimits);
-    if (!result.ok()) return failureText(result.failure);
+    if (!result.ok()) return failureText(result.failure.kind);
     if (result.image.isNull()) return "loads as an empty picture";
     if (refs.empty()) return "loads";
     std::string best = "loads, differs";

@@ -46,7 +46,7 @@ TEST(DibHeaderVersions, EachSizeGivesTheFieldsItHolds) {
         for (std::uint32_t mask : after) put32(dib, mask);
         append(dib, Bytes(7 * 4, 0));
         const DibParse parse = dibParseHeader(dib, kNoTableLimit, false);
-        ASSERT_EQ(parse.failure, DibReader::Failure::None) << c.size << ": " << parse.reason;
+        ASSERT_EQ(parse.failure, DecodeKind::None) << c.size << ": " << parse.failure.reason;
         EXPECT_EQ(parse.header.headerSize, c.size);
         EXPECT_EQ(parse.header.compression, c.compressionRead) << c.size;
         EXPECT_EQ(parse.header.colorsUsed, c.size >= 36 ? c.colorsUsed : 0u) << c.size;
@@ -59,7 +59,7 @@ TEST(DibHeaderVersions, EachSizeGivesTheFieldsItHolds) {
 TEST(DibHeaderVersions, TheCoreHeaderReadsSixteenBitSizesAndThreeByteEntries) {
     const Bytes dib = concat({coreHeader(2, 3, 1), palette({0xFFFF0000, 0xFF0000FF}, 3)});
     const DibParse parse = dibParseHeader(dib, kNoTableLimit, false);
-    ASSERT_EQ(parse.failure, DibReader::Failure::None) << parse.reason;
+    ASSERT_EQ(parse.failure, DecodeKind::None) << parse.failure.reason;
     EXPECT_EQ(parse.header.width, 2);
     EXPECT_EQ(parse.header.height, 3);
     EXPECT_EQ(parse.header.colorEntrySize, 3);

@@ -11,7 +11,7 @@
 #include "tests/pictures/BmpFixtures.h"
 
 using namespace fixtures;
-using Failure = DibReader::Failure;
+using Failure = DecodeKind;
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST(DibReader, RejectsBadHeadersWithTheRightFailure) {
     };
     for (const FailureCase& c : cases) {
         const DibReader::Result result = decode(c.dib);
-        EXPECT_EQ(result.failure, c.expected) << c.name << ": " << result.reason;
+        EXPECT_EQ(result.failure, c.expected) << c.name << ": " << result.failure.reason;
         EXPECT_TRUE(result.image.isNull()) << c.name;
     }
 }
@@ -181,7 +181,7 @@ TEST(DibReader, DecodesEveryDepthWithRowPaddingAndOrder) {
     };
     for (const PixelCase& c : cases) {
         const DibReader::Result result = decode(c.dib);
-        ASSERT_TRUE(result.ok()) << c.name << ": " << result.reason;
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.failure.reason;
         EXPECT_EQ(pixels(result.image), c.expected) << c.name;
     }
 }
@@ -260,7 +260,7 @@ TEST(DibReader, RunLengthStateMachine) {
                                               .compression = c.bitCount == 8 ? 1u : 2u}),
                                   table, c.data});
         const DibReader::Result result = decode(dib);
-        ASSERT_TRUE(result.ok()) << c.name << ": " << result.reason;
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.failure.reason;
         ASSERT_EQ(result.image.format(), QImage::Format_Indexed8);
         std::vector<std::vector<int>> indices;
         for (int y = 0; y < 3; ++y) {
@@ -309,7 +309,7 @@ TEST(DibReader, IconImagesAreTransparentWhereTheMaskSays) {
     // 2 x 2, 24 bits, mask: bottom row left pixel and top row right pixel transparent.
     const Bytes image = solidIconImage(2, kRed, {0x80000000u, 0x40000000u});
     const DibReader::Result result = DibReader::decodePacked(image, kImageLimits, icon);
-    ASSERT_TRUE(result.ok()) << result.reason;
+    ASSERT_TRUE(result.ok()) << result.failure.reason;
     EXPECT_EQ(result.image.size(), QSize(2, 2));
     EXPECT_EQ(pixels(result.image), (Rows{{kRed, 0}, {0, kRed}}));
 
@@ -337,7 +337,7 @@ TEST(DibReader, LargePalettePicturesKeepEveryRowByte) {
         for (int x = 0; x < width; ++x)
             file[start + y * rowBytes + x] = static_cast<std::uint8_t>(x * 7 + y);
     const DibReader::Result result = decode(file);
-    ASSERT_TRUE(result.ok()) << result.reason;
+    ASSERT_TRUE(result.ok()) << result.failure.reason;
     for (int y = 0; y < height; ++y) {
         const uchar* line = result.image.constScanLine(height - 1 - y);
         ASSERT_EQ(std::memcmp(line, &file[start + y * rowBytes], width), 0) << "stored row " << y;

@@ -79,5 +79,5 @@ TEST(PngChunks, AnIconWhosePngClaimsAHugeChunkIsNotValid) {
         withChunkAfterHeader(solidPng(0xFF00FF00), chunk("tEXt", 0x25744558, {'d', 'a', 't', 'e'}));
     const IcoImage::Result result =
         IcoImage::build(iconFile({{6, 4, 32, png}}), QSize(32, 32), kImageLimits);
-    EXPECT_EQ(result.failure, IcoImage::Failure::Invalid);
+    EXPECT_EQ(result.failure, DecodeKind::Invalid);
 }

@@ -42,8 +42,8 @@ TEST(PngImageData, DataAfterTheRowsIsLeftOutAndThePixelsStay) {
         EXPECT_LT(cut.size(), qsizetype(hostile.size()));
         const PngImage reference = ReadPng(honest, kImageLimits);
         const PngImage read = ReadPng(hostile, kImageLimits);
-        ASSERT_EQ(reference.failure, PngImage::Failure::None);
-        EXPECT_EQ(read.failure, PngImage::Failure::None);
+        ASSERT_EQ(reference.failure, DecodeKind::None);
+        EXPECT_EQ(read.failure, DecodeKind::None);
         EXPECT_EQ(read.image, reference.image);
     }
 }
@@ -85,7 +85,7 @@ TEST(PngImageData, InflationStopsWhenAsked) {
 
     // Through the reader and an icon's build alike; a stop that never answers changes nothing.
     EXPECT_EQ(ReadPng(png, kImageLimits, QSize(), [] { return true; }).failure,
-              PngImage::Failure::Stopped);
+              DecodeKind::Stopped);
     const Bytes icon = iconFile({{64, 64, 32, png}});
     EXPECT_FALSE(IcoImage::build(icon, QSize(32, 32), kImageLimits, [] { return true; }).ok());
     EXPECT_TRUE(IcoImage::build(icon, QSize(32, 32), kImageLimits, [] { return false; }).ok());

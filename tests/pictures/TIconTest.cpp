@@ -151,7 +151,7 @@ TEST(TIcon, ImagesBeyondTheLimitsAreOutOfMemoryNotACrash) {
     for (const Bytes& image : {pngBytes(16, 16, kBlue), solidIconImage(16, kBlue)}) {
         const IcoImage::Result result =
             IcoImage::build(iconFile({{16, 16, 32, image}}), standardIconSize(), small);
-        EXPECT_EQ(result.failure, IcoImage::Failure::OutOfMemory) << result.reason;
+        EXPECT_EQ(result.failure, DecodeKind::OutOfMemory) << result.failure.reason;
     }
 }
 
@@ -212,7 +212,7 @@ TEST(TIcon, SampleIconsBuildToTheirReferenceRenderings) {
                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(expected.isNull()) << reference;
         const IcoImage::Result built = IcoImage::build(bytes, expected.size(), kImageLimits);
-        ASSERT_TRUE(built.ok()) << file << ": " << built.reason;
+        ASSERT_TRUE(built.ok()) << file << ": " << built.failure.reason;
         EXPECT_EQ(built.image, expected) << file;
     }
 }
