@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/Exceptions.h"
-#include "base/Messages.h"
 #include "pictures/DisplayDepth.h"
 #include "pictures/ExifOrientation.h"
 #include "pictures/JpegSession.h"
@@ -53,9 +51,11 @@ private:
     PixaneJpeg* session_;
 };
 
-EJPEG jpegError(int code) { return EJPEG(formatMessage(msg::JpegError, code)); }
+DecodeFailure jpegError(int code, const char* step) {
+    return {DecodeKind::Jpeg, std::string("a fatal error in the ") + step, code};
+}
 
-std::exception_ptr outOfMemory() { return std::make_exception_ptr(EOutOfMemory(msg::OutOfMemory)); }
+DecodeFailure outOfMemory(const char* what) { return {DecodeKind::OutOfMemory, what}; }
 
 // Rows handed to the decoder per call: enough to cover its largest row group.
 constexpr unsigned kBatchRows = 16;
@@ -83,14 +83,22 @@ UprightRow uprightRow(QImage& image, int orientation, unsigned y, unsigned width
     const std::ptrdiff_t row = y;
     std::uint8_t* const bits = image.bits();
     switch (orientation) {
-        case 2: return {bits + row * line + lastX * pixel, -pixel};
-        case 3: return {bits + (lastY - row) * line + lastX * pixel, -pixel};
-        case 4: return {bits + (lastY - row) * line, pixel};
-        case 5: return {bits + row * pixel, line};
-        case 6: return {bits + (lastY - row) * pixel, line};
-        case 7: return {bits + lastX * line + (lastY - row) * pixel, -line};
-        case 8: return {bits + lastX * line + row * pixel, -line};
-        default: return {bits + row * line, pixel};
+        case 2:
+            return {bits + row * line + lastX * pixel, -pixel};
+        case 3:
+            return {bits + (lastY - row) * line + lastX * pixel, -pixel};
+        case 4:
+            return {bits + (lastY - row) * line, pixel};
+        case 5:
+            return {bits + row * pixel, line};
+        case 6:
+            return {bits + (lastY - row) * pixel, line};
+        case 7:
+            return {bits + lastX * line + (lastY - row) * pixel, -line};
+        case 8:
+            return {bits + lastX * line + row * pixel, -line};
+        default:
+            return {bits + row * line, pixel};
     }
 }
 
@@ -137,8 +145,9 @@ int readAllRows(PixaneJpeg* session, QImage& image, const RowLayout& layout, uns
         const unsigned first = *done;
         const unsigned count = std::min(kBatchRows, height - first);
         for (unsigned i = 0; i < count; ++i)
-            rows[i] = direct ? image.scanLine(int(first + i))
-                             : decoded.data() + std::size_t(i) * width * unsigned(layout.components);
+            rows[i] = direct
+                          ? image.scanLine(int(first + i))
+                          : decoded.data() + std::size_t(i) * width * unsigned(layout.components);
         const int code = pixaneJpegReadRows(session, rows, count, done);
         const unsigned got = *done - first;
         for (unsigned i = 0; i < got && !direct; ++i) {
@@ -177,9 +186,10 @@ const JpegSettings& JpegDefaults() {
 
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits) {
     Session session(data, size, limits);
-    if (!session.get()) throw EOutOfMemory(msg::OutOfMemory);
+    if (!session.get()) raiseDecodeFailure(outOfMemory("no memory for a session"));
     PixaneJpegHeader header{};
-    if (const int code = pixaneJpegReadHeader(session.get(), &header)) throw jpegError(code);
+    if (const int code = pixaneJpegReadHeader(session.get(), &header))
+        raiseDecodeFailure(jpegError(code, "header"));
     return {int(header.width), int(header.height), header.grayscale != 0, header.progressive != 0,
             jpegExifOrientation(data, size)};
 }
@@ -190,7 +200,7 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
     JpegDecodeResult result;
     Session session(data, size, limits, stop);
     if (!session.get()) {
-        result.failure = outOfMemory();
+        result.failure = outOfMemory("no memory for a session");
         return result;
     }
     PixaneJpegHeader header{};
@@ -199,14 +209,14 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
     if (code == 0 && !header.showable) code = JERR_BAD_J_COLORSPACE;
     if (code == PIXANE_JPEG_STOPPED) return result;
     if (code != 0) {
-        result.failure = std::make_exception_ptr(jpegError(code));
+        result.failure = jpegError(code, "header");
         return result;
     }
     const bool grey = header.grayscale || settings.grayscale;
     // libjpeg quantises three-component output only; CMYK stays 24-bit.
     const bool quantise = (grey || settings.pixelFormat == JpegPixelFormat::Bits8) && !header.cmyk;
     if (!limits.fits(header.width, header.height, quantise ? 1 : 3)) {
-        result.failure = outOfMemory();
+        result.failure = outOfMemory("larger than the limits");
         return result;
     }
     const int orientation = settings.upright ? jpegExifOrientation(data, size) : 1;
@@ -216,12 +226,12 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
                            &output);
     if (code == PIXANE_JPEG_STOPPED) return result;
     if (code != 0) {
-        result.failure = std::make_exception_ptr(jpegError(code));
+        result.failure = jpegError(code, "start");
         return result;
     }
     // The rows below are sized for exactly these layouts.
     if (output.components != (quantise ? 1 : header.cmyk ? 4 : 3)) {
-        result.failure = std::make_exception_ptr(jpegError(JERR_BAD_J_COLORSPACE));
+        result.failure = jpegError(JERR_BAD_J_COLORSPACE, "output layout");
         return result;
     }
     const bool turned = orientationTurns(orientation);
@@ -229,7 +239,7 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
                                  int(turned ? output.width : output.height),
                                  quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
     if (image.isNull()) {
-        result.failure = outOfMemory();
+        result.failure = outOfMemory("the pixels cannot be allocated");
         return result;
     }
     if (quantise) {
@@ -252,7 +262,7 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
         for (int y = int(done); y < image.height(); ++y)
             std::memset(image.scanLine(y), 0, std::size_t(image.bytesPerLine()));
     }
-    if (code != 0) result.failure = std::make_exception_ptr(jpegError(code));
+    if (code != 0) result.failure = jpegError(code, "rows");
     result.image = std::move(image);
     return result;
 }

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
 
+#include "pictures/DecodeFailure.h"
 #include "pictures/ImageLimits.h"
 
 struct JpegHeader {
@@ -38,16 +38,16 @@ QSize decodedJpegSize(const JpegHeader& header, const JpegSettings& settings);
 // 24-bit unless the primary display had 8 or fewer bits per pixel when first asked; upright.
 const JpegSettings& JpegDefaults();
 
-// Parses the header only. Raises EJPEG when the decoder rejects it.
+// Parses the header only. Raises EJPEG when the decoder rejects it (see raiseDecodeFailure).
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits);
 
 struct JpegDecodeResult {
     // RGB888 (24-bit) or Indexed8 with its palette (8-bit, and grey-scale files). Null when the
     // decoder failed before it produced any output.
     QImage image;
-    // The EJPEG (or EOutOfMemory) that stopped the decoder; the image holds the rows decoded
-    // before it, the rest black.
-    std::exception_ptr failure;
+    // What stopped the decoder (Jpeg or OutOfMemory); the image holds the rows decoded before
+    // it, the rest black.
+    DecodeFailure failure;
 };
 
 // Decodes the whole picture at full size, rows from the top down (upright when the settings

@@ -1,6 +1,7 @@
 #include "pictures/TJPEGImage.h"
 
 #include <QPainter>
+#include <exception>
 
 #include "pictures/FileFormats.h"
 #include "pictures/PictureWorker.h"
@@ -43,17 +44,18 @@ int TJPEGImage::Height() const {
 
 std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const {
     // The task holds its own references: it may outlive this picture on the worker.
-    return std::make_shared<Decode>([bytes = bytes_, settings = settings_,
-                                     frameSize](const PictureTask& task) {
-        static const Bytes none;
-        const Bytes& data = bytes ? *bytes : none;
-        // A decode left behind (Esc, say) stops within a few rows.
-        const auto abandoned = [&task] { return task.Abandoned(); };
-        DecodeOutcome decoded{
-            decodeJpeg(data.data(), data.size(), settings, kImageLimits, abandoned), {}};
-        if (!frameSize.isEmpty()) decoded.frame = stretchedBitmap(decoded.result.image, frameSize);
-        return decoded;
-    });
+    return std::make_shared<Decode>(
+        [bytes = bytes_, settings = settings_, frameSize](const PictureTask& task) {
+            static const Bytes none;
+            const Bytes& data = bytes ? *bytes : none;
+            // A decode left behind (Esc, say) stops within a few rows.
+            const auto abandoned = [&task] { return task.Abandoned(); };
+            DecodeOutcome decoded{
+                decodeJpeg(data.data(), data.size(), settings, kImageLimits, abandoned), {}};
+            if (!frameSize.isEmpty())
+                decoded.frame = stretchedBitmap(decoded.result.image, frameSize);
+            return decoded;
+        });
 }
 
 void TJPEGImage::Prepare(QSize drawSize) {
@@ -94,7 +96,8 @@ bool TJPEGImage::DrawsReadyFrame(const QRect& rect) const {
 }
 
 void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
-    std::exception_ptr failure;
+    DecodeFailure failure;
+    std::exception_ptr thrown;  // by the decode task itself (out of memory, say)
     if (!decoded_) {
         if (!decode_) decode_ = newDecode(QSize());
         const std::shared_ptr<Decode> decode = std::move(decode_);
@@ -105,7 +108,7 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
             failure = decoded.result.failure;
         } catch (...) {
             decoded_ = std::make_shared<const QImage>();
-            failure = std::current_exception();
+            thrown = std::current_exception();
         }
         // Kept even after a failure: what was decoded is drawn from now on, without decoding
         // (or reporting) again.
@@ -118,7 +121,8 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
     } else {
         stretchDrawBitmap(canvas, rect, *decoded_);
     }
-    if (failure) std::rethrow_exception(failure);
+    if (thrown) std::rethrow_exception(thrown);
+    raiseDecodeFailure(failure);
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
