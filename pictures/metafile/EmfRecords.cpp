@@ -287,7 +287,7 @@ void extCreatePen(Record& r) {
         holdPattern(
             brush, claimedPixels(bytesAt(bytes, offBmi, cbBmi)),
             [=](PlayBudget& budget) {
-                return decodeRecordDib(bytes, offBmi, cbBmi, offBits, cbBits, budget);
+                return decodeRecordDib(bytes, offBmi, cbBmi, offBits, cbBits, budget).image;
             },
             r.player.budget());
         if (!brush.pattern.isNull() || brush.largePattern) o.pen.brush = brush;
@@ -315,7 +315,7 @@ void createPatternBrush(Record& r) {
     o.brush.color = Qt::gray;
     const auto bytes = r.bytes;
     const auto decode = [=](PlayBudget& budget) {
-        const QImage pattern = decodeRecordDib(bytes, offBmi, cbBmi, offBits, cbBits, budget);
+        const QImage pattern = decodeRecordDib(bytes, offBmi, cbBmi, offBits, cbBits, budget).image;
         if (!Monochrome || pattern.isNull()) return pattern;
         return pattern.convertToFormat(QImage::Format_Indexed8,
                                        {QColor(Qt::black).rgb(), QColor(Qt::white).rgb()});
@@ -507,7 +507,7 @@ void bitBlt(Record& r) {
     const QRectF target(x, y, w, h);
     if (cbBmi == 0) return r.player.patBlt(target, rop);
     const QImage image =
-        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
+        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget()).image;
     r.player.drawBitmap(image, toSource.mapRect(QRectF(xSrc, ySrc, wSrc, hSrc)), target,
                         Plain ? SRCCOPY : rop);
 }
@@ -538,11 +538,11 @@ DibBlit readDibBlit(LeReader& in) {
 // The source rectangle of a bottom-up bitmap counts its y from the bottom row; the decoded
 // image is top-down.
 void drawDibBlit(Record& r, const DibBlit& b, double w, double h, std::uint32_t rop) {
-    bool topDown = false;
-    const QImage image = decodeRecordDib(r.bytes, b.offBmi, b.cbBmi, b.offBits, b.cbBits,
-                                         r.player.budget(), &topDown);
+    const RecordBitmap bitmap =
+        decodeRecordDib(r.bytes, b.offBmi, b.cbBmi, b.offBits, b.cbBits, r.player.budget());
+    const QImage& image = bitmap.image;
     if (image.isNull()) return;
-    const double top = topDown ? b.ySrc : image.height() - b.ySrc - b.hSrc;
+    const double top = bitmap.topDown ? b.ySrc : image.height() - b.ySrc - b.hSrc;
     r.player.drawBitmap(image, QRectF(b.xSrc, top, b.wSrc, b.hSrc), QRectF(b.x, b.y, w, h), rop);
 }
 

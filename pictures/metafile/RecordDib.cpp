@@ -16,10 +16,32 @@ ImageLimits recordLimits() {
     return limits;
 }
 
-// The bitmap's pixels paid for before they are decoded.
-bool affordable(std::span<const std::uint8_t> info, PlayBudget& budget) {
-    const auto header = DibReader::readHeader(info);
-    return header && budget.charge(header->width * header->height * PlayBudget::kBitmapPixel);
+RecordBitmap failed(DecodeFailure failure) {
+    RecordBitmap bitmap;
+    bitmap.failure = std::move(failure);
+    return bitmap;
+}
+
+RecordBitmap failed(DecodeKind kind, std::string reason) {
+    return failed({kind, std::move(reason)});
+}
+
+// The bitmap's pixels paid for before they are decoded; the failure when they cannot be.
+DecodeFailure unaffordable(std::span<const std::uint8_t> info, PlayBudget& budget) {
+    DecodeFailure failure;
+    const auto header = DibReader::readHeader(info, &failure);
+    if (!header) return failure;
+    if (!budget.charge(header->width * header->height * PlayBudget::kBitmapPixel))
+        return {DecodeKind::OutOfMemory, "over the drawing budget"};
+    return {};
+}
+
+RecordBitmap decoded(DibReader::Result result) {
+    if (!result.ok()) return failed(std::move(result.failure));
+    RecordBitmap bitmap;
+    bitmap.image = std::move(result.image);
+    bitmap.topDown = result.header.topDown;
+    return bitmap;
 }
 
 bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uint64_t size) {
@@ -37,49 +59,49 @@ bool printerPicture(std::span<const std::uint8_t> info) {
     return !in.failed() && headerSize >= 40 && (compression == BI_JPEG || compression == BI_PNG);
 }
 
+constexpr const char* kPrinterPicture = "a JPEG or PNG bitmap, which only printers draw";
+
 }  // namespace
 
-QImage decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
-                       std::uint64_t infoSize, std::uint64_t bitsOffset, std::uint64_t bitsSize,
-                       PlayBudget& budget, bool* topDown) {
-    if (infoSize == 0 || !within(record, infoOffset, infoSize) ||
-        !within(record, bitsOffset, bitsSize))
-        return {};
-    if (printerPicture(record.subspan(infoOffset, infoSize))) return {};
-    if (!affordable(record.subspan(infoOffset, infoSize), budget)) return {};
-    const DibReader::Result result = DibReader::decodeSplit(
-        record.subspan(infoOffset, infoSize), record.subspan(bitsOffset, bitsSize), recordLimits());
-    if (topDown && result.ok()) {
-        const auto header = DibReader::readHeader(record.subspan(infoOffset, infoSize));
-        *topDown = header && header->topDown;
-    }
-    return result.ok() ? result.image : QImage();
+RecordBitmap decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
+                             std::uint64_t infoSize, std::uint64_t bitsOffset,
+                             std::uint64_t bitsSize, PlayBudget& budget) {
+    if (infoSize == 0) return failed(DecodeKind::Invalid, "no bitmap in the record");
+    if (!within(record, infoOffset, infoSize) || !within(record, bitsOffset, bitsSize))
+        return failed(DecodeKind::Invalid, "the bitmap lies outside the record");
+    const auto info = record.subspan(infoOffset, infoSize);
+    if (printerPicture(info)) return failed(DecodeKind::Invalid, kPrinterPicture);
+    if (DecodeFailure failure = unaffordable(info, budget)) return failed(std::move(failure));
+    return decoded(
+        DibReader::decodeSplit(info, record.subspan(bitsOffset, bitsSize), recordLimits()));
 }
 
-QImage decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget, bool* topDown) {
-    if (dib.empty() || printerPicture(dib) || !affordable(dib, budget)) return {};
-    const DibReader::Result result = DibReader::decodePacked(dib, recordLimits());
-    if (topDown && result.ok()) {
-        const auto header = DibReader::readHeader(dib);
-        *topDown = header && header->topDown;
-    }
-    return result.ok() ? result.image : QImage();
+RecordBitmap decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget) {
+    if (dib.empty()) return failed(DecodeKind::Invalid, "no bitmap in the record");
+    if (printerPicture(dib)) return failed(DecodeKind::Invalid, kPrinterPicture);
+    if (DecodeFailure failure = unaffordable(dib, budget)) return failed(std::move(failure));
+    return decoded(DibReader::decodePacked(dib, recordLimits()));
 }
 
-QImage decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget, QRgb textColour,
-                      QRgb backgroundColour) {
+RecordBitmap decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget,
+                            QRgb textColour, QRgb backgroundColour) {
     LeReader in(bitmap);
     in.u16();  // type
     const std::int64_t width = in.s16(), height = in.s16(), rowBytes = in.s16();
     const int planes = in.u8(), bits = in.u8();
-    if (in.failed() || planes != 1 || (bits != 1 && bits != 24 && bits != 32) || width <= 0 ||
-        height <= 0 || rowBytes < (width * bits + 7) / 8 ||
-        !recordLimits().fits(width, height, 4) ||
-        std::uint64_t(rowBytes) * std::uint64_t(height) > in.remaining() ||
-        !budget.charge(width * height * PlayBudget::kBitmapPixel))
-        return {};
+    if (in.failed()) return failed(DecodeKind::StreamRead, "the bitmap header is cut off");
+    if (planes != 1 || (bits != 1 && bits != 24 && bits != 32))
+        return failed(DecodeKind::Invalid, "colours that depend on the device's palette");
+    if (width <= 0 || height <= 0 || rowBytes < (width * bits + 7) / 8)
+        return failed(DecodeKind::Invalid, "a size or row length that cannot be right");
+    if (!recordLimits().fits(width, height, 4))
+        return failed(DecodeKind::OutOfMemory, "too many pixels");
+    if (std::uint64_t(rowBytes) * std::uint64_t(height) > in.remaining())
+        return failed(DecodeKind::StreamRead, "the rows are cut off");
+    if (!budget.charge(width * height * PlayBudget::kBitmapPixel))
+        return failed(DecodeKind::OutOfMemory, "over the drawing budget");
     QImage image(int(width), int(height), QImage::Format_RGB32);
-    if (image.isNull()) return image;
+    if (image.isNull()) return failed(DecodeKind::OutOfMemory, "the pixels cannot be allocated");
     const std::uint8_t* rows = bitmap.data() + in.offset();
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* row = rows + std::size_t(y) * std::size_t(rowBytes);
@@ -93,7 +115,10 @@ QImage decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget, 
             }
         }
     }
-    return image;
+    RecordBitmap result;
+    result.image = std::move(image);
+    result.topDown = true;
+    return result;
 }
 
 std::int64_t claimedPixels(std::span<const std::uint8_t> info) {

@@ -191,7 +191,7 @@ void createPatternBrush(Record& r) {
             const auto dib = r.bytes.subspan(r.in.offset());
             holdPattern(
                 o.brush, claimedPixels(dib),
-                [dib](PlayBudget& budget) { return decodePackedDib(dib, budget); },
+                [dib](PlayBudget& budget) { return decodePackedDib(dib, budget).image; },
                 r.player.budget());
             // (A large pattern's colours are known where it is used, which asks again.)
             o.brush.monochrome =
@@ -347,12 +347,13 @@ Blit readBlit(LeReader& in, bool stretch) {
 // The bitmap that follows a blit's fixed fields: packed (DIBBITBLT, DIBSTRETCHBLT) or device-
 // dependent (BITBLT, STRETCHBLT).
 QImage packedBitmap(Record& r) {
-    return decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+    return decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget()).image;
 }
 QImage deviceBitmap(Record& r) {
     const DeviceContext& dc = r.player.dc();
     return decodeBitmap16(r.bytes.subspan(r.in.offset()), r.player.budget(), dc.textColor.rgb(),
-                          dc.bkColor.rgb());
+                          dc.bkColor.rgb())
+        .image;
 }
 
 // A variant without a bitmap is a pattern blit (one reserved word).
@@ -377,12 +378,10 @@ void dibToDevice(Record& r) {
     if (!stretch) r.in.skip(4);  // scan count, first scan
     Blit blit = readBlit(r.in, stretch);
     if (r.in.failed()) return;
-    bool topDown = false;
-    const QImage image =
-        decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget(), &topDown);
-    if (image.isNull()) return;
-    if (!topDown) blit.source.moveTop(image.height() - blit.source.bottom());
-    r.player.drawBitmap(image, blit.source, blit.target, rop);
+    const RecordBitmap bitmap = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+    if (bitmap.image.isNull()) return;
+    if (!bitmap.topDown) blit.source.moveTop(bitmap.image.height() - blit.source.bottom());
+    r.player.drawBitmap(bitmap.image, blit.source, blit.target, rop);
 }
 
 // Every function played, with the parameter words of its fixed fields, checked before its
