@@ -4,6 +4,7 @@
 // failure into the error the user sees, with the program's exact texts.
 
 #include <string>
+#include <utility>
 
 enum class DecodeKind {
     None,         // decoded
@@ -23,6 +24,14 @@ struct DecodeFailure {
     explicit operator bool() const { return kind != DecodeKind::None; }
     bool operator==(DecodeKind other) const { return kind == other; }
 };
+
+// A decode's result (any type with a `failure` member) that holds only its failure.
+template <class Result>
+Result failedResult(DecodeFailure failure) {
+    Result result;
+    result.failure = std::move(failure);
+    return result;
+}
 
 // Raises the error class of a failure with the program's exact text: StreamRead -> EReadError
 // "Stream read error"; Invalid -> EInvalidGraphic with invalidText, the format's own "... is not

@@ -11,13 +11,7 @@ namespace {
 
 using Result = DibReader::Result;
 
-Result failed(DecodeFailure failure) {
-    Result result;
-    result.failure = std::move(failure);
-    return result;
-}
-
-Result failed(DecodeKind kind, std::string reason) { return failed({kind, std::move(reason)}); }
+constexpr auto failed = failedResult<Result>;
 
 // An icon frame is no larger than its directory says, whatever its own header claims.
 DibReader::Header frameOf(DibReader::Header h, const DibReader::Options& options) {
@@ -76,7 +70,7 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
     const DibReader::Header h = frameOf(parse.header, options);
     // Every output pixel takes at most four bytes.
     if (!limits.fits(h.width, h.height, 4))
-        return failed(DecodeKind::OutOfMemory, "too many pixels");
+        return failed({DecodeKind::OutOfMemory, "too many pixels"});
     const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
     const bool indexed = h.bitCount <= 8;
     // 24-bit pictures stay 24-bit, as decoded JPEGs are; icons need room for alpha.
@@ -89,7 +83,7 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
     result.header = h;
     result.image = newImage(width, height, format);
     if (result.image.isNull())
-        return failed(DecodeKind::OutOfMemory, "the pixels cannot be allocated");
+        return failed({DecodeKind::OutOfMemory, "the pixels cannot be allocated"});
     const QList<QRgb> palette = fullPalette(parse);
     if (indexed) result.image.setColorTable(palette);
 
@@ -109,7 +103,7 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
     if (options.iconImage) {
         if (indexed) result.image = result.image.convertToFormat(QImage::Format_ARGB32);
         if (result.image.isNull())
-            return failed(DecodeKind::OutOfMemory, "the pixels cannot be allocated");
+            return failed({DecodeKind::OutOfMemory, "the pixels cannot be allocated"});
         applyIconMask(h, pixels, result.image);
     }
     return result;
@@ -167,7 +161,7 @@ DibReader::Result DibReader::inspectAt(ByteSpan dib, std::uint64_t pixelOffset,
     if (located.parse.failure) return failed(located.parse.failure);
     const Header& h = located.parse.header;
     if (!limits.fits(h.width, h.height, 4))
-        return failed(DecodeKind::OutOfMemory, "too many pixels");
+        return failed({DecodeKind::OutOfMemory, "too many pixels"});
     Result result;
     result.header = h;
     return result;

@@ -6,21 +6,14 @@
 
 namespace {
 
-IcoImage::Result failed(DecodeFailure failure) {
-    IcoImage::Result result;
-    result.failure = std::move(failure);
-    return result;
-}
-
-IcoImage::Result failed(DecodeKind kind, std::string reason) {
-    return failed({kind, std::move(reason)});
-}
+constexpr auto failed = failedResult<IcoImage::Result>;
 
 IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry,
                          const std::function<bool()>& stop) {
     PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height), stop);
     // A stopped build counts as not valid, should anyone still draw it.
-    if (png.failure == DecodeKind::Stopped) return failed(DecodeKind::Invalid, png.failure.reason);
+    if (png.failure == DecodeKind::Stopped)
+        return failed({DecodeKind::Invalid, png.failure.reason});
     if (png.failure) return failed(png.failure);
     IcoImage::Result result;
     result.image = std::move(png.image);
@@ -35,7 +28,7 @@ IcoImage::Result readBitmap(ByteSpan bytes, const ImageLimits& limits, const Ico
     DibReader::Result dib = DibReader::decodePacked(bytes, limits, options);
     // A bitmap cut short is not a valid icon image.
     if (dib.failure == DecodeKind::StreamRead)
-        return failed(DecodeKind::Invalid, dib.failure.reason);
+        return failed({DecodeKind::Invalid, dib.failure.reason});
     if (dib.failure) return failed(dib.failure);
     IcoImage::Result result;
     result.image = std::move(dib.image);
@@ -48,9 +41,9 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
                                  const std::function<bool()>& stop) {
     const std::vector<IcoEntry> entries = IcoDirectory::read(file);
     const int chosen = IcoDirectory::choose(entries, wanted);
-    if (chosen < 0) return failed(DecodeKind::Invalid, "no image in the directory");
+    if (chosen < 0) return failed({DecodeKind::Invalid, "no image in the directory"});
     const IcoEntry& e = entries[chosen];
-    if (e.offset >= file.size()) return failed(DecodeKind::Invalid, "image offset past the end");
+    if (e.offset >= file.size()) return failed({DecodeKind::Invalid, "image offset past the end"});
     // An image cut short by the end of the file is read as far as it goes.
     const ByteSpan bytes =
         file.subspan(e.offset).first(std::min<std::size_t>(e.bytes, file.size() - e.offset));
@@ -64,7 +57,7 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
     if (result.image.size() != wanted)
         result.image = result.image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (result.image.isNull())
-        return failed(DecodeKind::OutOfMemory, "the icon cannot be allocated");
+        return failed({DecodeKind::OutOfMemory, "the icon cannot be allocated"});
     return result;
 }
 

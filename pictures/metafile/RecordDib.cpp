@@ -16,15 +16,7 @@ ImageLimits recordLimits() {
     return limits;
 }
 
-RecordBitmap failed(DecodeFailure failure) {
-    RecordBitmap bitmap;
-    bitmap.failure = std::move(failure);
-    return bitmap;
-}
-
-RecordBitmap failed(DecodeKind kind, std::string reason) {
-    return failed({kind, std::move(reason)});
-}
+constexpr auto failed = failedResult<RecordBitmap>;
 
 // The bitmap's pixels paid for before they are decoded; the failure when they cannot be.
 DecodeFailure unaffordable(std::span<const std::uint8_t> info, PlayBudget& budget) {
@@ -66,19 +58,19 @@ constexpr const char* kPrinterPicture = "a JPEG or PNG bitmap, which only printe
 RecordBitmap decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t infoOffset,
                              std::uint64_t infoSize, std::uint64_t bitsOffset,
                              std::uint64_t bitsSize, PlayBudget& budget) {
-    if (infoSize == 0) return failed(DecodeKind::Invalid, "no bitmap in the record");
+    if (infoSize == 0) return failed({DecodeKind::Invalid, "no bitmap in the record"});
     if (!within(record, infoOffset, infoSize) || !within(record, bitsOffset, bitsSize))
-        return failed(DecodeKind::Invalid, "the bitmap lies outside the record");
+        return failed({DecodeKind::Invalid, "the bitmap lies outside the record"});
     const auto info = record.subspan(infoOffset, infoSize);
-    if (printerPicture(info)) return failed(DecodeKind::Invalid, kPrinterPicture);
+    if (printerPicture(info)) return failed({DecodeKind::Invalid, kPrinterPicture});
     if (DecodeFailure failure = unaffordable(info, budget)) return failed(std::move(failure));
     return decoded(
         DibReader::decodeSplit(info, record.subspan(bitsOffset, bitsSize), recordLimits()));
 }
 
 RecordBitmap decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget) {
-    if (dib.empty()) return failed(DecodeKind::Invalid, "no bitmap in the record");
-    if (printerPicture(dib)) return failed(DecodeKind::Invalid, kPrinterPicture);
+    if (dib.empty()) return failed({DecodeKind::Invalid, "no bitmap in the record"});
+    if (printerPicture(dib)) return failed({DecodeKind::Invalid, kPrinterPicture});
     if (DecodeFailure failure = unaffordable(dib, budget)) return failed(std::move(failure));
     return decoded(DibReader::decodePacked(dib, recordLimits()));
 }
@@ -89,19 +81,19 @@ RecordBitmap decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& bu
     in.u16();  // type
     const std::int64_t width = in.s16(), height = in.s16(), rowBytes = in.s16();
     const int planes = in.u8(), bits = in.u8();
-    if (in.failed()) return failed(DecodeKind::StreamRead, "the bitmap header is cut off");
+    if (in.failed()) return failed({DecodeKind::StreamRead, "the bitmap header is cut off"});
     if (planes != 1 || (bits != 1 && bits != 24 && bits != 32))
-        return failed(DecodeKind::Invalid, "colours that depend on the device's palette");
+        return failed({DecodeKind::Invalid, "colours that depend on the device's palette"});
     if (width <= 0 || height <= 0 || rowBytes < (width * bits + 7) / 8)
-        return failed(DecodeKind::Invalid, "a size or row length that cannot be right");
+        return failed({DecodeKind::Invalid, "a size or row length that cannot be right"});
     if (!recordLimits().fits(width, height, 4))
-        return failed(DecodeKind::OutOfMemory, "too many pixels");
+        return failed({DecodeKind::OutOfMemory, "too many pixels"});
     if (std::uint64_t(rowBytes) * std::uint64_t(height) > in.remaining())
-        return failed(DecodeKind::StreamRead, "the rows are cut off");
+        return failed({DecodeKind::StreamRead, "the rows are cut off"});
     if (!budget.charge(width * height * PlayBudget::kBitmapPixel))
-        return failed(DecodeKind::OutOfMemory, "over the drawing budget");
+        return failed({DecodeKind::OutOfMemory, "over the drawing budget"});
     QImage image(int(width), int(height), QImage::Format_RGB32);
-    if (image.isNull()) return failed(DecodeKind::OutOfMemory, "the pixels cannot be allocated");
+    if (image.isNull()) return failed({DecodeKind::OutOfMemory, "the pixels cannot be allocated"});
     const std::uint8_t* rows = bitmap.data() + in.offset();
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t* row = rows + std::size_t(y) * std::size_t(rowBytes);
