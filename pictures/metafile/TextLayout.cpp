@@ -301,6 +301,121 @@ void standGlyphsAt(TextRun& run, double angle) {
     run.angle = angle;
 }
 
+// Glyphs recorded upright stand so only where the world transform turns them and keeps some of
+// each logical axis on its own device axis.
+bool standsUpright(const TextOptions& options, const QTransform& t) {
+    const bool worldTurns = t.m12() != 0 || t.m21() != 0;
+    return options.upright && worldTurns && t.m11() != 0 && t.m22() != 0;
+}
+
+// The escapement turns the baseline from the logical x axis towards the logical -y axis (up on a
+// default page), so a page whose y axis points up turns it the other way on screen. Degrees,
+// counter-clockwise on screen, from 0 up to 360.
+double baselineAngle(const LogFont& font, const QTransform& t) {
+    const double escapement = font.escapement / 10.0 * M_PI / 180;
+    const QPointF baseline =
+        t.map(QPointF(std::cos(escapement), -std::sin(escapement))) - t.map(QPointF(0, 0));
+    double angle = std::atan2(-baseline.y(), baseline.x()) * 180 / M_PI;
+    if (angle < 0) angle += 360;
+    return angle;
+}
+
+// The run's cells in output pixels: from the spacing array, else the whole-pixel advances (of the
+// font at the size of the spacing) with the character extra and the justification's share; none
+// when the font's own layout will do.
+std::vector<double> runAdvances(const TextRun& run, const TextOptions& options,
+                                const DeviceContext& dc, std::size_t units, double xScale,
+                                double yScale, double extra, FontCache& fonts, PlayBudget& budget) {
+    const bool byGlyphIndex = options.flags & ETO_GLYPH_INDEX;
+    const bool justified = dc.breakCount > 0 && dc.breakExtra != 0;
+    std::vector<double> advances;
+    if (!options.dx.empty()) {
+        advances = recordAdvances(options, units, xScale);
+    } else if (!byGlyphIndex && (extra != 0 || justified || simpleAlphabets(run.text))) {
+        // Each character advances as the font at the size of the spacing has it, carried onto
+        // the output; the extra spacing goes after every character, the last one too.
+        const QPointF spacing = dc.textSpacingScale;
+        const QFont spacedBy = spacing == QPointF(1, 1) ? run.font
+                                                        : fonts.font(dc.font, yScale * spacing.y(),
+                                                                     xScale * spacing.x(), budget);
+        advances = wholePixelAdvances(run.text, spacedBy);
+        for (double& advance : advances) advance = advance / spacing.x() + extra;
+        if (justified)
+            spreadOverSpaces(advances, run.text, std::round(dc.breakExtra * xScale), dc.breakCount);
+    }
+    return advances;
+}
+
+// The run's glyphs on their cells (or the text left to the font's own layout); returns the
+// run's width.
+double placeText(TextRun& run, const TextOptions& options, std::size_t units, double extra,
+                 const QFontMetricsF& metrics, PlayBudget& budget) {
+    const bool byGlyphIndex = options.flags & ETO_GLYPH_INDEX;
+    if (byGlyphIndex || !run.advances.empty()) {
+        const Placed placed = byGlyphIndex
+                                  ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
+                                  : placeRun(run.text, run.font, options.flags & ETO_RTLREADING,
+                                             run.advances, budget);
+        run.glyphs = placed.glyphs;
+        return placed.width;
+    }
+    if (budget.charge(std::int64_t(units) * PlayBudget::kTextShapedUnit))
+        return metrics.horizontalAdvance(run.text);
+    run.text.clear();  // out of budget: nothing to draw
+    return 0;
+}
+
+// The run's line on screen: the directions along its baseline and down across it, its width and
+// its font's ascent and descent.
+struct RunLine {
+    QPointF along, down;
+    double width, ascent, descent;
+};
+
+// Where the text's alignment puts the run's start from the reference point: along the baseline
+// (x) and down across it (y).
+QPointF alignmentShift(std::uint32_t textAlign, const RunLine& line) {
+    double dxAlign = 0, dyAlign = 0;
+    switch (textAlign & kHorizontalTextAlign) {
+        case TA_RIGHT:
+            dxAlign = -line.width;
+            break;
+        case TA_CENTER:
+            dxAlign = -line.width / 2;
+            break;
+        default:
+            break;
+    }
+    switch (textAlign & kVerticalTextAlign) {
+        case TA_BASELINE:
+            break;
+        case TA_BOTTOM:
+            dyAlign = -line.descent;
+            break;
+        default:
+            dyAlign = line.ascent;
+            break;
+    }
+    return {dxAlign, dyAlign};
+}
+
+// The box behind the run: the record's rectangle when it is opaque, else in opaque mode the
+// run's cells from the ascent to the descent.
+void layBackground(TextRun& run, const TextOptions& options, const DeviceContext& dc,
+                   const QTransform& t, const RunLine& line, bool drawsSomething) {
+    const QPointF along = line.along, down = line.down;
+    if ((options.flags & ETO_OPAQUE) && options.box) {
+        run.background = t.map(QPolygonF(options.box->normalized()));
+        run.backgroundColor = dc.bkColor;
+    } else if (dc.bkMode == OPAQUE && drawsSomething) {
+        const QPointF top = run.origin - down * line.ascent;
+        const double width = line.width, height = line.ascent + line.descent;
+        run.background = QPolygonF(
+            {top, top + along * width, top + along * width + down * height, top + down * height});
+        run.backgroundColor = dc.bkColor;
+    }
+}
+
 }  // namespace
 
 LaidOutText layOutText(const QString& text, const TextOptions& options, const DeviceContext& dc,
@@ -312,97 +427,36 @@ LaidOutText layOutText(const QString& text, const TextOptions& options, const De
     if (!byGlyphIndex) run.text = outputText(text, dc.font);
     // Upright glyphs are scaled as far as each logical axis still runs along its own device
     // axis (a quarter turn leaves nothing to scale by: then by the axes' whole lengths).
-    const bool worldTurns = t.m12() != 0 || t.m21() != 0;
-    const bool upright = options.upright && worldTurns && t.m11() != 0 && t.m22() != 0;
+    const bool upright = standsUpright(options, t);
     run.font = upright ? fonts.font(dc.font, std::abs(t.m22()), std::abs(t.m11()), budget)
                        : fonts.font(dc.font, yScale, xScale, budget);
     run.color = dc.textColor;
-    // The escapement turns the baseline from the logical x axis towards the logical -y axis
-    // (up on a default page), so a page whose y axis points up turns it the other way on screen.
-    const double escapement = dc.font.escapement / 10.0 * M_PI / 180;
-    const QPointF baseline =
-        t.map(QPointF(std::cos(escapement), -std::sin(escapement))) - t.map(QPointF(0, 0));
-    run.angle = std::atan2(-baseline.y(), baseline.x()) * 180 / M_PI;
-    if (run.angle < 0) run.angle += 360;
+    run.angle = baselineAngle(dc.font, t);
 
     const QFontMetricsF metrics(run.font);
-    const double ascent = std::round(metrics.ascent()), descent = std::round(metrics.descent());
     const std::size_t units = byGlyphIndex ? options.glyphs.size() : std::size_t(text.size());
     const double extra = dc.textCharExtra * xScale;
-    const bool justified = dc.breakCount > 0 && dc.breakExtra != 0;
-    if (!options.dx.empty()) {
-        run.advances = recordAdvances(options, units, xScale);
-    } else if (!byGlyphIndex && (extra != 0 || justified || simpleAlphabets(run.text))) {
-        // Each character advances as the font at the size of the spacing has it, carried onto
-        // the output; the extra spacing goes after every character, the last one too.
-        const QPointF spacing = dc.textSpacingScale;
-        const QFont spacedBy = spacing == QPointF(1, 1) ? run.font
-                                                        : fonts.font(dc.font, yScale * spacing.y(),
-                                                                     xScale * spacing.x(), budget);
-        run.advances = wholePixelAdvances(run.text, spacedBy);
-        for (double& advance : run.advances) advance = advance / spacing.x() + extra;
-        if (justified)
-            spreadOverSpaces(run.advances, run.text, std::round(dc.breakExtra * xScale),
-                             dc.breakCount);
-    }
-    double width = 0;
-    if (byGlyphIndex || !run.advances.empty()) {
-        const Placed placed = byGlyphIndex
-                                  ? placeGlyphIndices(options.glyphs, run.font, run.advances, extra)
-                                  : placeRun(run.text, run.font, options.flags & ETO_RTLREADING,
-                                             run.advances, budget);
-        run.glyphs = placed.glyphs;
-        width = placed.width;
-    } else if (budget.charge(std::int64_t(units) * PlayBudget::kTextShapedUnit)) {
-        width = metrics.horizontalAdvance(run.text);
-    } else {
-        run.text.clear();  // out of budget: nothing to draw
-    }
-    double dxAlign = 0, dyAlign = 0;
-    switch (dc.textAlign & kHorizontalTextAlign) {
-        case TA_RIGHT:
-            dxAlign = -width;
-            break;
-        case TA_CENTER:
-            dxAlign = -width / 2;
-            break;
-        default:
-            break;
-    }
-    switch (dc.textAlign & kVerticalTextAlign) {
-        case TA_BASELINE:
-            break;
-        case TA_BOTTOM:
-            dyAlign = -descent;
-            break;
-        default:
-            dyAlign = ascent;
-            break;
-    }
+    run.advances = runAdvances(run, options, dc, units, xScale, yScale, extra, fonts, budget);
+    const double width = placeText(run, options, units, extra, metrics, budget);
     const double a = run.angle * M_PI / 180;
-    const QPointF along(std::cos(a), -std::sin(a)), down(std::sin(a), std::cos(a));
+    const RunLine line{{std::cos(a), -std::sin(a)},
+                       {std::sin(a), std::cos(a)},
+                       width,
+                       std::round(metrics.ascent()),
+                       std::round(metrics.descent())};
+    const QPointF shift = alignmentShift(dc.textAlign, line);
     // The reference point is a whole device pixel, and so are the font's ascent and descent.
     const QPointF device(std::round(origin.x()), std::round(origin.y()));
-    run.origin = device + along * dxAlign + down * dyAlign;
+    run.origin = device + line.along * shift.x() + line.down * shift.y();
     if ((dc.textAlign & TA_UPDATECP) && std::abs(xScale) > 0) {
-        out.nextPosition = t.inverted().map(origin + along * (dxAlign + width));
+        out.nextPosition = t.inverted().map(origin + line.along * (shift.x() + width));
     }
 
     // Only placed glyphs can stand apart from their baseline.
     if (upright && !run.glyphs.empty())
         standGlyphsAt(run, std::fmod(std::fmod(dc.font.escapement / 10.0, 360) + 360, 360));
 
-    const bool opaqueBox = (options.flags & ETO_OPAQUE) && options.box;
     const bool drawsSomething = byGlyphIndex ? !options.glyphs.empty() : !text.isEmpty();
-    if (opaqueBox) {
-        run.background = t.map(QPolygonF(options.box->normalized()));
-        run.backgroundColor = dc.bkColor;
-    } else if (dc.bkMode == OPAQUE && drawsSomething) {
-        const QPointF top = run.origin - down * ascent;
-        const double height = ascent + descent;
-        run.background = QPolygonF(
-            {top, top + along * width, top + along * width + down * height, top + down * height});
-        run.backgroundColor = dc.bkColor;
-    }
+    layBackground(run, options, dc, t, line, drawsSomething);
     return out;
 }
