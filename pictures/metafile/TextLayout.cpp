@@ -130,6 +130,94 @@ Placed onCells(const QRawFont& raw, const QList<quint32>& indexes,
     return placed;
 }
 
+// The system lays out a spaced run without kerning, and text of the simple alphabets without
+// their ligatures; other scripts and combining marks take the font's shaping.
+QFont shapingFont(const QString& text, const QFont& font) {
+    QFont shaping = font;
+    shaping.setKerning(false);
+    if (simpleAlphabets(text))
+        shaping.setStyleStrategy(
+            QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return shaping;
+}
+
+// The layout's text shaped as one line, unwrapped, in the run's direction.
+QTextLine shapeOneLine(QTextLayout& layout, bool rightToLeft) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line;
+}
+
+// A grapheme cluster of the shaped line: its units, its glyphs, where the line puts it and the
+// cell it takes.
+struct Cluster {
+    int from = 0, to = 0;
+    QList<QGlyphRun> glyphs;
+    double left = 0, cell = 0;
+};
+
+using TakenGlyphs = std::set<std::tuple<quint32, double, double>>;  // a ligature spans clusters
+
+// The cluster of units from..to: the line's glyphs for them that no cluster before has taken,
+// and its cell, the sum of its units' advances.
+Cluster clusterAt(const QTextLine& line, int from, int to, TakenGlyphs& taken,
+                  const std::vector<double>& advances) {
+    Cluster c{from, to, {}, line.cursorToX(from), 0};
+    double left = INFINITY, anyLeft = INFINITY;
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        const QList<quint32> all = run.glyphIndexes();
+        const QList<QPointF> allPositions = run.positions();
+        const QList<QPointF> glyphAdvances = run.rawFont().advancesForGlyphIndexes(all);
+        for (qsizetype g = 0; g < all.size(); ++g) {
+            const QPointF p = allPositions[g];
+            if (!taken.emplace(all[g], p.x(), p.y()).second) continue;
+            indexes << all[g];
+            positions << p;
+            // The cluster starts where its first advancing glyph does; marks alone start
+            // where they are.
+            if (glyphAdvances[g].x() != 0) left = std::min(left, p.x());
+            anyLeft = std::min(anyLeft, p.x());
+        }
+        if (indexes.isEmpty()) continue;
+        QGlyphRun own = run;
+        own.setGlyphIndexes(indexes);
+        own.setPositions(positions);
+        c.glyphs << own;
+    }
+    if (std::isfinite(left))
+        c.left = left;
+    else if (std::isfinite(anyLeft))
+        c.left = anyLeft;
+    for (int u = from; u < to && std::size_t(u) < advances.size(); ++u)
+        c.cell += advances[std::size_t(u)];
+    return c;
+}
+
+// The line's grapheme clusters in text order. Out of budget: the clusters placed so far.
+std::vector<Cluster> clustersOf(const QString& text, const QTextLine& line,
+                                const std::vector<double>& advances, PlayBudget& budget) {
+    std::vector<Cluster> clusters;
+    TakenGlyphs taken;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (int from = 0; from < text.size();) {
+        graphemes.setPosition(from);
+        int to = int(graphemes.toNextBoundary());
+        if (to <= from) to = int(text.size());
+        // Out of budget: the clusters placed so far are what is drawn.
+        if (!budget.charge(PlayBudget::kTextCluster + (to - from) * PlayBudget::kTextUnit)) break;
+        clusters.push_back(clusterAt(line, from, to, taken, advances));
+        from = to;
+    }
+    return clusters;
+}
+
 // The text shaped as one line, each grapheme cluster then moved to its place in a row of cells:
 // a cluster's cell is the sum of its units' advances. Cells follow the visual order the shaping
 // gives, so right-to-left text fills them from the right end.
@@ -144,70 +232,11 @@ Placed placeClusters(const QString& text, const QFont& font, bool rightToLeft,
         if (indexes.size() == text.size() && !indexes.contains(0))
             return onCells(raw, indexes, advances);
     }
-    // The system lays out a spaced run without kerning, and text of the simple alphabets without
-    // their ligatures; other scripts and combining marks take the font's shaping.
-    QFont shaping = font;
-    shaping.setKerning(false);
-    if (simpleAlphabets(text))
-        shaping.setStyleStrategy(
-            QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    QTextLayout layout(text, shaping);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    QTextLayout layout(text, shapingFont(text, font));
+    const QTextLine line = shapeOneLine(layout, rightToLeft);
     if (!line.isValid()) return placed;
 
-    struct Cluster {
-        int from = 0, to = 0;
-        QList<QGlyphRun> glyphs;
-        double left = 0, cell = 0;
-    };
-    std::vector<Cluster> clusters;
-    std::set<std::tuple<quint32, double, double>> taken;  // a ligature spans clusters
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    for (int from = 0; from < text.size();) {
-        graphemes.setPosition(from);
-        int to = int(graphemes.toNextBoundary());
-        if (to <= from) to = int(text.size());
-        // Out of budget: the clusters placed so far are what is drawn.
-        if (!budget.charge(PlayBudget::kTextCluster + (to - from) * PlayBudget::kTextUnit)) break;
-        Cluster c{from, to, {}, line.cursorToX(from), 0};
-        double left = INFINITY, anyLeft = INFINITY;
-        for (const QGlyphRun& run : line.glyphRuns(from, to - from)) {
-            QList<quint32> indexes;
-            QList<QPointF> positions;
-            const QList<quint32> all = run.glyphIndexes();
-            const QList<QPointF> allPositions = run.positions();
-            const QList<QPointF> glyphAdvances = run.rawFont().advancesForGlyphIndexes(all);
-            for (qsizetype g = 0; g < all.size(); ++g) {
-                const QPointF p = allPositions[g];
-                if (!taken.emplace(all[g], p.x(), p.y()).second) continue;
-                indexes << all[g];
-                positions << p;
-                // The cluster starts where its first advancing glyph does; marks alone start
-                // where they are.
-                if (glyphAdvances[g].x() != 0) left = std::min(left, p.x());
-                anyLeft = std::min(anyLeft, p.x());
-            }
-            if (indexes.isEmpty()) continue;
-            QGlyphRun own = run;
-            own.setGlyphIndexes(indexes);
-            own.setPositions(positions);
-            c.glyphs << own;
-        }
-        if (std::isfinite(left))
-            c.left = left;
-        else if (std::isfinite(anyLeft))
-            c.left = anyLeft;
-        for (int u = from; u < to && std::size_t(u) < advances.size(); ++u)
-            c.cell += advances[std::size_t(u)];
-        clusters.push_back(std::move(c));
-        from = to;
-    }
+    std::vector<Cluster> clusters = clustersOf(text, line, advances, budget);
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.left < b.left; });
     for (const Cluster& c : clusters) {
