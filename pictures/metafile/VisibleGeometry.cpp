@@ -172,55 +172,57 @@ QPainterPath clipStroke(const Figures& figures, const QRectF& box) {
     return out;
 }
 
-RasterCost measureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke) {
-    RasterCost cost;
-    const double top = std::floor(visible.top());
-    const int rows = int(std::clamp(std::ceil(visible.bottom()) - top, 0.0, 65536.0));
-    if (rows == 0) return cost;
-    const double width = std::max(1.0, visible.width());
+namespace {
+
+// The visible rows a raster is measured over: from top (a whole row), rows of them, width
+// pixels across.
+struct VisibleRows {
+    double top;
+    int rows;
+    double width;
+};
+
+// An edge (or, for a wide stroke, its join) over the visible rows it covers, with the pixels it
+// passes in each of them: a shallow edge passes many in one row.
+struct Span {
+    double from, to, cellsPerRow;
+    int edges;
+};
+
+// Each edge of the figures, and each join of a wide stroke, as the span of rows it covers.
+template <typename Visit>
+void forEachSpan(const Figures& figures, const VisibleRows& v, double reach, bool stroke,
+                 Visit&& visit) {
     const bool wide = stroke && reach > 0.5;
-    // Each edge (and, for a wide stroke, its join) over the visible rows it covers, with the
-    // pixels it passes in each of them: a shallow edge passes many in one row.
-    struct Span {
-        double from, to, cellsPerRow;
-        int edges;
+    const auto cover = [&](QPointF p, QPointF q, double grow, int edges) {
+        if (p.y() > q.y()) std::swap(p, q);
+        const double y0 = std::max(p.y() - grow, v.top),
+                     y1 = std::min(q.y() + grow, v.top + v.rows);
+        if (y1 <= y0) return;
+        const double from = std::floor(y0 - v.top), to = std::ceil(y1 - v.top);
+        // The part of the edge within those rows, across.
+        const double dy = q.y() - p.y();
+        const double across = dy > 0 ? std::abs(q.x() - p.x()) * std::min(1.0, (y1 - y0) / dy) : 0;
+        visit(Span{from, to, std::max(1.0, std::min(across, v.width) / (to - from)), edges});
     };
-    const auto forEachSpan = [&](auto&& visit) {
-        const auto cover = [&](QPointF p, QPointF q, double grow, int edges) {
-            if (p.y() > q.y()) std::swap(p, q);
-            const double y0 = std::max(p.y() - grow, top), y1 = std::min(q.y() + grow, top + rows);
-            if (y1 <= y0) return;
-            const double from = std::floor(y0 - top), to = std::ceil(y1 - top);
-            // The part of the edge within those rows, across.
-            const double dy = q.y() - p.y();
-            const double across =
-                dy > 0 ? std::abs(q.x() - p.x()) * std::min(1.0, (y1 - y0) / dy) : 0;
-            visit(Span{from, to, std::max(1.0, std::min(across, width) / (to - from)), edges});
-        };
-        for (const Figure& f : figures) {
-            const qsizetype n = f.points.size();
-            const qsizetype edges = stroke ? n - 1 : n;  // a fill closes every figure
-            for (qsizetype i = 0; i < edges; ++i) {
-                const QPointF p = f.points[i], q = f.points[(i + 1) % n];
-                cover(p, q, reach, wide ? 2 : 1);
-                if (wide) cover(q, q, reach, 2);  // the join or cap
-            }
+    for (const Figure& f : figures) {
+        const qsizetype n = f.points.size();
+        const qsizetype edges = stroke ? n - 1 : n;  // a fill closes every figure
+        for (qsizetype i = 0; i < edges; ++i) {
+            const QPointF p = f.points[i], q = f.points[(i + 1) % n];
+            cover(p, q, reach, wide ? 2 : 1);
+            if (wide) cover(q, q, reach, 2);  // the join or cap
         }
-    };
-    std::int64_t edges = 0;
-    double cells = 0;
-    forEachSpan([&](const Span& s) {
-        edges += s.edges;
-        cost.edgeRows += s.edges * std::int64_t(s.to - s.from);
-        cells += s.edges * (s.to - s.from) * s.cellsPerRow;
-    });
-    // No row is crossed by more than all the edges: when that bound is small, it will do.
-    cost.crossingsSquared = cost.edgeRows * edges;
-    cost.smoothing = std::int64_t(std::min(cells * std::min(cells, width), 1e15));
-    if (edges < 64) return cost;
+    }
+}
+
+// The crossings and the smoothing row by row: the edges over each row, and its smoothed cells.
+void measureRows(const Figures& figures, const VisibleRows& v, double reach, bool stroke,
+                 RasterCost& cost) {
+    const int rows = v.rows;
     std::vector<std::int64_t> starts(std::size_t(rows) + 1, 0);
     std::vector<double> cellStarts(std::size_t(rows) + 1, 0);
-    forEachSpan([&](const Span& s) {
+    forEachSpan(figures, v, reach, stroke, [&](const Span& s) {
         starts[std::size_t(s.from)] += s.edges;
         starts[std::size_t(s.to)] -= s.edges;
         cellStarts[std::size_t(s.from)] += s.edges * s.cellsPerRow;
@@ -233,8 +235,30 @@ RasterCost measureRaster(const Figures& figures, const QRectF& visible, double r
         inRow += cellStarts[std::size_t(r)];
         cost.crossingsSquared += std::int64_t(crossing * crossing);
         // Each smoothed cell is sorted into its row's list, which holds a cell per pixel.
-        smoothing += inRow * std::min(inRow, width);
+        smoothing += inRow * std::min(inRow, v.width);
     }
     cost.smoothing = std::int64_t(std::min(smoothing, 1e15));
+}
+
+}  // namespace
+
+RasterCost measureRaster(const Figures& figures, const QRectF& visible, double reach, bool stroke) {
+    RasterCost cost;
+    const double top = std::floor(visible.top());
+    const int rows = int(std::clamp(std::ceil(visible.bottom()) - top, 0.0, 65536.0));
+    if (rows == 0) return cost;
+    const VisibleRows v{top, rows, std::max(1.0, visible.width())};
+    std::int64_t edges = 0;
+    double cells = 0;
+    forEachSpan(figures, v, reach, stroke, [&](const Span& s) {
+        edges += s.edges;
+        cost.edgeRows += s.edges * std::int64_t(s.to - s.from);
+        cells += s.edges * (s.to - s.from) * s.cellsPerRow;
+    });
+    // No row is crossed by more than all the edges: when that bound is small, it will do.
+    cost.crossingsSquared = cost.edgeRows * edges;
+    cost.smoothing = std::int64_t(std::min(cells * std::min(cells, v.width), 1e15));
+    if (edges < 64) return cost;
+    measureRows(figures, v, reach, stroke, cost);
     return cost;
 }
