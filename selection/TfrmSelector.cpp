@@ -70,6 +70,31 @@ TfrmSelector::TfrmSelector() {
     auto* frame = new TWindowFrame(this, QSize(kClientWidth, kClientHeight));
     QWidget* client = frame->Client();
 
+    createBrowsingGroup(client);
+    StatusBar1 = new TStatusBar(client);
+    StatusBar1->setGeometry(0, 372, 496, 19);
+    createOptionsGroup(client);
+    btnShow = makeButton(client, {296, 310, 75, 50}, "&Show", "show",
+                         "Click here to start \nthe slide show!");
+    btnShow->setFont(sansSerifFont(13, true));
+    btnAbout = makeButton(client, {414, 309, 75, 25}, "A&bout", "about");
+    btnExit = makeButton(client, {414, 340, 75, 25}, "E&xit", "exit");
+
+    createDetailsGroup(client);
+
+    BitBtn2->setEnabled(false);
+
+    nameControlsForScreenReaders();
+    orderTabs();
+    connectControls();
+
+    RxGradientCaption1 = frame->Caption();
+
+    createNonVisualParts();
+}
+
+// The group for browsing the folders and making up the slide list.
+void TfrmSelector::createBrowsingGroup(QWidget* client) {
     GroupBox1 = new TGroupBox("  Select Files  ", client);
     GroupBox1->setGeometry(0, 0, 496, 372);
     Label5 = makeLabel(GroupBox1, 162, 112, "Files Added to slide show :--");
@@ -98,10 +123,10 @@ TfrmSelector::TfrmSelector() {
                            "Add all files in current \ndirectory to slide show");
     btnClear = makeButton(GroupBox1, {414, 196, 75, 25}, "Clea&r", "clear",
                           "Clear added images\nthat are currently selected");
+}
 
-    StatusBar1 = new TStatusBar(client);
-    StatusBar1->setGeometry(0, 372, 496, 19);
-
+// The show's options: repeat, shrink to screen and the slide timer.
+void TfrmSelector::createOptionsGroup(QWidget* client) {
     GroupBox2 = new TGroupBox("  Slide Show Options  ", client);
     GroupBox2->setGeometry(332, 10, 155, 111);
     Label3 = makeLabel(GroupBox2, 68, 86, "seconds");
@@ -110,13 +135,10 @@ TfrmSelector::TfrmSelector() {
     seRunningTime = new TSpinEdit(GroupBox2);
     seRunningTime->setGeometry(14, 82, 51, 22);
     cbEnableTimer = makeCheckBox(GroupBox2, {14, 64, 125, 17}, "&Enable slide timer :-");
+}
 
-    btnShow = makeButton(client, {296, 310, 75, 50}, "&Show", "show",
-                         "Click here to start \nthe slide show!");
-    btnShow->setFont(sansSerifFont(13, true));
-    btnAbout = makeButton(client, {414, 309, 75, 25}, "A&bout", "about");
-    btnExit = makeButton(client, {414, 340, 75, 25}, "E&xit", "exit");
-
+// The counts of the selection and the show's running time.
+void TfrmSelector::createDetailsGroup(QWidget* client) {
     GroupBox3 = new TGroupBox("  Selection Details  ", client);
     GroupBox3->setGeometry(160, 24, 169, 77);
     lblNumberOfFiles = makeLabel(GroupBox3, 5, 16, "", true);
@@ -130,18 +152,20 @@ TfrmSelector::TfrmSelector() {
         countsRoom);
     for (TLabel* count : {lblNumberOfFiles, lblNumSelected, lblRunningTime})
         count->SetFont(countsFont);
+}
 
-    BitBtn2->setEnabled(false);
-
-    // What a screen reader calls the controls that have no caption of their own; the slide list
-    // is named by the label above it.
+// What a screen reader calls the controls that have no caption of their own; the slide list
+// is named by the label above it.
+void TfrmSelector::nameControlsForScreenReaders() {
     DriveComboBox1->setAccessibleName("Drive");
     DirectoryListBox1->setAccessibleName("Folders");
     FileListBox1->setAccessibleName("Files");
     lbSelectedPics->setAccessibleName(Label5->text().remove(QRegularExpression(" *:-+$")));
     seRunningTime->setAccessibleName("Seconds per slide");
+}
 
-    // Tab order: the browsing group, the options, then the window's own buttons.
+// Tab order: the browsing group, the options, then the window's own buttons.
+void TfrmSelector::orderTabs() {
     const QList<QWidget*> order = {
         DriveComboBox1, DirectoryListBox1, FileListBox1, btnAdd,
         btnAddAll,      lbSelectedPics,    BitBtn1,      BitBtn2,
@@ -149,7 +173,10 @@ TfrmSelector::TfrmSelector() {
         seRunningTime,  cbEnableTimer,     btnShow,      btnAbout,
         btnExit};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
 
+// The browsing controls linked to each other, and every control's events to their handlers.
+void TfrmSelector::connectControls() {
     // The browsing controls drive each other: drive -> folder -> files.
     DriveComboBox1->DirList = DirectoryListBox1;
     DirectoryListBox1->DriveCombo = DriveComboBox1;
@@ -172,10 +199,10 @@ TfrmSelector::TfrmSelector() {
     btnShow->OnClick = [this] { btnShowClick(); };
     btnAbout->OnClick = [this] { btnAboutClick(); };
     btnExit->OnClick = [this] { btnExitClick(); };
+}
 
-    RxGradientCaption1 = frame->Caption();
-
-    // Non-visual parts: the slide timer and the list-file dialogs are created here.
+// Non-visual parts: the slide timer and the list-file dialogs are created here.
+void TfrmSelector::createNonVisualParts() {
     Timer = new TTimer(this);
     Timer->OnTimer = [this] { TimerTimer(); };
     OpenDialog1 = new TOpenDialog(this);

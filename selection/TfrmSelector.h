@@ -103,6 +103,16 @@ public:
     std::int32_t FitWidth = 0;
     std::int32_t SlideIndex = 0;
     bool SlideLoaded = false;
+
+private:
+    // The constructor's parts, in the order it runs them.
+    void createBrowsingGroup(QWidget* client);
+    void createOptionsGroup(QWidget* client);
+    void createDetailsGroup(QWidget* client);
+    void nameControlsForScreenReaders();
+    void orderTabs();
+    void connectControls();
+    void createNonVisualParts();
 };
 
 extern TfrmSelector* frmSelector;
