@@ -92,22 +92,23 @@ int NameCollation::compareCollated(const Keyed& a, const Keyed& b) const {
     return byKey != 0 ? sign(byKey) : compareTies(*a.name, *b.name);
 }
 
-void NameCollation::Sort(std::vector<std::string>& names) const {
-    // The table's keys: one run of weights per name, side by side in one buffer, its first 16
-    // weights also held as two numbers that compare as the run does, for a quick first look.
-    struct TableKeyed {
-        std::uint64_t head[2];
-        std::uint32_t offset, length;
-        const std::string* name;
-    };
-    std::string weights;
+// The table's keys: one run of weights per name, side by side in one buffer, its first 16
+// weights also held as two numbers that compare as the run does, for a quick first look.
+struct NameCollation::TableKeyed {
+    std::uint64_t head[2];
+    std::uint32_t offset, length;
+    const std::string* name;
+};
+
+// Names of printable ASCII keyed by the table (their weights appended to weights), the others
+// by the collation.
+void NameCollation::keyNames(const std::vector<std::string>& names, std::string& weights,
+                             std::vector<TableKeyed>& tabled, std::vector<Keyed>& collated) const {
     if (tableKeys_) {
         std::size_t total = 0;
         for (const std::string& name : names) total += name.size();
         weights.reserve(total);
     }
-    std::vector<TableKeyed> tabled;
-    std::vector<Keyed> collated;
     for (const std::string& name : names) {
         if (!tableKeys_ || !printableAscii(name)) {
             collated.push_back({collatedKey(name), &name});
@@ -124,6 +125,9 @@ void NameCollation::Sort(std::vector<std::string>& names) const {
         }
         tabled.push_back(keyed);
     }
+}
+
+void NameCollation::sortTableKeyed(std::vector<TableKeyed>& tabled, const std::string& weights) {
     const char* const base = weights.data();
     std::sort(tabled.begin(), tabled.end(), [base](const TableKeyed& a, const TableKeyed& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
@@ -136,11 +140,14 @@ void NameCollation::Sort(std::vector<std::string>& names) const {
         if (a.length != b.length) return a.length < b.length;
         return *a.name < *b.name;  // ASCII: byte order is code point order
     });
-    std::sort(collated.begin(), collated.end(),
-              [this](const Keyed& a, const Keyed& b) { return compareCollated(a, b) < 0; });
+}
 
-    // The other names go in among the table's by binary search, with the collation's keys of
-    // only the few table-keyed names the searches look at.
+// The other names go in among the table's by binary search, with the collation's keys of only
+// the few table-keyed names the searches look at. Both lists are sorted; the names are moved out
+// of names into the result.
+std::vector<std::string> NameCollation::merged(std::vector<std::string>& names,
+                                               const std::vector<TableKeyed>& tabled,
+                                               const std::vector<Keyed>& collated) const {
     std::vector<std::optional<QCollatorSortKey>> looked(collated.empty() ? 0 : tabled.size());
     const auto collatedAt = [&](std::size_t i) {
         if (!looked[i]) looked[i] = collatedKey(*tabled[i].name);
@@ -166,5 +173,16 @@ void NameCollation::Sort(std::vector<std::string>& names) const {
         take(other.name);
     }
     for (; next < tabled.size(); ++next) take(tabled[next].name);
-    names = std::move(sorted);
+    return sorted;
+}
+
+void NameCollation::Sort(std::vector<std::string>& names) const {
+    std::string weights;
+    std::vector<TableKeyed> tabled;
+    std::vector<Keyed> collated;
+    keyNames(names, weights, tabled, collated);
+    sortTableKeyed(tabled, weights);
+    std::sort(collated.begin(), collated.end(),
+              [this](const Keyed& a, const Keyed& b) { return compareCollated(a, b) < 0; });
+    names = merged(names, tabled, collated);
 }

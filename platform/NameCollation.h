@@ -31,7 +31,15 @@ public:
 
 private:
     struct Keyed;
+    struct TableKeyed;
     bool buildTable();
+    // Sort's stages: the names keyed, the table-keyed ones sorted, the two lists merged.
+    void keyNames(const std::vector<std::string>& names, std::string& weights,
+                  std::vector<TableKeyed>& tabled, std::vector<Keyed>& collated) const;
+    static void sortTableKeyed(std::vector<TableKeyed>& tabled, const std::string& weights);
+    std::vector<std::string> merged(std::vector<std::string>& names,
+                                    const std::vector<TableKeyed>& tabled,
+                                    const std::vector<Keyed>& collated) const;
     int compareCollated(const Keyed& a, const Keyed& b) const;
     QCollatorSortKey collatedKey(const std::string& name) const;
 
