@@ -16,10 +16,6 @@ private:
     std::string message_;
 };
 
-// Formats one %s or %d placeholder; the messages of this program never hold more than one.
-std::string formatMessage(const char* pattern, const std::string& argument);
-std::string formatMessage(const char* pattern, long long argument);
-
 #define PIXANE_EXCEPTION(Name, Base)                             \
     class Name : public Base {                                   \
     public:                                                      \

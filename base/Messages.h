@@ -1,5 +1,7 @@
 #pragma once
-// Every message text the program shows, in one place.
+// Every message text the program shows, in one place, and the filling in of their placeholders.
+
+#include <string>
 
 namespace msg {
 inline constexpr const char* ApplicationTitle = "Pixane";
@@ -64,3 +66,7 @@ inline constexpr const char* OpenListTitle = "Select TXT file containing presave
 inline constexpr const char* FileNameTooLong =
     "The file name is too long. Choose a name of at most 259 characters.";
 }  // namespace msg
+
+// Formats one %s or %d placeholder; the messages of this program never hold more than one.
+std::string formatMessage(const char* pattern, const std::string& argument);
+std::string formatMessage(const char* pattern, long long argument);
