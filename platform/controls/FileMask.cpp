@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/controls/FolderEntries.h"
-
 namespace {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -52,15 +50,4 @@ bool FileMask::Matches(const std::string& name) const {
             return true;
     }
     return false;
-}
-
-std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask) {
-    return sortedNames(readFolder(folder, false, [&mask](const std::string& name) {
-                           return mask.Matches(name);
-                       }).files);
-}
-
-std::vector<std::string> sortedMatches(std::vector<std::string> names, const FileMask& mask) {
-    std::erase_if(names, [&mask](const std::string& name) { return !mask.Matches(name); });
-    return sortedNames(std::move(names));
 }

@@ -21,9 +21,3 @@ private:
     std::vector<std::string> pieces_;
     std::vector<Piece> compiled_;
 };
-
-// The regular files of folder (symbolic links to one count) that match the mask and are not
-// hidden, in the user's name order (NameCollation). A folder that cannot be read gives none.
-std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask);
-// Of the names of regular files, those that match the mask, in the user's name order.
-std::vector<std::string> sortedMatches(std::vector<std::string> names, const FileMask& mask);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/NameCollation.h"
+#include "platform/controls/FileMask.h"
 
 namespace {
 struct CloseDir {
@@ -50,4 +51,15 @@ FolderReading readFolder(const std::string& folder, bool wantFolders,
 std::vector<std::string> sortedNames(std::vector<std::string> names) {
     NameCollation::ForUser().Sort(names);
     return names;
+}
+
+std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask) {
+    return sortedNames(readFolder(folder, false, [&mask](const std::string& name) {
+                           return mask.Matches(name);
+                       }).files);
+}
+
+std::vector<std::string> sortedMatches(std::vector<std::string> names, const FileMask& mask) {
+    std::erase_if(names, [&mask](const std::string& name) { return !mask.Matches(name); });
+    return sortedNames(std::move(names));
 }

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/controls/BrowsePictures.h"
 #include "platform/controls/FileMask.h"
+#include "platform/controls/FolderEntries.h"
 #include "platform/controls/FolderPath.h"
 #include "platform/controls/PictureRowDelegate.h"
 
