@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "pictures/DisplayDepth.h"
@@ -166,6 +167,74 @@ int readAllRows(PixaneJpeg* session, QImage& image, const RowLayout& layout, uns
     }
     return 0;
 }
+
+// What the decoder was started on: its output's layout, whether the output is quantised to a
+// palette, and the orientation the rows are turned by.
+struct StartedDecode {
+    PixaneJpegOutput output;
+    bool quantise;
+    int orientation;
+};
+
+// Reads the header and starts the decoder on the output the settings ask for. Nothing when it
+// stopped, or when it failed: then with failure set.
+std::optional<StartedDecode> startDecode(PixaneJpeg* session, const std::uint8_t* data,
+                                         std::size_t size, const JpegSettings& settings,
+                                         const ImageLimits& limits, DecodeFailure& failure) {
+    PixaneJpegHeader header{};
+    int code = pixaneJpegReadHeader(session, &header);
+    // Refused before the decoder sets up its buffers: such output could not be shown anyway.
+    if (code == 0 && !header.showable) code = JERR_BAD_J_COLORSPACE;
+    if (code == PIXANE_JPEG_STOPPED) return std::nullopt;
+    if (code != 0) {
+        failure = jpegError(code, "header");
+        return std::nullopt;
+    }
+    const bool grey = header.grayscale || settings.grayscale;
+    // libjpeg quantises three-component output only; CMYK stays 24-bit.
+    const bool quantise = (grey || settings.pixelFormat == JpegPixelFormat::Bits8) && !header.cmyk;
+    if (!limits.fits(header.width, header.height, quantise ? 1 : 3)) {
+        failure = outOfMemory("larger than the limits");
+        return std::nullopt;
+    }
+    const int orientation = settings.upright ? jpegExifOrientation(data, size) : 1;
+
+    PixaneJpegOutput output{};
+    code = pixaneJpegStart(session, quantise ? settings.colours : 0, grey, settings.smoothing,
+                           &output);
+    if (code == PIXANE_JPEG_STOPPED) return std::nullopt;
+    if (code != 0) {
+        failure = jpegError(code, "start");
+        return std::nullopt;
+    }
+    // The rows below are sized for exactly these layouts.
+    if (output.components != (quantise ? 1 : header.cmyk ? 4 : 3)) {
+        failure = jpegError(JERR_BAD_J_COLORSPACE, "output layout");
+        return std::nullopt;
+    }
+    return StartedDecode{output, quantise, orientation};
+}
+
+// The picture the rows go into, upright, with the decoder's palette when quantised; null when it
+// cannot be allocated.
+QImage newOutputImage(PixaneJpeg* session, const StartedDecode& started) {
+    const PixaneJpegOutput& output = started.output;
+    const bool turned = orientationTurns(started.orientation);
+    QImage image = newPixelImage(
+        int(turned ? output.height : output.width), int(turned ? output.width : output.height),
+        started.quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    if (image.isNull()) return image;
+    if (started.quantise) {
+        QList<QRgb> palette(output.colours);
+        for (int i = 0; i < output.colours; ++i)
+            palette[i] = 0xff000000u | pixaneJpegPaletteEntry(session, i);
+        image.setColorTable(palette);
+    }
+    // Rows the decoder never reaches are zero: black, or palette entry 0 in 8-bit mode. Turned,
+    // they are spread over the picture, so it starts out so.
+    if (started.orientation != 1) image.fill(0);
+    return image;
+}
 }  // namespace
 
 QSize decodedJpegSize(const JpegHeader& header, const JpegSettings& settings) {
@@ -203,58 +272,20 @@ JpegDecodeResult decodeJpeg(const std::uint8_t* data, std::size_t size,
         result.failure = outOfMemory("no memory for a session");
         return result;
     }
-    PixaneJpegHeader header{};
-    int code = pixaneJpegReadHeader(session.get(), &header);
-    // Refused before the decoder sets up its buffers: such output could not be shown anyway.
-    if (code == 0 && !header.showable) code = JERR_BAD_J_COLORSPACE;
-    if (code == PIXANE_JPEG_STOPPED) return result;
-    if (code != 0) {
-        result.failure = jpegError(code, "header");
-        return result;
-    }
-    const bool grey = header.grayscale || settings.grayscale;
-    // libjpeg quantises three-component output only; CMYK stays 24-bit.
-    const bool quantise = (grey || settings.pixelFormat == JpegPixelFormat::Bits8) && !header.cmyk;
-    if (!limits.fits(header.width, header.height, quantise ? 1 : 3)) {
-        result.failure = outOfMemory("larger than the limits");
-        return result;
-    }
-    const int orientation = settings.upright ? jpegExifOrientation(data, size) : 1;
-
-    PixaneJpegOutput output{};
-    code = pixaneJpegStart(session.get(), quantise ? settings.colours : 0, grey, settings.smoothing,
-                           &output);
-    if (code == PIXANE_JPEG_STOPPED) return result;
-    if (code != 0) {
-        result.failure = jpegError(code, "start");
-        return result;
-    }
-    // The rows below are sized for exactly these layouts.
-    if (output.components != (quantise ? 1 : header.cmyk ? 4 : 3)) {
-        result.failure = jpegError(JERR_BAD_J_COLORSPACE, "output layout");
-        return result;
-    }
-    const bool turned = orientationTurns(orientation);
-    QImage image = newPixelImage(int(turned ? output.height : output.width),
-                                 int(turned ? output.width : output.height),
-                                 quantise ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    const std::optional<StartedDecode> started =
+        startDecode(session.get(), data, size, settings, limits, result.failure);
+    if (!started) return result;
+    const PixaneJpegOutput& output = started->output;
+    const int orientation = started->orientation;
+    QImage image = newOutputImage(session.get(), *started);
     if (image.isNull()) {
         result.failure = outOfMemory("the pixels cannot be allocated");
         return result;
     }
-    if (quantise) {
-        QList<QRgb> palette(output.colours);
-        for (int i = 0; i < output.colours; ++i)
-            palette[i] = 0xff000000u | pixaneJpegPaletteEntry(session.get(), i);
-        image.setColorTable(palette);
-    }
-    // Rows the decoder never reaches are zero: black, or palette entry 0 in 8-bit mode. Turned,
-    // they are spread over the picture, so it starts out so.
-    if (orientation != 1) image.fill(0);
 
     unsigned done = 0;
-    code = readAllRows(session.get(), image,
-                       {output.width, output.height, output.components, orientation}, &done);
+    int code = readAllRows(session.get(), image,
+                           {output.width, output.height, output.components, orientation}, &done);
     if (code == PIXANE_JPEG_STOPPED) return {};
     if (code == 0) {
         code = pixaneJpegFinish(session.get());
