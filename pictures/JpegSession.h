@@ -32,7 +32,10 @@ typedef struct PixaneJpegOutput {
 
 /* What one decompression may spend beside its output. */
 typedef struct PixaneJpegBounds {
-    long maxMemory; /* the library's own buffers (whole-image coefficients, quantiser's image) */
+    /* The library's own buffers (whole-image coefficients, the quantiser's image): at most
+       maxMemory, or what an honest multi-scan file of the picture's size needs for its
+       coefficients, whichever is larger. */
+    long maxMemory;
     int maxScans;   /* more scans fail with JERR_BAD_PROGRESSION */
     /* Coefficient blocks read over all scans, arithmetic-coded ones counted arithmeticCost
        times: at most the larger of minWork and workPerBlock per block of the picture, else
