@@ -34,11 +34,14 @@ FileHeader readFileHeader(ByteSpan file) {
 }
 }  // namespace
 
-DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits) {
+DibReader::Result BmpFileReader::decode(ByteSpan file, const ImageLimits& limits,
+                                        const std::function<bool()>& stop) {
     if (file.empty()) return {};
     const FileHeader header = readFileHeader(file);
     if (!header.failure.ok()) return header.failure;
-    return DibReader::decodeAt(header.dib, header.pixelOffset, limits);
+    DibReader::Options options;
+    options.stop = stop;
+    return DibReader::decodeAt(header.dib, header.pixelOffset, limits, options);
 }
 
 DibReader::Result BmpFileReader::inspect(ByteSpan file, const ImageLimits& limits) {

@@ -94,11 +94,13 @@ Result build(const DibParse& parse, ByteSpan pixels, const ImageLimits& limits,
         pixels = pixels.first(
             static_cast<std::size_t>(std::min<std::uint64_t>(imageSize, pixels.size())));
     }
-    const DibPixelJob job{h, palette, pixels, width, height, options.iconImage};
-    if (dibIsRle(h))
-        dibDecodeRle(job, result.image);
-    else
-        dibDecodeUncompressed(job, result.image);
+    const DibPixelJob job{h, palette, pixels, width, height, options.iconImage, options.stop};
+    const bool whole = dibIsRle(h) ? dibDecodeRle(job, result.image)
+                                   : dibDecodeUncompressed(job, result.image);
+    if (!whole) {
+        result.failure = {DecodeKind::Stopped, "asked to stop"};  // the image kept, see Result
+        return result;
+    }
 
     if (options.iconImage) {
         if (indexed) result.image = result.image.convertToFormat(QImage::Format_ARGB32);

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -25,6 +26,9 @@ struct DibOptions {
     // the header's own in each direction, its rows laid out for that width.
     int frameWidth = 0;
     int frameHeight = 0;
+    // Asked between rows while the pixels are decoded: once it answers true the decode ends
+    // (Stopped), for a result that nobody wants any more. May be empty.
+    std::function<bool()> stop;
 };
 
 class DibReader {
@@ -52,7 +56,9 @@ public:
         // Null on failure. Indexed8 for depths up to 8, RGB888 for 24 bits, else RGB32 (all
         // opaque); ARGB32 for icons.
         QImage image;
-        // StreamRead (a header, the masks or the colour table cut off), Invalid or OutOfMemory.
+        // StreamRead (a header, the masks or the colour table cut off), Invalid or OutOfMemory;
+        // Stopped when the options' stop said so (the image then holds what was decoded, for the
+        // caller to free where it likes).
         DecodeFailure failure;
         Header header;  // the fields read, when the header itself was sound
         bool ok() const { return !failure; }

@@ -14,19 +14,29 @@ namespace {
 
 enum class RleState { Command, Literal, Delta, Done };
 
+// Commands between two questions to stop: each writes at most a run of 255 pixels.
+constexpr unsigned kCommandsPerStopCheck = 1u << 16;
+
 class RleDecoder {
 public:
     RleDecoder(const DibPixelJob& job, QImage& out)
-        : data_(job.pixels),
+        : job_(job),
+          data_(job.pixels),
           width_(job.width),
           height_(job.height),
           nibbles_(job.header.bitCount == 4),
           bits_(out.bits()),
           bytesPerLine_(out.bytesPerLine()) {}
 
-    void run() {
+    // False when the job's stop ended it part-way.
+    bool run() {
         RleState state = RleState::Command;
+        unsigned steps = 0;
         while (state != RleState::Done) {
+            if (++steps == kCommandsPerStopCheck) {
+                if (dibAsked(job_)) return false;
+                steps = 0;
+            }
             switch (state) {
                 case RleState::Command:
                     state = command();
@@ -41,6 +51,7 @@ public:
                     break;
             }
         }
+        return true;
     }
 
 private:
@@ -114,6 +125,7 @@ private:
     // The output row of the current stored row (stored bottom-up).
     uchar* line() { return bits_ + static_cast<qsizetype>(height_ - 1 - y_) * bytesPerLine_; }
 
+    const DibPixelJob& job_;
     ByteSpan data_;
     std::uint64_t pos_ = 0;
     int width_, height_;
@@ -126,7 +138,14 @@ private:
 
 }  // namespace
 
-void dibDecodeRle(const DibPixelJob& job, QImage& out) {
-    out.fill(0);
-    RleDecoder(job, out).run();
+bool dibDecodeRle(const DibPixelJob& job, QImage& out) {
+    // Cleared a band at a time, asking between bands: clearing a large picture takes a while.
+    const auto lineBytes = static_cast<std::uint64_t>(out.bytesPerLine());
+    const int bandRows = int(std::max<std::uint64_t>(1, kDibBytesPerStopCheck / lineBytes));
+    for (int y = 0; y < out.height(); y += bandRows) {
+        if (y > 0 && dibAsked(job)) return false;
+        const int rows = std::min(bandRows, out.height() - y);
+        std::memset(out.scanLine(y), 0, static_cast<std::size_t>(lineBytes) * unsigned(rows));
+    }
+    return RleDecoder(job, out).run();
 }

@@ -131,7 +131,7 @@ void rowIndexed(const std::uint8_t* src, uchar* dst, int width, const void* stat
 
 }  // namespace
 
-void dibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
+bool dibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
     const auto& h = job.header;
     const bool streaming = static_cast<std::uint64_t>(out.sizeInBytes()) >= kStreamingBytes;
     IndexedState indexed{h.bitCount, streaming};
@@ -158,7 +158,14 @@ void dibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
     std::vector<std::uint8_t> partial;
     const uchar* zeroRow = nullptr;  // the decoded form of a row of zero bytes, made once
     const auto lineBytes = static_cast<std::size_t>(out.bytesPerLine());
+    const int rowsPerStopCheck =
+        int(std::max<std::uint64_t>(1, kDibBytesPerStopCheck / std::max<std::size_t>(1, lineBytes)));
+    bool whole = true;
     for (int y = 0; y < job.height; ++y) {
+        if (y % rowsPerStopCheck == rowsPerStopCheck - 1 && dibAsked(job)) {
+            whole = false;
+            break;
+        }
         uchar* dst = out.scanLine(h.topDown ? y : job.height - 1 - y);
         const std::uint64_t off = static_cast<std::uint64_t>(y) * rowBytes;
         if (off <= available && rowBytes <= available - off) {
@@ -176,4 +183,5 @@ void dibDecodeUncompressed(const DibPixelJob& job, QImage& out) {
 #ifdef __SSE2__
     if (streaming) _mm_sfence();  // the streamed rows are seen before the picture is used
 #endif
+    return whole;
 }

@@ -48,12 +48,23 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
         const std::lock_guard lock(source_->mutex);
         file = source_->bytes;
     }
-    return std::make_shared<Decode>([source = source_, bytes = std::move(file), frameSize] {
+    return std::make_shared<Decode>([source = source_, bytes = std::move(file),
+                                     frameSize](const PictureTask& task) mutable {
         Outcome outcome;
         // A copy of the same small file decoded meanwhile (a repeated slide) is shared.
         outcome.decoded = SharedBitmaps::find(*bytes);
         if (!outcome.decoded) {
-            DibReader::Result result = BmpFileReader::decode(*bytes, kImageLimits);
+            // A decode left behind (Esc, say) stops within a few megabytes of rows. The file
+            // stays with the picture, for nobody has its pixels; what the worker held is freed
+            // elsewhere, so that the next slide's work need not wait for that.
+            DibReader::Result result =
+                BmpFileReader::decode(*bytes, kImageLimits, [&task] { return task.Abandoned(); });
+            if (result.failure == DecodeKind::Stopped) {
+                PictureWorker::ReleaseLater(std::make_shared<const QImage>(std::move(result.image)));
+                PictureWorker::ReleaseLater(std::move(bytes));
+                PictureWorker::ReleaseLater(std::move(source));
+                return outcome;
+            }
             if (result.ok() && !result.image.isNull())
                 outcome.decoded =
                     SharedBitmaps::add(bytes, std::move(result.image), result.header.bitCount);

@@ -343,3 +343,41 @@ TEST(DibReader, LargePalettePicturesKeepEveryRowByte) {
         ASSERT_EQ(std::memcmp(line, &file[start + y * rowBytes], width), 0) << "stored row " << y;
     }
 }
+
+// A decode let go of stops within a few megabytes of rows, clearing and run-length commands
+// included, and hands back nothing to show; the last question of a whole decode ends it too.
+TEST(DibReader, ADecodeAskedToStopEndsPartWayWithoutAPicture) {
+    Bytes runs;  // 4096 rows of 32 runs of 128 pixels each, then the end of the bitmap
+    for (int y = 0; y < 4096; ++y) {
+        for (int i = 0; i < 32; ++i) append(runs, {128, std::uint8_t(i)});
+        append(runs, {0, 0});
+    }
+    append(runs, {0, 1});
+    struct Case {
+        const char* name;
+        Bytes dib;
+    };
+    const Case cases[] = {
+        {"32-bit 2048 x 2048",
+         concat({infoHeader({.width = 2048, .height = 2048, .bitCount = 32}),
+                 Bytes(std::size_t(2048) * 2048 * 4, 7)})},
+        {"RLE8 4096 x 4096",
+         concat({infoHeader({.width = 4096, .height = 4096, .bitCount = 8, .compression = 1}),
+                 palette({kRed}), runs})},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        DibReader::Options options;
+        options.stop = [&asked] { return ++asked < 0; };
+        const DibReader::Result whole = DibReader::decodePacked(c.dib, kImageLimits, options);
+        ASSERT_TRUE(whole.ok()) << c.name;
+        ASSERT_GE(asked, 2) << c.name;
+        for (const int stopAt : {1, asked}) {
+            int again = 0;
+            options.stop = [&again, stopAt] { return ++again == stopAt; };
+            const DibReader::Result stopped = DibReader::decodePacked(c.dib, kImageLimits, options);
+            EXPECT_EQ(stopped.failure, Failure::Stopped) << c.name << " at " << stopAt;
+            EXPECT_NO_THROW(DibReader::raise(stopped)) << c.name;
+        }
+    }
+}
