@@ -15,7 +15,8 @@ inline int sourceIndex(std::int64_t i, std::int64_t sourceLength, std::int64_t t
     return int(((2 * i + 1) * sourceLength) / (2 * targetLength));
 }
 
-// The part of target (in painter coordinates) that can reach the device.
+}  // namespace
+
 QRect visiblePart(QPainter& canvas, const QRect& target) {
     QRect visible = target;
     if (QPaintDevice* device = canvas.device()) {
@@ -28,6 +29,8 @@ QRect visiblePart(QPainter& canvas, const QRect& target) {
     if (canvas.hasClipping()) visible &= canvas.clipBoundingRect().toAlignedRect();
     return visible;
 }
+
+namespace {
 
 // Formats read straight from their bytes below; others go through the paint engine.
 bool readable(QImage::Format format) {

@@ -24,5 +24,9 @@ QImage stretchedBitmap(const QImage& image, QSize size);
 // the same pixels is slower and, for a picture this large, starts Qt's own pool of threads.
 void drawOpaqueCopy(QPainter& canvas, const QPointF& at, const QImage& image);
 
+// The part of target (in painter coordinates) that can reach the painter's device: inside the
+// device and the clip, for a painter that at most translates.
+QRect visiblePart(QPainter& canvas, const QRect& target);
+
 // Whether the rule averages for this pair of depths.
 bool stretchDrawAverages(int displayBitsPerPixel, int bitmapBitsPerPixel);

@@ -151,6 +151,12 @@ void TImage::paintEvent(QPaintEvent* event) {
         return;
     }
     paintPicture(event);
+    // The draw handed its work to the worker (a metafile at a size or part it had no frame
+    // for): the picture is painted, and seen, once that has ended.
+    if (!picture_->ReadyToDraw()) {
+        waitForPicture(false);
+        return;
+    }
     if (unseen_) {
         unseen_ = false;
         emit pictureShown();

@@ -18,6 +18,7 @@
 #include "pictures/metafile/RecordingBackend.h"
 #include "pictures/metafile/TMetafile.h"
 #include "tests/pictures/metafile/MetafileFixtures.h"
+#include "tests/support/WorkerGate.h"
 
 using namespace fixture;
 
@@ -967,3 +968,71 @@ TEST(MetafileDraw, PatternBrushesDrawAlikeAtEveryUse) {
 }
 
 }  // namespace
+
+// A metafile prepared for the show is played on the worker only: at the size it was prepared
+// for (the centred part a screen shows, for a picture larger than it) and at any other size or
+// part a draw then asks for, which draws nothing until its frame has been played. Each frame
+// draws what playing here draws.
+TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
+    const Bytes file = EmfWriter()
+                           .add(EmrRectangle, {0, 0, 100, 50})
+                           .add(EmrRectangle, {10, 10, 90, 40})
+                           .add(EmrRectangle, {40, 5, 60, 45})
+                           .bytes();
+    const DisplayMetrics display{96, 96, 60, 30, 26, 13};  // smaller than the picture
+    const auto load = [&] {
+        auto metafile = std::make_unique<TMetafile>();
+        metafile->SetDisplay(display);
+        metafile->LoadFromBytes(std::make_shared<const Bytes>(file));
+        return metafile;
+    };
+    // The visible part of the picture drawn into rect, as the show's image control paints it.
+    const auto view = [](TMetafile& metafile, const QRect& rect, const QRect& visible) {
+        QImage part(visible.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::transparent);
+        QPainter canvas(&part);
+        canvas.translate(-visible.topLeft());
+        metafile.Draw(canvas, rect);
+        return part;
+    };
+    const auto live = load();
+    const QSize natural(live->Width(), live->Height());
+    ASSERT_GT(natural.width(), display.pixelsX);
+    ASSERT_GT(natural.height(), display.pixelsY);
+    const QRect whole(QPoint(0, 0), natural);
+    const QRect centred((natural.width() - 60) / 2, (natural.height() - 30) / 2, 60, 30);
+    const QRect half(0, 0, natural.width() / 2, natural.height() / 2);
+    QImage empty(60, 30, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+
+    const auto shown = load();
+    {
+        WorkerGate gate;
+        shown->Prepare(natural);
+        gate.WaitUntilHeld();
+        EXPECT_FALSE(shown->ReadyToDraw());
+    }
+    EXPECT_TRUE(shown->ReadyToDraw());
+    EXPECT_EQ(view(*shown, whole, centred), view(*live, whole, centred));
+
+    struct Case {
+        const char* name;
+        QRect rect, visible;
+    };
+    const Case cases[] = {
+        {"another part", whole, centred.translated(-centred.topLeft())},
+        {"another size", half, QRect(0, 0, 60, 30)},
+    };
+    for (const Case& c : cases) {
+        WorkerGate gate;
+        EXPECT_EQ(view(*shown, c.rect, c.visible), empty) << c.name;
+        gate.WaitUntilHeld();
+        EXPECT_FALSE(shown->ReadyToDraw()) << c.name;
+        gate.Open();
+        PictureWorker::WaitIdle();
+        EXPECT_TRUE(shown->ReadyToDraw()) << c.name;
+        const QImage drawn = view(*shown, c.rect, c.visible);
+        EXPECT_NE(drawn, empty) << c.name;
+        EXPECT_EQ(drawn, view(*live, c.rect, c.visible)) << c.name;
+    }
+}
