@@ -1,48 +1,21 @@
 #include "pictures/PngImage.h"
 
-#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 
 #include "pictures/PngChunks.h"
 #include "pictures/PngImageData.h"
 
-namespace {
-// Fails its reads once stop answers true, which ends the reader's inflation with an error: the
-// reader asks for the image data a few kilobytes at a time.
-class StoppableBuffer : public QBuffer {
-public:
-    StoppableBuffer(QByteArray* data, const std::function<bool()>& stop)
-        : QBuffer(data), stop_(stop) {}
-    bool stopped() const { return stopped_; }
-
-protected:
-    qint64 readData(char* data, qint64 size) override {
-        if (stop_ && stop_()) stopped_ = true;
-        return stopped_ ? -1 : QBuffer::readData(data, size);
-    }
-
-private:
-    const std::function<bool()>& stop_;
-    bool stopped_ = false;
-};
-}  // namespace
-
 PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest,
                  const std::function<bool()>& stop) {
     PngImage result;
-    QByteArray data = PngChunks::forDecoding(png);
-    if (PngImageData::endAtLastRow(data, limits, stop) == PngImageData::Outcome::Stopped) {
-        result.failure = {DecodeKind::Stopped, "stopped: no longer wanted"};
-        return result;
-    }
-    StoppableBuffer buffer(&data, stop);
-    QImageReader reader(&buffer, "png");
+    PngImageData::RowsDevice stream(PngChunks::forDecoding(png), limits, stop);
+    QImageReader reader(&stream, "png");
     // Qt's own allocation limit stays in force where it is the tighter one.
     reader.setAllocationLimit(
         int(std::min<std::int64_t>(reader.allocationLimit(), limits.maxAllocation >> 20)));
     const QSize size = reader.size();
-    if (buffer.stopped()) {
+    if (stream.stopped()) {
         result.failure = {DecodeKind::Stopped, "stopped: no longer wanted"};
         return result;
     }
@@ -57,7 +30,7 @@ PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest,
     if (largest.isValid() && (size.width() > largest.width() || size.height() > largest.height()))
         reader.setScaledSize(size.boundedTo(largest));
     result.image = reader.read();
-    if (buffer.stopped()) {
+    if (stream.stopped()) {
         result.image = QImage();
         result.failure = {DecodeKind::Stopped, "stopped: no longer wanted"};
     } else if (result.image.isNull()) {

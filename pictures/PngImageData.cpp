@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,22 +12,18 @@ namespace {
 constexpr qsizetype kSignatureSize = 8;
 constexpr qsizetype kChunkFrame = 12;  // length, type and CRC around a chunk's data
 constexpr qsizetype kHeaderDataSize = 13;
-// Inflated beyond the rows before data that goes on counts as following them: a stream that
-// ends within this is an honest one and is left as it is.
-constexpr std::uint64_t kTrailingSlack = std::uint64_t(64) << 10;
-constexpr std::size_t kScratchSize = std::size_t(64) << 10;
-// Inflated between two questions to stop: a few milliseconds' work.
-constexpr std::uint64_t kBytesPerStopCheck = std::uint64_t(4) << 20;
-// Image data chunks of the rewritten stream.
+// Image data chunks passed on, each inflated as the reader comes to it into the same buffer;
+// stop is asked between them, a millisecond's work or so apart.
 constexpr std::size_t kChunkData = std::size_t(1) << 20;
+constexpr std::size_t kStoredBlock = 65535;  // the most a stored deflate block holds
 
 std::uint32_t bigEndian32(const char* p) {
     const auto* b = reinterpret_cast<const std::uint8_t*>(p);
     return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
 }
 
-void appendBigEndian32(QByteArray& out, std::uint32_t value) {
-    for (int shift : {24, 16, 8, 0}) out.append(char(value >> shift));
+void putBigEndian32(char* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = char(value >> (24 - 8 * i));
 }
 
 struct Header {
@@ -106,114 +102,147 @@ bool readStructure(const QByteArray& png, Header& header, ImageData& data) {
     return data.begin != 0;
 }
 
-class Inflater {
-public:
-    Inflater() { ok_ = inflateInit(&stream_) == Z_OK; }
-    ~Inflater() {
-        if (ok_) inflateEnd(&stream_);
-    }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-
-    enum class Result { Ended, Limit, Exhausted, Damaged, Stopped };
-
-    // Inflates the parts until the stream ends or limit bytes came out, handing each piece of
-    // output to sink.
-    template <class Sink>
-    Result run(const ImageData& data, std::uint64_t limit, const std::function<bool()>& stop,
-               Sink&& sink) {
-        if (!ok_) return Result::Damaged;
-        std::vector<std::uint8_t> scratch(kScratchSize);
-        std::uint64_t nextCheck = kBytesPerStopCheck;
-        for (const auto& [bytes, size] : data.parts) {
-            stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
-            stream_.avail_in = uInt(size);
-            while (stream_.avail_in > 0) {
-                if (produced_ >= limit) return Result::Limit;
-                stream_.next_out = scratch.data();
-                stream_.avail_out = uInt(std::min<std::uint64_t>(kScratchSize, limit - produced_));
-                const uInt room = stream_.avail_out;
-                const int status = inflate(&stream_, Z_NO_FLUSH);
-                const uInt out = room - stream_.avail_out;
-                produced_ += out;
-                sink(scratch.data(), out);
-                if (status == Z_STREAM_END) return Result::Ended;
-                if (status != Z_OK && status != Z_BUF_ERROR) return Result::Damaged;
-                if (status == Z_BUF_ERROR && out == 0) return Result::Damaged;
-                if (produced_ >= nextCheck) {
-                    if (stop && stop()) return Result::Stopped;
-                    nextCheck = produced_ + kBytesPerStopCheck;
-                }
-            }
-        }
-        return produced_ >= limit ? Result::Limit : Result::Exhausted;
-    }
-
-private:
-    z_stream stream_{};
-    bool ok_ = false;
-    std::uint64_t produced_ = 0;
-};
-
-// The rows alone as image data chunks, compressed afresh; empty when stopped or out of memory.
-QByteArray rewritten(const ImageData& data, std::uint64_t rows, const std::function<bool()>& stop) {
-    z_stream deflater{};
-    if (deflateInit(&deflater, Z_BEST_SPEED) != Z_OK) return {};
-    QByteArray compressed;
-    std::vector<std::uint8_t> out(kScratchSize);
-    bool failed = false;
-    const auto drain = [&](int flush) {
-        do {
-            deflater.next_out = out.data();
-            deflater.avail_out = uInt(out.size());
-            const int status = deflate(&deflater, flush);
-            if (status == Z_STREAM_ERROR) failed = true;
-            compressed.append(reinterpret_cast<const char*>(out.data()),
-                              qsizetype(out.size() - deflater.avail_out));
-        } while (deflater.avail_out == 0 && !failed);
-    };
-    Inflater inflater;
-    const Inflater::Result result =
-        inflater.run(data, rows, stop, [&](const std::uint8_t* bytes, unsigned size) {
-            deflater.next_in = const_cast<Bytef*>(bytes);
-            deflater.avail_in = size;
-            drain(Z_NO_FLUSH);
-        });
-    drain(Z_FINISH);
-    deflateEnd(&deflater);
-    if (failed || result != Inflater::Result::Limit) return {};
-
-    QByteArray chunks;
-    for (qsizetype at = 0; at < compressed.size(); at += qsizetype(kChunkData)) {
-        const qsizetype length = std::min<qsizetype>(qsizetype(kChunkData), compressed.size() - at);
-        appendBigEndian32(chunks, std::uint32_t(length));
-        const qsizetype typed = chunks.size();
-        chunks.append("IDAT", 4);
-        chunks.append(compressed.constData() + at, length);
-        const auto* crcBytes = reinterpret_cast<const Bytef*>(chunks.constData() + typed);
-        appendBigEndian32(chunks, std::uint32_t(crc32(0, crcBytes, uInt(length + 4))));
-    }
-    return chunks;
-}
-
 }  // namespace
 
-PngImageData::Outcome PngImageData::endAtLastRow(QByteArray& png, const ImageLimits& limits,
-                                                 const std::function<bool()>& stop) {
-    Header header{};
+// The rows, inflated from the image data chunks on demand.
+struct PngImageData::RowsDevice::Rows {
     ImageData data;
-    if (!readStructure(png, header, data)) return Outcome::Kept;
-    if (!limits.fits(header.width, header.height, 4)) return Outcome::Kept;
-    const std::uint64_t rows = rowBytes(header);
+    std::uint64_t left = 0;  // row bytes not yet inflated
+    std::size_t part = 0;
+    z_stream stream{};
+    bool inflating = false;
+    bool started = false;   // the zlib header has been passed on
+    bool finished = false;  // the last block and the check value have been passed on
+    std::uint32_t adler = 0;
+    QByteArray chunk;  // the one being read, made again in place once read
 
-    Inflater inflater;
-    const Inflater::Result scan =
-        inflater.run(data, rows + kTrailingSlack, stop, [](const std::uint8_t*, unsigned) {});
-    if (scan == Inflater::Result::Stopped) return Outcome::Stopped;
-    if (scan != Inflater::Result::Limit) return Outcome::Kept;
+    ~Rows() {
+        if (inflating) inflateEnd(&stream);
+    }
 
-    const QByteArray rowsOnly = rewritten(data, rows, stop);
-    if (rowsOnly.isEmpty()) return stop && stop() ? Outcome::Stopped : Outcome::Kept;
-    png.replace(data.begin, data.end - data.begin, rowsOnly);
-    return Outcome::Cut;
+    // Inflates up to size bytes of rows into out; fewer when the data is damaged or ends.
+    std::size_t inflateInto(std::uint8_t* out, std::size_t size) {
+        stream.next_out = out;
+        stream.avail_out = uInt(size);
+        while (stream.avail_out > 0) {
+            if (stream.avail_in == 0) {
+                if (part == data.parts.size()) break;
+                stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.parts[part].first));
+                stream.avail_in = uInt(data.parts[part].second);
+                ++part;
+                continue;
+            }
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK) break;  // ended, damaged, or no room to go on
+        }
+        return size - stream.avail_out;
+    }
+
+    // The next image data chunk, or empty once the rows have all been passed on. The one before
+    // must have been let go of.
+    QByteArray nextChunk() {
+        if (finished) return {};
+        chunk.resize(qsizetype(kChunkData + kChunkFrame));
+        char* const typed = chunk.data() + 4;
+        std::memcpy(typed, "IDAT", 4);
+        auto* out = reinterpret_cast<std::uint8_t*>(typed + 4);
+        std::size_t length = 0;
+        if (!started) {
+            out[length++] = 0x78;  // deflate, 32 KB window
+            out[length++] = 0x01;  // no dictionary, fastest: the check bits make 0x7801 % 31 == 0
+            adler = std::uint32_t(adler32(0, nullptr, 0));
+            started = true;
+        }
+        while (length + 5 + kStoredBlock + 4 <= kChunkData && !finished) {
+            std::uint8_t* block = out + length;
+            const std::size_t wanted = std::size_t(std::min<std::uint64_t>(left, kStoredBlock));
+            const std::size_t got = inflateInto(block + 5, wanted);
+            left -= got;
+            finished = got < wanted || left == 0;
+            block[0] = finished ? 1 : 0;  // last block or not, stored
+            block[1] = std::uint8_t(got), block[2] = std::uint8_t(got >> 8);
+            block[3] = std::uint8_t(~got), block[4] = std::uint8_t(~got >> 8);
+            adler = std::uint32_t(adler32(adler, block + 5, uInt(got)));
+            length += 5 + got;
+        }
+        if (finished) {
+            putBigEndian32(reinterpret_cast<char*>(out + length), adler);
+            length += 4;
+        }
+        putBigEndian32(chunk.data(), std::uint32_t(length));
+        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed), uInt(length + 4));
+        putBigEndian32(typed + 4 + length, std::uint32_t(crc));
+        chunk.resize(qsizetype(length + kChunkFrame));
+        return chunk;
+    }
+};
+
+PngImageData::RowsDevice::RowsDevice(QByteArray png, const ImageLimits& limits,
+                                     std::function<bool()> stop)
+    : png_(std::move(png)), stop_(std::move(stop)) {
+    Header header{};
+    auto rows = std::make_unique<Rows>();
+    if (readStructure(png_, header, rows->data) && limits.fits(header.width, header.height, 4) &&
+        inflateInit(&rows->stream) == Z_OK) {
+        rows->inflating = true;
+        rows->left = rowBytes(header);
+        rows_ = std::move(rows);
+    }
+    open(QIODevice::ReadOnly);
+}
+
+PngImageData::RowsDevice::~RowsDevice() = default;
+
+bool PngImageData::RowsDevice::ended() const {
+    return stopped_ ||
+           (pendingAt_ == pending_.size() && at_ == png_.size() && (!rows_ || rows_->finished));
+}
+
+// At least a byte while more is to come, so that the reader does not take the stream for ended.
+qint64 PngImageData::RowsDevice::bytesAvailable() const {
+    return QIODevice::bytesAvailable() +
+           (ended() ? 0 : std::max<qint64>(1, pending_.size() - pendingAt_));
+}
+
+bool PngImageData::RowsDevice::rewrites() const { return rows_ != nullptr; }
+
+// The next piece of the stream into pending_: the image data chunks made from the rows where
+// the stream had its own, everything else as it is. False at the end or once stopped.
+bool PngImageData::RowsDevice::refill() {
+    pending_.clear();
+    pendingAt_ = 0;
+    const qsizetype dataBegin = rows_ ? rows_->data.begin : png_.size();
+    if (at_ < dataBegin) {
+        pending_ = QByteArray::fromRawData(png_.constData() + at_, dataBegin - at_);
+        at_ = dataBegin;
+        return true;
+    }
+    if (rows_ && !rows_->finished) {
+        if (stop_ && stop_()) {
+            stopped_ = true;
+            return false;
+        }
+        pending_ = rows_->nextChunk();
+        if (rows_->finished) at_ = rows_->data.end;
+        return true;
+    }
+    if (at_ < png_.size()) {
+        pending_ = QByteArray::fromRawData(png_.constData() + at_, png_.size() - at_);
+        at_ = png_.size();
+        return true;
+    }
+    return false;
+}
+
+qint64 PngImageData::RowsDevice::readData(char* data, qint64 maxSize) {
+    qint64 read = 0;
+    while (read < maxSize) {
+        if (pendingAt_ == pending_.size() && !refill()) break;
+        const qint64 n = std::min<qint64>(maxSize - read, pending_.size() - pendingAt_);
+        std::memcpy(data + read, pending_.constData() + pendingAt_, std::size_t(n));
+        pendingAt_ += n;
+        read += n;
+    }
+    if (stopped_) return -1;
+    return read > 0 || maxSize == 0 ? read : -1;
 }

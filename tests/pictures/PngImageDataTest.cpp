@@ -1,5 +1,6 @@
-// The image data of a PNG ends with its rows: compressed data after them is never inflated,
-// whatever the layout of the rows, and inflation stops when asked to.
+// The image data of a PNG ends with its rows: the reader is handed the rows alone, whatever
+// their layout, so that compressed data after them is never inflated; streams that cannot be
+// rewritten are handed on as they are, and inflation stops when asked to.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,16 @@ namespace {
 QByteArray asArray(const Bytes& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
+
+// What the reader is handed.
+QByteArray handedOn(const Bytes& png, const ImageLimits& limits, bool* rewrites = nullptr) {
+    PngImageData::RowsDevice stream(asArray(png), limits);
+    if (rewrites) *rewrites = stream.rewrites();
+    return stream.readAll();
+}
 }  // namespace
 
-TEST(PngImageData, DataAfterTheRowsIsLeftOutAndThePixelsStay) {
+TEST(PngImageData, TheReaderGetsTheRowsAloneAndThePixelsStay) {
     const struct {
         const char* name;
         PngLayout layout;
@@ -28,33 +36,34 @@ TEST(PngImageData, DataAfterTheRowsIsLeftOutAndThePixelsStay) {
         {"palette of 4 bits", {7, 5, 4, 3}},
         {"RGB of 16 bits", {5, 3, 16, 2}},
         {"grey and alpha, one pixel, interlaced (six empty passes)", {1, 1, 8, 4, 1}},
+        {"RGBA over several stored blocks and image data chunks", {1500, 1500}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes honest = pngStream(c.layout);
-        QByteArray kept = asArray(honest);
-        EXPECT_EQ(PngImageData::endAtLastRow(kept, kImageLimits), PngImageData::Outcome::Kept);
-        EXPECT_EQ(kept, asArray(honest));
-
         const Bytes hostile = pngStream(c.layout, 8 << 20);
-        QByteArray cut = asArray(hostile);
-        EXPECT_EQ(PngImageData::endAtLastRow(cut, kImageLimits), PngImageData::Outcome::Cut);
-        EXPECT_LT(cut.size(), qsizetype(hostile.size()));
-        const PngImage reference = ReadPng(honest, kImageLimits);
-        const PngImage read = ReadPng(hostile, kImageLimits);
-        ASSERT_EQ(reference.failure, DecodeKind::None);
-        EXPECT_EQ(read.failure, DecodeKind::None);
-        EXPECT_EQ(read.image, reference.image);
+        bool rewrites = false;
+        const QByteArray rows = handedOn(honest, kImageLimits, &rewrites);
+        EXPECT_TRUE(rewrites);
+        // What follows the rows never reaches the reader.
+        EXPECT_EQ(handedOn(hostile, kImageLimits), rows);
+
+        const QImage reference = QImage::fromData(asArray(honest), "png");
+        ASSERT_FALSE(reference.isNull());
+        EXPECT_EQ(QImage::fromData(rows, "png"), reference);
+        for (const Bytes& png : {honest, hostile}) {
+            const PngImage read = ReadPng(png, kImageLimits);
+            EXPECT_EQ(read.failure, DecodeKind::None);
+            EXPECT_EQ(read.image, reference);
+        }
     }
 }
 
-TEST(PngImageData, StreamsItDoesNotUnderstandAreLeftToTheReader) {
+TEST(PngImageData, StreamsItCannotRewriteGoToTheReaderAsTheyAre) {
     const Bytes png = pngStream({8, 8}, 1 << 20);
     Bytes noImageData(png.begin(), png.begin() + 33);  // signature and header chunk only
     Bytes badHeader = png;
     badHeader[8 + 8 + 9] = 5;  // colour type 5 does not exist
-    Bytes damaged = png;
-    damaged[33 + 8 + 2] ^= 0xff;  // the first block of the compressed data
     const ImageLimits tiny{1 << 20, 4, 16, 1 << 20};
     const struct {
         const char* name;
@@ -63,25 +72,36 @@ TEST(PngImageData, StreamsItDoesNotUnderstandAreLeftToTheReader) {
     } cases[] = {
         {"no image data", noImageData, kImageLimits},
         {"an unknown colour type", badHeader, kImageLimits},
-        {"damaged compressed data", damaged, kImageLimits},
         {"a picture beyond the limits", png, tiny},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray data = asArray(c.png);
-        EXPECT_EQ(PngImageData::endAtLastRow(data, c.limits), PngImageData::Outcome::Kept);
-        EXPECT_EQ(data, asArray(c.png));
+        bool rewrites = true;
+        EXPECT_EQ(handedOn(c.png, c.limits, &rewrites), asArray(c.png));
+        EXPECT_FALSE(rewrites);
+    }
+}
+
+TEST(PngImageData, DamagedOrShortImageDataIsUnreadableAsBefore) {
+    const Bytes png = pngStream({64, 64});
+    Bytes damaged = png;
+    damaged[33 + 8 + 2] ^= 0xff;  // the first block of the compressed data
+    const Bytes cutShort(png.begin(), png.begin() + 33 + 8 + 20);  // 20 bytes of image data
+    for (const Bytes& broken : {damaged, cutShort}) {
+        EXPECT_TRUE(QImage::fromData(asArray(broken), "png").isNull());
+        EXPECT_EQ(ReadPng(broken, kImageLimits).failure, DecodeKind::Invalid);
     }
 }
 
 TEST(PngImageData, InflationStopsWhenAsked) {
-    // Asked every few megabytes of inflation.
+    // Asked every few megabytes of rows: 16 MB of them here.
     const Bytes png = pngStream({2048, 2048}, 64 << 20);
     int asked = 0;
-    QByteArray data = asArray(png);
-    EXPECT_EQ(PngImageData::endAtLastRow(data, kImageLimits, [&] { return ++asked == 2; }),
-              PngImageData::Outcome::Stopped);
+    PngImageData::RowsDevice stream(asArray(png), kImageLimits, [&] { return ++asked == 2; });
+    const QByteArray read = stream.readAll();
+    EXPECT_TRUE(stream.stopped());
     EXPECT_EQ(asked, 2);
+    EXPECT_LT(read.size(), 16 << 20);
 
     // Through the reader and an icon's build alike; a stop that never answers changes nothing.
     EXPECT_EQ(ReadPng(png, kImageLimits, QSize(), [] { return true; }).failure,
