@@ -130,9 +130,6 @@ struct Case {
     std::function<std::unique_ptr<TGraphic>()> make;
     Bytes file;
     double pictureMB;  // the decoded picture's own pixels, when it is drawn
-    // What an honest multi-scan file of the picture's size holds while its scans are read (its
-    // coefficients), counted as the picture's own need whether it draws or not.
-    double coefficientsMB = 0;
 };
 
 void run(const Case& c) {
@@ -156,10 +153,9 @@ void run(const Case& c) {
     const double pictureMB = outcome == "draws" ? c.pictureMB : 0;
     const double overMB = peak.growthKiB() / 1024.0 - pictureMB;
     const double allowedMs = 1000 + 1000 * c.pictureMB / 128;
-    std::printf("%-58s %8.0f ms (allowed %5.0f) %6.0f MB over the picture (%4.0f of them its "
-                "coefficients)  %s%s\n",
-                c.name, ms, allowedMs, std::max(0.0, overMB), c.coefficientsMB, outcome.c_str(),
-                ms <= allowedMs && overMB - c.coefficientsMB <= 256 ? "" : "  OVER");
+    std::printf("%-58s %8.0f ms (allowed %5.0f) %6.0f MB over the picture  %s%s\n", c.name, ms,
+                allowedMs, std::max(0.0, overMB), outcome.c_str(),
+                ms <= allowedMs && overMB <= 256 ? "" : "  OVER");
 }
 
 template <class Graphic>
@@ -182,13 +178,13 @@ int main(int argc, char** argv) {
         {"JPEG 5000 x 5000 of ten components, a scan each", kind<TJPEGImage>(),
          jpeg(0xc2, 5000, 5000, 10, perComponent10), 0},
         {"JPEG 10000 x 10000 grey, 100 Huffman-coded scans", kind<TJPEGImage>(),
-         manyScans(0xc2, 10000, 100), 95, 2 * 95},
+         manyScans(0xc2, 10000, 100), 95},
         {"JPEG 10000 x 10000 grey, 100 arithmetic-coded scans", kind<TJPEGImage>(),
-         manyScans(0xca, 10000, 100), 95, 2 * 95},
+         manyScans(0xca, 10000, 100), 95},
         {"JPEG 16384 x 16384 grey, 100 Huffman-coded scans", kind<TJPEGImage>(),
-         manyScans(0xc2, 16384, 100), kLimitGreyMB, 2 * kLimitGreyMB},
+         manyScans(0xc2, 16384, 100), kLimitGreyMB},
         {"JPEG 16384 x 16384 grey, 100 arithmetic-coded scans", kind<TJPEGImage>(),
-         manyScans(0xca, 16384, 100), kLimitGreyMB, 2 * kLimitGreyMB},
+         manyScans(0xca, 16384, 100), kLimitGreyMB},
         {"JPEG 16384 x 16384 CMYK", kind<TJPEGImage>(), jpeg(0xc0, 16384, 16384, 4, oneScan4),
          kLimitRgbMB},
         {"JPEG 16384 x 16384 YCCK", kind<TJPEGImage>(),

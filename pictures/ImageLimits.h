@@ -15,8 +15,7 @@ struct ImageLimits {
     int maxScans = 100;
     // What a decoder may use beside the picture it makes (a multi-scan JPEG's coefficients):
     // with the program's own few tens of megabytes, a picture never costs more than 256 MB
-    // beyond its pixels and what an honest file of its size needs to make them (a large
-    // progressive photo's coefficients, about as many bytes as its 24-bit pixels).
+    // beyond its pixels.
     std::int64_t maxWorkingMemory = std::int64_t(224) << 20;
     // Coefficient blocks a multi-scan JPEG may read over all its scans, per block of the
     // picture (real files read each block five to seven times, arithmetic-coded ones count

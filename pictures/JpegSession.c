@@ -82,23 +82,6 @@ static long workLimit(j_decompress_ptr cinfo, const PixaneJpegBounds* bounds) {
     return blocks > bounds->minWork ? blocks : bounds->minWork;
 }
 
-/* The memory the decoder may use for its own buffers. A multi-scan file holds every coefficient
-   of the picture until its last scan: an honest one of this size has one coefficient block per 8
-   x 8 pixels for grey, one and a half for colour (chroma at half the resolution each way, as
-   photos have it), two bytes a coefficient. The picture may use that much, and a sixteenth more
-   for the decoder's rows and tables, or the fixed allowance, whichever is more; a file laid out
-   to need more than its size does (full-resolution components held whole, many components) gets
-   the fixed allowance only. */
-static long memoryLimit(j_decompress_ptr cinfo, const PixaneJpegBounds* bounds) {
-    const long rows = ((long)cinfo->image_height + 15) / 16;
-    const long columns = ((long)cinfo->image_width + 15) / 16;
-    const long lumaBlocks = 4 * rows * columns;
-    const long blocks = cinfo->num_components == 1 ? lumaBlocks : lumaBlocks + lumaBlocks / 2;
-    const long coefficients = blocks * DCTSIZE2 * (long)sizeof(JCOEF);
-    const long honest = coefficients + coefficients / 16;
-    return honest > bounds->maxMemory ? honest : bounds->maxMemory;
-}
-
 /* The message code of the error that jumped back; 0 means success to the caller, and libjpeg
    never raises code 0, but keep the two apart regardless. */
 static int failureCode(PixaneJpeg* session) {
@@ -156,7 +139,6 @@ int pixaneJpegReadHeader(PixaneJpeg* session, PixaneJpegHeader* header) {
     session->sourceSet = 1;
     jpeg_read_header(cinfo, TRUE);
     session->maxWork = workLimit(cinfo, session->bounds);
-    cinfo->mem->max_memory_to_use = memoryLimit(cinfo, session->bounds);
     header->width = cinfo->image_width;
     header->height = cinfo->image_height;
     header->components = cinfo->num_components;

@@ -32,10 +32,7 @@ typedef struct PixaneJpegOutput {
 
 /* What one decompression may spend beside its output. */
 typedef struct PixaneJpegBounds {
-    /* The library's own buffers (whole-image coefficients, the quantiser's image): at most
-       maxMemory, or what an honest multi-scan file of the picture's size needs for its
-       coefficients, whichever is larger. */
-    long maxMemory;
+    long maxMemory; /* the library's own buffers (whole-image coefficients, quantiser's image) */
     int maxScans;   /* more scans fail with JERR_BAD_PROGRESSION */
     /* Coefficient blocks read over all scans, arithmetic-coded ones counted arithmeticCost
        times: at most the larger of minWork and workPerBlock per block of the picture, else

@@ -25,7 +25,6 @@ struct JpegFixtureOptions {
     bool progressive = false;
     bool grayscale = false;
     bool arithmetic = false;
-    bool fullChroma = false;  // colour components at full resolution (4:4:4), not halved
 };
 
 // A picture with smooth gradients and hard edges, so that sampling, smoothing and dithering all
@@ -58,7 +57,6 @@ inline Bytes encodeJpeg(const QImage& source, const JpegFixtureOptions& options 
     cinfo.in_color_space = options.grayscale ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
-    if (options.fullChroma) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     if (options.progressive) jpeg_simple_progression(&cinfo);
     cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);

@@ -339,33 +339,3 @@ TEST_F(JpegImageTest, ADecodeAskedToStopEndsWithinAFewRowsAndGivesNothing) {
     EXPECT_EQ(whole.image.size(), QSize(64, 200));
     EXPECT_FALSE(whole.failure);
 }
-
-// A multi-scan file holds all its coefficients until the last scan. A photo's (chroma at half
-// resolution) may take what an honest file of its size needs even beyond the fixed allowance;
-// the same picture with full-resolution chroma needs twice that and gets the allowance only.
-TEST_F(JpegImageTest, AMultiScanFileMayHoldTheCoefficientsOfAnHonestOneOfItsSize) {
-    ImageLimits limits = kImageLimits;
-    limits.maxWorkingMemory = 8 << 20;  // 2048 x 2048 holds 12 MB of coefficients at 4:2:0
-    const QImage pattern = jpegTestPattern(2048, 2048);
-    struct Case {
-        const char* name;
-        JpegFixtureOptions options;
-        int failure;
-    };
-    const Case cases[] = {
-        {"progressive photo", {.progressive = true}, 0},
-        {"arithmetic-coded progressive photo", {.progressive = true, .arithmetic = true}, 0},
-        {"grey progressive", {.progressive = true, .grayscale = true}, 0},
-        {"progressive with full-resolution chroma", {.progressive = true, .fullChroma = true},
-         JERR_NO_BACKING_STORE},
-    };
-    for (const Case& c : cases) {
-        const Bytes bytes = encodeJpeg(pattern, c.options);
-        const JpegDecodeResult result =
-            decodeJpeg(bytes.data(), bytes.size(), JpegDefaults(), limits);
-        EXPECT_EQ(result.failure.kind, c.failure == 0 ? DecodeKind::None : DecodeKind::Jpeg)
-            << c.name;
-        EXPECT_EQ(result.failure.code, c.failure) << c.name;
-        EXPECT_EQ(result.image.size(), c.failure == 0 ? QSize(2048, 2048) : QSize(0, 0)) << c.name;
-    }
-}
