@@ -1,8 +1,7 @@
 #pragma once
-// Pixel buffers for large decoded pictures. A fresh buffer of tens of megabytes costs one page
-// fault per 4 KiB page when first written, which for a 24-megapixel photo takes about as long as
-// a tenth of its decode; large buffers are therefore asked for in huge pages where the system
-// offers them. Freed when the last QImage sharing them goes.
+// Pixel buffers for large decoded pictures: large ones are a ByteBuffer each (huge pages where
+// the system offers them; page faults on a fresh buffer cost about a tenth of a 24-megapixel
+// photo's decode). Freed when the last QImage sharing them goes.
 
 #include <QImage>
 
