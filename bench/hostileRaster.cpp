@@ -138,7 +138,7 @@ void run(const Case& c) {
     std::string outcome = "draws";
     try {
         const std::unique_ptr<TGraphic> preloaded = c.make();
-        preloaded->LoadFromBytes(std::make_shared<const Bytes>(c.file));
+        preloaded->LoadFromBytes(std::make_shared<const FileContent>(c.file));
         const std::unique_ptr<TGraphic> shown = preloaded->Clone();
         const FittedSize fit = fitToScreen(shown->Width(), shown->Height(), QSize(1920, 1080));
         QImage screen(1920, 1080, QImage::Format_RGB32);

@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "base/Exceptions.h"
+#include "pictures/FileBytes.h"
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/PainterBackend.h"
 #include "pictures/metafile/TMetafile.h"
@@ -30,12 +29,9 @@ double since(Clock::time_point start, Clock::time_point end) {
 }
 
 void letGo(const std::string& path, double afterMs) {
-    std::ifstream in(path, std::ios::binary);
-    auto content = std::make_shared<const Bytes>(std::istreambuf_iterator<char>(in),
-                                                 std::istreambuf_iterator<char>());
     TMetafile metafile;
     try {
-        metafile.LoadFromBytes(std::move(content));
+        metafile.LoadFromBytes(ReadFileBytes(path));
     } catch (const Exception&) {
         std::printf("- - %s (not loaded)\n", path.c_str());
         return;

@@ -24,7 +24,7 @@ double playOnce(const Bytes& content, QSize screen) {
     const auto start = std::chrono::steady_clock::now();
     TMetafile metafile;
     try {
-        metafile.LoadFromBytes(std::make_shared<const Bytes>(content));
+        metafile.LoadFromBytes(std::make_shared<const FileContent>(content));
     } catch (const Exception&) {
         return -1;
     }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <span>
 
 #include "base/Exceptions.h"
 #include "pictures/metafile/MetafileLoader.h"
@@ -30,9 +31,9 @@ inline void startFuzzApplication(int* argc, char*** argv) {
     QFontDatabase::families();
 }
 
-inline void loadAndPlay(Bytes file) {
+inline void loadAndPlay(std::span<const std::uint8_t> file) {
     try {
-        const auto metafile = ReadMetafile(std::make_shared<const Bytes>(std::move(file)));
+        const auto metafile = ReadMetafile(std::make_shared<const FileContent>(file));
         static QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)ready;
 
-    auto bytes = std::make_shared<const Bytes>(data, data + size);
+    auto bytes = std::make_shared<const FileContent>(std::span(data, size));
     TJPEGImage picture;
     try {
         picture.LoadFromBytes(bytes);

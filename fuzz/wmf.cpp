@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.push_back(std::uint8_t(sum));
     file.push_back(std::uint8_t(sum >> 8));
     file.insert(file.end(), data, data + size);
-    loadAndPlay(std::move(file));
+    loadAndPlay(file);
     return 0;
 }

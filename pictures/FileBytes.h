@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "pictures/TGraphic.h"
+#include "base/FileContent.h"
 
 // Raises EFOpenError "Cannot open file %s" when the path is missing, not a regular file or not
 // readable, EReadError when reading fails, EOutOfMemory when the file exceeds the limits record.
-std::shared_ptr<const Bytes> ReadFileBytes(const std::string& path);
+std::shared_ptr<const FileContent> ReadFileBytes(const std::string& path);

@@ -40,7 +40,7 @@ std::shared_ptr<const DecodedBitmap> SharedBitmaps::find(ByteSpan file) {
     return nullptr;
 }
 
-std::shared_ptr<const DecodedBitmap> SharedBitmaps::add(std::shared_ptr<const Bytes> file,
+std::shared_ptr<const DecodedBitmap> SharedBitmaps::add(std::shared_ptr<const FileContent> file,
                                                         QImage image, int bitsPerPixel) {
     auto decoded = std::make_shared<DecodedBitmap>();
     const bool small =

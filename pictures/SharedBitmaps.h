@@ -15,7 +15,7 @@
 struct DecodedBitmap {
     QImage image;
     int bitsPerPixel = 0;
-    std::shared_ptr<const Bytes> file;  // kept only while shared
+    std::shared_ptr<const FileContent> file;  // kept only while shared
 };
 
 class SharedBitmaps {
@@ -24,6 +24,6 @@ public:
     static std::shared_ptr<const DecodedBitmap> find(ByteSpan file);
 
     // Wraps a fresh decode of file, shared from now on when file is small beside the image.
-    static std::shared_ptr<const DecodedBitmap> add(std::shared_ptr<const Bytes> file, QImage image,
-                                                    int bitsPerPixel);
+    static std::shared_ptr<const DecodedBitmap> add(std::shared_ptr<const FileContent> file,
+                                                    QImage image, int bitsPerPixel);
 };

@@ -14,7 +14,7 @@ TBitmap::~TBitmap() {
     PictureWorker::ReleaseLater(std::move(source_));
 }
 
-void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+void TBitmap::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
     std::shared_ptr<const DecodedBitmap> known = SharedBitmaps::find(file);
     DibReader::Result header;
@@ -43,7 +43,7 @@ void TBitmap::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
 
 std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
     // The task holds its own references: it may outlive this picture on the worker.
-    std::shared_ptr<const Bytes> file;
+    std::shared_ptr<const FileContent> file;
     {
         const std::lock_guard lock(source_->mutex);
         file = source_->bytes;

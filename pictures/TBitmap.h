@@ -26,7 +26,7 @@ public:
     // file of 1 to 13 bytes or cut inside its header, masks or colour table, EInvalidGraphic
     // "Bitmap image is not valid" for anything the bitmap cannot be built from, and EOutOfMemory
     // when the header asks for more pixels than the limits allow.
-    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
+    void LoadFromBytes(std::shared_ptr<const FileContent> bytes) override;
 
     // The header's width and height (the absolute value of its height).
     int Width() const override { return size_.width(); }
@@ -65,7 +65,7 @@ private:
     // on its outcome serves them all, and the file is let go.
     struct Source {
         std::mutex mutex;
-        std::shared_ptr<const Bytes> bytes;
+        std::shared_ptr<const FileContent> bytes;
         bool decoded = false;
     };
     std::shared_ptr<Decode> newDecode(QSize frameSize) const;

@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/FileContent.h"
 #include "pictures/DisplayDepth.h"
 
 class QPainter;
 
+// Bytes put together in memory (a picture held inside a record, say).
 using Bytes = std::vector<std::uint8_t>;
 
 class TGraphic {
@@ -21,7 +23,7 @@ public:
 
     // Reads the picture from the whole content of a file. Raises the kind's own errors; a
     // graphic that raised is discarded by the holder.
-    virtual void LoadFromBytes(std::shared_ptr<const Bytes> bytes) = 0;
+    virtual void LoadFromBytes(std::shared_ptr<const FileContent> bytes) = 0;
 
     // Size in screen pixels. Never decodes.
     virtual int Width() const = 0;

@@ -9,7 +9,7 @@
 #include "pictures/LeReader.h"
 #include "pictures/PictureWorker.h"
 
-void TIcon::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+void TIcon::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
     const ByteSpan file = bytes ? ByteSpan(*bytes) : ByteSpan();
     if (file.size() < IcoDirectory::kHeaderSize) raiseReadError();
     LeReader r(file);

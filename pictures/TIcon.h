@@ -14,7 +14,7 @@ class TIcon : public TGraphic {
 public:
     // Raises EReadError "Stream read error" for a file under 6 bytes and EInvalidGraphic "Icon
     // image is not valid" when the type is neither 0 nor 1. Nothing else is examined.
-    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
+    void LoadFromBytes(std::shared_ptr<const FileContent> bytes) override;
 
     // Always the standard icon size.
     int Width() const override;
@@ -40,7 +40,7 @@ private:
     std::shared_ptr<Build> newBuild() const;
     void build();
 
-    std::shared_ptr<const Bytes> bytes_;
+    std::shared_ptr<const FileContent> bytes_;
     int type_ = 0;
     bool built_ = false;
     std::shared_ptr<Build> build_;  // until the first draw takes its result

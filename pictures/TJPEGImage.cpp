@@ -23,7 +23,7 @@ TJPEGImage::~TJPEGImage() {
     PictureWorker::ReleaseLater(std::move(bytes_));
 }
 
-void TJPEGImage::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+void TJPEGImage::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
     // Header first: a rejected one leaves this picture as it was.
     JpegHeader header;
     if (bytes && !bytes->empty())
@@ -46,8 +46,8 @@ std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const
     // The task holds its own references: it may outlive this picture on the worker.
     return std::make_shared<Decode>(
         [bytes = bytes_, settings = settings_, frameSize](const PictureTask& task) {
-            static const Bytes none;
-            const Bytes& data = bytes ? *bytes : none;
+            static const FileContent none;
+            const FileContent& data = bytes ? *bytes : none;
             // A decode left behind (Esc, say) stops within a few rows.
             const auto abandoned = [&task] { return task.Abandoned(); };
             DecodeOutcome decoded{

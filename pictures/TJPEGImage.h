@@ -19,7 +19,7 @@ public:
 
     // Raises EJPEG "JPEG error #%d" when the decoder rejects the header; an empty file loads as
     // an empty picture.
-    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
+    void LoadFromBytes(std::shared_ptr<const FileContent> bytes) override;
 
     // The header's size (turned as the Exif orientation says) until this picture is first
     // drawn, then the decoded bitmap's; a decode that ended on the worker changes nothing
@@ -63,7 +63,7 @@ private:
     std::shared_ptr<Decode> newDecode(QSize frameSize) const;
     bool drawsFrame(const QPainter& canvas, const QRect& rect) const;
 
-    std::shared_ptr<const Bytes> bytes_;
+    std::shared_ptr<const FileContent> bytes_;
     JpegHeader header_;
     JpegSettings settings_;
     std::shared_ptr<Decode> decode_;  // until the first draw takes its result

@@ -17,7 +17,6 @@
 // record (offset, the format's name of its type, size, what became of it), each followed by
 // the calls it made on the drawing backend, indented, and last the playback's result.
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "base/Exceptions.h"
+#include "pictures/FileBytes.h"
 #include "pictures/TPicture.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/MetafilePlayback.h"
@@ -122,14 +122,16 @@ private:
 };
 
 int trace(const std::string& path, const std::string& size) {
-    QFile file(QString::fromLocal8Bit(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) return 2;
-    const QByteArray content = file.readAll();
     int w = 0, h = 0;
     if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2) return 2;
+    std::shared_ptr<const FileContent> content;
     try {
-        const auto data =
-            ReadMetafile(std::make_shared<const Bytes>(content.begin(), content.end()));
+        content = ReadFileBytes(path);
+    } catch (const Exception&) {
+        return 2;
+    }
+    try {
+        const auto data = ReadMetafile(std::move(content));
         RecordingBackend backend;
         TracePrinter printer(backend);
         const PlayResult result =

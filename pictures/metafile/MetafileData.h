@@ -17,7 +17,7 @@ struct EdgeRect {
 
 struct MetafileData {
     MetafileForm form = MetafileForm::Enhanced;
-    std::shared_ptr<const Bytes> bytes;
+    std::shared_ptr<const FileContent> bytes;
     std::size_t recordsBegin = 0;  // enhanced: the header record; placeable: the Windows header
     std::size_t recordsEnd = 0;    // enhanced: the declared total size; placeable: end of file
 

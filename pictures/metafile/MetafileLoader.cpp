@@ -32,7 +32,7 @@ EdgeRect readRect(LeReader& in) {
     return r;
 }
 
-bool isEnhanced(const Bytes& bytes) {
+bool isEnhanced(std::span<const std::uint8_t> bytes) {
     if (bytes.size() <= kEnhancedHeaderRead) return false;
     LeReader in(bytes);
     const std::uint32_t type = in.u32();
@@ -40,7 +40,7 @@ bool isEnhanced(const Bytes& bytes) {
     return type == kEmrHeader && in.u32() == kEmfSignature;
 }
 
-std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const Bytes> bytes) {
+std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const FileContent> bytes) {
     auto data = std::make_shared<MetafileData>();
     data->form = MetafileForm::Enhanced;
     LeReader in(*bytes);
@@ -71,10 +71,10 @@ std::shared_ptr<MetafileData> readEnhanced(std::shared_ptr<const Bytes> bytes) {
 }
 
 // An original that cannot be read leaves the converted records to be played.
-std::shared_ptr<const MetafileData> readEmbedded(const Bytes& placeable) {
-    auto original = embeddedEnhancedMetafile(std::span(placeable).subspan(kPlaceableHeader));
+std::shared_ptr<const MetafileData> readEmbedded(const FileContent& placeable) {
+    auto original = embeddedEnhancedMetafile(placeable.span().subspan(kPlaceableHeader));
     if (!original) return nullptr;
-    auto bytes = std::make_shared<const Bytes>(std::move(*original));
+    auto bytes = std::make_shared<const FileContent>(*original);
     if (!isEnhanced(*bytes)) return nullptr;
     try {
         return readEnhanced(std::move(bytes));
@@ -83,7 +83,7 @@ std::shared_ptr<const MetafileData> readEmbedded(const Bytes& placeable) {
     }
 }
 
-std::shared_ptr<MetafileData> readPlaceable(std::shared_ptr<const Bytes> bytes) {
+std::shared_ptr<MetafileData> readPlaceable(std::shared_ptr<const FileContent> bytes) {
     if (bytes->size() < kPlaceableHeader) raiseInvalid();
     LeReader in(*bytes);
     std::uint16_t checksum = 0;
@@ -133,7 +133,7 @@ int onDevice(std::int64_t mm, std::int32_t pixels, std::int32_t millimetres, dou
 
 }  // namespace
 
-std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const Bytes> bytes) {
+std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const FileContent> bytes) {
     if (!bytes) raiseInvalid();
     if (isEnhanced(*bytes)) return readEnhanced(std::move(bytes));
     return readPlaceable(std::move(bytes));

@@ -38,7 +38,7 @@ QRect centredPart(QSize size, const DisplayMetrics& display) {
 }
 }  // namespace
 
-void TMetafile::LoadFromBytes(std::shared_ptr<const Bytes> bytes) {
+void TMetafile::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
     auto data = ReadMetafile(std::move(bytes));
     size_ = metafilePixelSize(*data, display_);
     data_ = std::move(data);

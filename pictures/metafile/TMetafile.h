@@ -19,7 +19,7 @@ class TMetafile : public TGraphic {
 public:
     // Raises EReadError "Stream read error" (an enhanced file shorter than its declared size) or
     // EInvalidGraphic "Metafile is not valid". The size in pixels follows the display handed in.
-    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override;
+    void LoadFromBytes(std::shared_ptr<const FileContent> bytes) override;
 
     int Width() const override { return size_.width(); }
     int Height() const override { return size_.height(); }

@@ -36,7 +36,7 @@ QSize shownSize(const TGraphic& graphic, QSize screen) {
 // Loads the bytes into a new graphic and draws it as the show does; "draws" or what it raised.
 std::string loadAndDraw(TGraphic& graphic, const Bytes& bytes) {
     try {
-        graphic.LoadFromBytes(std::make_shared<const Bytes>(bytes));
+        graphic.LoadFromBytes(std::make_shared<const FileContent>(bytes));
         const QSize screen(1920, 1080);
         QImage canvas(screen, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&canvas);
@@ -142,7 +142,7 @@ TEST(HostilePictures, AnIconFrameIsTheSmallerOfItsDirectoryAndItsHeader) {
     const Bytes image = concat(
         {prefix(solidIconImage(64, 0xFFFF0000), 40), Bytes(small.begin() + 40, small.end())});
     TIcon icon;
-    icon.LoadFromBytes(std::make_shared<const Bytes>(iconFile({{16, 16, 24, image}})));
+    icon.LoadFromBytes(std::make_shared<const FileContent>(iconFile({{16, 16, 24, image}})));
     QImage canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     icon.Draw(painter, canvas.rect());

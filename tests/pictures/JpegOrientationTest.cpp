@@ -75,7 +75,7 @@ TEST(JpegOrientation, EveryOrientationTurnsAndMirrorsThePictureAndItsSize) {
         const QImage expected = turnedAsTheTagSays(pattern, orientation);
         for (const bool bigEndian : {false, true}) {
             TJPEGImage picture;
-            picture.LoadFromBytes(std::make_shared<const Bytes>(
+            picture.LoadFromBytes(std::make_shared<const FileContent>(
                 withApp1(stored, exifOrientation(orientation, bigEndian))));
             EXPECT_EQ(QSize(picture.Width(), picture.Height()), expected.size());
             EXPECT_EQ(cellDifference(drawnAtNaturalSize(picture), expected), "");
@@ -87,8 +87,8 @@ TEST(JpegOrientation, EveryOrientationTurnsAndMirrorsThePictureAndItsSize) {
 TEST(JpegOrientation, TheFrameMadeAheadIsUprightToo) {
     const QImage pattern = cellPattern();
     TJPEGImage picture;
-    picture.LoadFromBytes(
-        std::make_shared<const Bytes>(withApp1(encodeJpeg(pattern, {100}), exifOrientation(6))));
+    picture.LoadFromBytes(std::make_shared<const FileContent>(
+        withApp1(encodeJpeg(pattern, {100}), exifOrientation(6))));
     const QRect half(0, 0, picture.Width() / 2, picture.Height() / 2);
     picture.Prepare(half.size());
     PictureWorker::WaitIdle();
@@ -134,7 +134,7 @@ TEST(JpegOrientation, AnExifBlockThatCannotBeReadChangesNothing) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(jpegExifOrientation(c.file.data(), c.file.size()), 1);
         TJPEGImage picture;
-        picture.LoadFromBytes(std::make_shared<const Bytes>(c.file));
+        picture.LoadFromBytes(std::make_shared<const FileContent>(c.file));
         EXPECT_EQ(picture.Width(), 3 * kCell);
         EXPECT_NO_THROW(drawnAtNaturalSize(picture));
         EXPECT_EQ(picture.Width(), 3 * kCell);

@@ -78,7 +78,7 @@ TEST(PictureTask, EveryKindsPreparedWorkIsAbandonedOnceItsPictureLetsGo) {
             {
                 WorkerGate gate;
                 std::unique_ptr<TGraphic> picture = kind.make();
-                picture->LoadFromBytes(std::make_shared<const Bytes>(kind.file));
+                picture->LoadFromBytes(std::make_shared<const FileContent>(kind.file));
                 picture->Prepare(QSize(32, 24));
                 gate.WaitUntilHeld();
                 if (letGo == LetGo::Discarded) picture->DiscardPrepared();

@@ -24,7 +24,7 @@ public:
         bool failed = false;
     };
 
-    void LoadFromBytes(std::shared_ptr<const Bytes> bytes) override {
+    void LoadFromBytes(std::shared_ptr<const FileContent> bytes) override {
         std::istringstream in(std::string(bytes->begin(), bytes->end()));
         auto data = std::make_shared<Data>();
         std::string color, flag;

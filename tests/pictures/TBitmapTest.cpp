@@ -112,7 +112,7 @@ TEST_F(TBitmapFiles, CutPixelsAreZeroAndCopiesShareTheImage) {
 
 TEST(TBitmap, DrawsWholeRowsAndColumnsScaledOrAPlainCopy) {
     TBitmap bitmap;
-    bitmap.LoadFromBytes(std::make_shared<const Bytes>(twoByTwo()));
+    bitmap.LoadFromBytes(std::make_shared<const FileContent>(twoByTwo()));
     QImage canvas(6, 5, QImage::Format_RGB32);
     canvas.fill(Qt::green);
     {
@@ -134,7 +134,7 @@ TEST(TBitmap, PreparedPixelsComeFromTheWorkerAndPaintAsDrawnHere) {
     Bytes pixels;
     for (int i = 0; i < 4 * 4; ++i)
         append(pixels, {std::uint8_t(i * 16), std::uint8_t(255 - i * 16), std::uint8_t(i * 7)});
-    const auto file = std::make_shared<const Bytes>(
+    const auto file = std::make_shared<const FileContent>(
         bmpFile(infoHeader({.width = 4, .height = 4, .bitCount = 24}), pixels));
     const auto drawn = [](TGraphic& graphic) {
         QImage canvas(2, 2, QImage::Format_RGB32);

@@ -20,7 +20,9 @@ namespace {
 
 constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kGrey = 0xFF808080;
 
-std::shared_ptr<const Bytes> share(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
+std::shared_ptr<const FileContent> share(const Bytes& b) {
+    return std::make_shared<const FileContent>(b);
+}
 
 std::string loadError(const Bytes& file) {
     TIcon icon;

@@ -7,10 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "base/Exceptions.h"
+#include "pictures/FileBytes.h"
 #include "pictures/metafile/MetafileLoader.h"
 #include "pictures/metafile/MetafilePlayback.h"
 #include "pictures/metafile/PainterBackend.h"
@@ -20,13 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<const Bytes> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::make_shared<const Bytes>(std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>());
-}
-
-bool plainWindowsMetafile(const Bytes& b) {
+bool plainWindowsMetafile(const FileContent& b) {
     return b.size() >= 4 && b[0] == 1 && b[1] == 0 && b[2] == 9 && b[3] == 0;
 }
 
@@ -45,7 +38,7 @@ TEST(MetafileCorpus, SampleFilesLoadAndPlay) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".emf" && ext != ".wmf") continue;
         const bool damaged = entry.path().string().find("emf-corrupted") != std::string::npos;
-        const auto bytes = readFile(entry.path());
+        const auto bytes = ReadFileBytes(entry.path().string());
         SCOPED_TRACE(entry.path().string());
         if (plainWindowsMetafile(*bytes)) {
             EXPECT_THROW(ReadMetafile(bytes), EInvalidGraphic);

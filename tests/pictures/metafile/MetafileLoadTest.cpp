@@ -16,7 +16,9 @@ using namespace fixture;
 
 namespace {
 
-std::shared_ptr<const Bytes> share(Bytes b) { return std::make_shared<const Bytes>(std::move(b)); }
+std::shared_ptr<const FileContent> share(const Bytes& b) {
+    return std::make_shared<const FileContent>(b);
+}
 
 const DisplayMetrics kDisplay96{96, 96, 1024, 768, 271, 203};
 

@@ -35,7 +35,7 @@ struct Played {
 // Plays into a rectangle one pixel larger than the 100 x 50 frame, so that with the right and
 // bottom edges pulled in by one, one logical pixel of the fixtures is one output pixel.
 Played play(const Bytes& bytes, QRect rect = QRect(0, 0, 101, 51)) {
-    const auto data = ReadMetafile(std::make_shared<const Bytes>(bytes));
+    const auto data = ReadMetafile(std::make_shared<const FileContent>(bytes));
     RecordingBackend backend;
     const PlayResult result = playMetafile(*data, backend, rect);
     return {backend.trace(), result};
@@ -173,7 +173,7 @@ TEST(MetafileTransforms, PlaceableWindowGoesOntoWholeDisplayPixels) {
                            .bytes();
     const auto trace = [&](const DisplayMetrics& display) {
         RecordingBackend backend;
-        playMetafile(*ReadMetafile(std::make_shared<const Bytes>(file)), backend,
+        playMetafile(*ReadMetafile(std::make_shared<const FileContent>(file)), backend,
                      QRect(0, 0, 101, 101), display);
         return paths(backend.trace());
     };
@@ -435,7 +435,7 @@ QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51),
                const DisplayMetrics& display = DisplayMetrics()) {
     TMetafile metafile;
     metafile.SetDisplay(display);
-    metafile.LoadFromBytes(std::make_shared<const Bytes>(file));
+    metafile.LoadFromBytes(std::make_shared<const FileContent>(file));
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(beneath);
     QPainter painter(&canvas);
@@ -983,7 +983,7 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
     const auto load = [&] {
         auto metafile = std::make_unique<TMetafile>();
         metafile->SetDisplay(display);
-        metafile->LoadFromBytes(std::make_shared<const Bytes>(file));
+        metafile->LoadFromBytes(std::make_shared<const FileContent>(file));
         return metafile;
     };
     // The visible part of the picture drawn into rect, as the show's image control paints it.
