@@ -8,8 +8,9 @@
 # - 100 slides at 1 s (PIXANE_SHOW_TIMER_SLIDES), from the first slide on screen to the end, and
 #   each slide's time on screen;
 # - 1,000 steps (PIXANE_SHOW_STEPS) over 20 large JPEGs, 20 BMPs and the metafile with
-#   auto-repeat: peak memory of the last 100 steps against the first 100 and against the show's
-#   first second, open files.
+#   auto-repeat: peak memory of the last 100 steps against the first 100, the steady peak (100
+#   more steps at rest, one picture shown and one prepared) against the show's first second,
+#   open files.
 # PIXANE_BUILD picks the build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."

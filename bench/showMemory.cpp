@@ -1,9 +1,13 @@
 // A long show over many large pictures with auto-repeat: resident memory and open files per step.
 // Usage: showMemory [--unprepared] STEPS FILE...; prints the peak resident size of the show's
 // first second (from the click on Show, with the first slide up), of the first and the last 100
-// steps (the steady peak), the process's peak, and the open file count after the first round through
-// the files and at the end. The peaks are the kernel's own high-water mark, reset as each window
-// begins, so that memory held for a moment inside a step (or freed a moment after it) counts.
+// of STEPS keys back to back, of 100 more steps taken at rest (the steady peak: each key once the
+// next slide's work has ended, so that one picture is shown and one prepared, as in a timed
+// show), the process's peak, and the open file count after the first round through the files and
+// at the end. Keys back to back hold less: a slide whose work has not ended when the next key
+// comes is let go unfinished. The peaks are the kernel's own high-water mark, reset as each
+// window begins, so that memory held for a moment inside a step (or freed a moment after it)
+// counts.
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +62,16 @@ int main(int argc, char** argv) {
         processPeak = std::max(processPeak, statusKiB("VmHWM:"));
     }
     late = statusKiB("VmHWM:");
+    resetPeak();
+    for (int i = 0; i < window; ++i) {
+        PictureWorker::WaitIdle();
+        QCoreApplication::processEvents();  // the worker's notice that the work has ended
+        timedStep();
+    }
+    PictureWorker::WaitIdle();
+    QCoreApplication::processEvents();
+    const long atRest = statusKiB("VmHWM:");
+    processPeak = std::max(processPeak, atRest);
     const long filesAfter = openFiles();
     std::printf("%s: steps %d over %zu files, %.1f ms a step\n", showMode(), steps, slides.size(),
                 seconds * 1000 / steps);
@@ -65,10 +79,15 @@ int main(int argc, char** argv) {
         "  peak RSS first %d steps %ld KiB, last %d steps %ld KiB (%+.1f%%); process "
         "peak %ld KiB\n",
         window, early, window, late, 100.0 * (late - early) / early, processPeak);
-    std::printf("  peak RSS in the show's first second %ld KiB: %.3f x the last %d steps' peak\n",
-                startPeak, double(startPeak) / late, window);
+    std::printf("  peak RSS of %d steps at rest %ld KiB (%.3f x the last %d back to back)\n",
+                window, atRest, double(atRest) / late, window);
+    std::printf(
+        "  peak RSS in the show's first second %ld KiB: %.3f x the steady peak (at rest), "
+        "%.3f x the last %d steps back to back\n",
+        startPeak, double(startPeak) / atRest, double(startPeak) / late, window);
     std::printf("  open files after the first round %ld, at the end %ld\n", filesBefore,
                 filesAfter);
-    const bool flat = late <= early * 1.05 && filesAfter <= filesBefore;
+    const bool flat =
+        late <= early * 1.05 && startPeak <= atRest * 1.05 && filesAfter <= filesBefore;
     return flat ? 0 : 1;
 }
