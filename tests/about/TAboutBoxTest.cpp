@@ -18,8 +18,8 @@
 #include "tests/support/FakeMessageBoxes.h"
 
 namespace {
-const std::string Version = "2.1.0 (Build 60)";
-const std::string FeedbackLink =
+const std::string kVersion = "2.1.0 (Build 60)";
+const std::string kFeedbackLink =
     "mailto:feedback@example.com?Subject=Pixane 2.1.0 (Build 60) Feedback + ";
 
 class AboutBoxTest : public ::testing::Test {
@@ -52,7 +52,7 @@ TEST_F(AboutBoxTest, CreationShowsTitleAndVersionWithHintsOnTheTwoLinksOnly) {
     EXPECT_TRUE(box.windowFlags() & Qt::WindowCloseButtonHint);     // a close box,
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMinMaxButtonsHint);  // no minimise or maximise
     EXPECT_EQ(box.windowTitle(), "About Pixane");
-    EXPECT_EQ(box.Label1->Caption(), "Pixane " + Version);
+    EXPECT_EQ(box.Label1->Caption(), "Pixane " + kVersion);
     EXPECT_TRUE(box.OKButton->isDefault());
     EXPECT_EQ(box.Image1->pixmap().size(), QSize(32, 32));  // the icon's largest image
     EXPECT_TRUE(box.Image1->hasScaledContents());
@@ -69,7 +69,7 @@ TEST_F(AboutBoxTest, CreationShowsTitleAndVersionWithHintsOnTheTwoLinksOnly) {
     TAboutBox renamed(&owner);
     Application->SetTitle("Pixane");
     EXPECT_EQ(renamed.windowTitle(), "About Diaporama");
-    EXPECT_EQ(renamed.Label1->Caption(), "Diaporama " + Version);
+    EXPECT_EQ(renamed.Label1->Caption(), "Diaporama " + kVersion);
 }
 
 TEST_F(AboutBoxTest, ControlsStandWhereDesignedWithTheirTexts) {
@@ -124,7 +124,7 @@ TEST_F(AboutBoxTest, FeedbackLinkIsTakenLiterallyWithTheScreenSizeOfTheClick) {
     TAboutBox box(&owner);
     click(box.Label3);
     ASSERT_EQ(shell.requests.size(), 1u);
-    EXPECT_EQ(shell.requests[0].file, FeedbackLink + "1024X768");
+    EXPECT_EQ(shell.requests[0].file, kFeedbackLink + "1024X768");
     EXPECT_EQ(shell.requests[0].operation, "open");
     EXPECT_EQ(shell.requests[0].parameters, "");
     EXPECT_EQ(shell.requests[0].directory, "");
@@ -143,7 +143,7 @@ TEST_F(AboutBoxTest, FeedbackLinkIsTakenLiterallyWithTheScreenSizeOfTheClick) {
     setScreenSizeOverride(QSize(1920, 1200));
     click(box.Label3);
     ASSERT_EQ(shell.requests.size(), 2u);
-    EXPECT_EQ(shell.requests[1].file, FeedbackLink + "1920X1200");
+    EXPECT_EQ(shell.requests[1].file, kFeedbackLink + "1920X1200");
 }
 
 TEST_F(AboutBoxTest, VersionLinkIsNamedAfterTheFileVersionNotTheLabel) {

@@ -41,10 +41,10 @@ TEST(FileContent, HoldsWhatTheFileHoldsWhenTheReadEnds) {
         TemporaryFolder folder;
         const std::string path = folder / "file";
         const std::string whole = pattern(std::max(c.opened, c.read));
-        WriteFile(path, whole.substr(0, c.opened));
+        writeFile(path, whole.substr(0, c.opened));
         const InputFile file(path);
         ASSERT_TRUE(file.isOpen());
-        WriteFile(path, whole.substr(0, c.read));
+        writeFile(path, whole.substr(0, c.read));
         const FileContent content = FileContent::readWhole(file, std::int64_t(large) * 2);
         EXPECT_EQ(content.size(), c.read);
         EXPECT_TRUE(text(content) == whole.substr(0, c.read));
@@ -54,13 +54,13 @@ TEST(FileContent, HoldsWhatTheFileHoldsWhenTheReadEnds) {
 TEST(FileContent, AFileOverTheLimitIsRefusedWhetherOpenedSoOrGrownSo) {
     TemporaryFolder folder;
     const std::string path = folder / "file";
-    WriteFile(path, pattern(100));
+    writeFile(path, pattern(100));
     EXPECT_EQ(FileContent::readWhole(InputFile(path), 100).size(), 100u);
     EXPECT_THROW(FileContent::readWhole(InputFile(path), 99), EOutOfMemory);
 
-    WriteFile(path, pattern(10));
+    writeFile(path, pattern(10));
     const InputFile grown(path);
-    WriteFile(path, pattern(101));
+    writeFile(path, pattern(101));
     EXPECT_THROW(FileContent::readWhole(grown, 100), EOutOfMemory);
 }
 

@@ -14,7 +14,7 @@
 
 TEST(InputFile, OnlyARegularFileOpensAndNothingWaits) {
     TemporaryFolder folder;
-    WriteFile(folder / "file.txt", "12345");
+    writeFile(folder / "file.txt", "12345");
     ASSERT_EQ(::symlink("file.txt", (folder / "link.txt").c_str()), 0);
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -35,7 +35,7 @@ TEST(InputFile, OnlyARegularFileOpensAndNothingWaits) {
         {"/dev/zero", "refused"},        {socketPath, "refused"},
     };
     for (const Case& c : cases) {
-        const std::string outcome = RunInChild(
+        const std::string outcome = runInChild(
             {},
             [&] {
                 const InputFile file(c.path);

@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(RealFileDialog, SaveAddsTheExtensionAndReplacesWithoutAsking) {
-    WriteFile(folder_ / "old.txt", "old");
+    writeFile(folder_ / "old.txt", "old");
     TSaveDialog dialog(nullptr);
     dialog.SetFilter("Text Files|*.txt");
     dialog.SetDefaultExt("*.txt");
@@ -136,7 +136,7 @@ TEST_F(RealFileDialog, OpenTakesANameThatDoesNotExistAndStartsFromTheLastOne) {
 }
 
 TEST_F(RealFileDialog, ListsTextFilesInAnyLetterCase) {
-    for (const char* name : {"a.txt", "B.TXT", "c.jpg", "d.txt.bak"}) WriteFile(folder_ / name, "");
+    for (const char* name : {"a.txt", "B.TXT", "c.jpg", "d.txt.bak"}) writeFile(folder_ / name, "");
     TOpenDialog dialog(nullptr);
     dialog.SetFilter("Text Files|*.txt");
     QStringList listed;

@@ -43,7 +43,7 @@ void limitFileSize() {
 }  // namespace
 
 TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
-    const std::string settings = std::string(StoreHeader) + SettingsSection;
+    const std::string settings = std::string(kStoreHeader) + SettingsSection;
     struct Case {
         const char* name;
         std::function<void(const StoreFolder&)> prepare;
@@ -52,7 +52,7 @@ TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
     };
     const Case cases[] = {
         {"a file where the folder should be",
-         [](const StoreFolder& s) { WriteFile(s.folder(), "not a folder"); },
+         [](const StoreFolder& s) { writeFile(s.folder(), "not a folder"); },
          {StoreStep::MakeFolder, ENOTDIR}},
         {"a folder where the lock file should be",
          [](const StoreFolder& s) {
@@ -73,7 +73,7 @@ TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
         {"an unparseable store in a folder that may not be written",
          [](const StoreFolder& s) {
              s.writeStore("not a registry file\n");
-             WriteFile(s.store() + ".lock", "");
+             writeFile(s.store() + ".lock", "");
              ::chmod(s.folder().c_str(), 0500);
          },
          {StoreStep::SetAside, EACCES}},
@@ -85,7 +85,7 @@ TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
         StoreFolder store;
         c.prepare(store);
         const std::string config = store.config();
-        const std::string outcome = RunInChild(
+        const std::string outcome = runInChild(
             [&] {
                 if (c.sizeLimit) limitFileSize();
                 becomeOwnerOf(config);

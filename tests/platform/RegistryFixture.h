@@ -41,14 +41,14 @@ public:
 
     void writeStore(const std::string& text) const {
         ::mkdir(folder().c_str(), 0700);
-        WriteFile(store(), text);
+        writeFile(store(), text);
     }
-    std::string readStore() const { return ReadFile(store()); }
+    std::string readStore() const { return readFile(store()); }
 
 private:
     TemporaryFolder config_;
     ScopedEnv env_{"XDG_CONFIG_HOME", config_.path()};
 };
 
-inline const char* const StoreHeader = "Windows Registry Editor Version 5.00\n\n";
+inline const char* const kStoreHeader = "Windows Registry Editor Version 5.00\n\n";
 inline const char* const SettingsSection = "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n";

@@ -59,7 +59,7 @@ std::string payloadFor(std::uint32_t seq) {
 TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     StoreFolder store;
     const std::string kept = "\"keep\"=hex(7):61,00,00\n";
-    store.writeStore(std::string(StoreHeader) + SettingsSection + kept +
+    store.writeStore(std::string(kStoreHeader) + SettingsSection + kept +
                      "\"seq\"=dword:00000000\n\"payload\"=\"" + payloadFor(0).substr(0, 65538) +
                      "\"\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=dword:00000001\n");
     const RegistryDocument initial = parseRegistryText(store.readStore()).document;
@@ -104,7 +104,7 @@ TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     }
     EXPECT_GT(lastPayload, 0u) << "no payload write finished in any round: the test proved little";
     int temporaries = 0, aside = 0;
-    for (const std::string& name : NamesIn(store.folder())) {
+    for (const std::string& name : namesIn(store.folder())) {
         temporaries += name.ends_with(".tmp");
         aside += name.starts_with("user.reg.bad-");
     }
@@ -138,7 +138,7 @@ TEST(RegistryReliability, TwoWritersAtOnceBothEndUpInTheFile) {
 
 TEST(RegistryReliability, AProcessHoldingTheLockMakesChangesFailWhileReadsGoOn) {
     StoreFolder store;
-    store.writeStore(std::string(StoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n");
+    store.writeStore(std::string(kStoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n");
     {
         LockHolder holder;
         ASSERT_TRUE(holder.held());
@@ -181,7 +181,7 @@ TEST(RegistryReliability, AWriterKilledWhileSettingABadStoreAsideLeavesAStoreInP
 
     std::mt19937 random(20261225);
     for (int round = 0; round < 100; ++round) {
-        for (const std::string& name : NamesIn(store.folder()))
+        for (const std::string& name : namesIn(store.folder()))
             if (name.starts_with("user.reg.bad-")) ::unlink((store.folder() + "/" + name).c_str());
         store.writeStore(garbage);
         const pid_t writer = startWriter({"loop"});
@@ -193,9 +193,9 @@ TEST(RegistryReliability, AWriterKilledWhileSettingABadStoreAsideLeavesAStoreInP
         struct stat info {};
         ASSERT_EQ(::stat(store.store().c_str(), &info), 0) << "round " << round << ": no store";
         int copies = 0;
-        for (const std::string& name : NamesIn(store.folder()))
+        for (const std::string& name : namesIn(store.folder()))
             copies += (name == "user.reg" || name.starts_with("user.reg.bad-")) &&
-                      ReadFile(store.folder() + "/" + name) == garbage;
+                      readFile(store.folder() + "/" + name) == garbage;
         EXPECT_GE(copies, 1) << "round " << round << ": the bad store was lost";
     }
 }

@@ -54,10 +54,10 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
         TRegistry reg;
         EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
         EXPECT_FALSE(reg.HasCurrentKey());
-        EXPECT_TRUE(NamesIn(store.config()).empty()) << "looking created something";
+        EXPECT_TRUE(namesIn(store.config()).empty()) << "looking created something";
         ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
     }
-    EXPECT_EQ(store.readStore(), std::string(StoreHeader) + SettingsSection + "\n");
+    EXPECT_EQ(store.readStore(), std::string(kStoreHeader) + SettingsSection + "\n");
 
     {
         TRegistry reg;
@@ -70,7 +70,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
         ASSERT_TRUE(reg.OpenKey("Sub", true)) << "relative to the open key";
         reg.WriteString("x", "");
     }
-    EXPECT_EQ(store.readStore(), std::string(StoreHeader) + SettingsSection +
+    EXPECT_EQ(store.readStore(), std::string(kStoreHeader) + SettingsSection +
                                      "\"cbAR\"=dword:00000001\n"
                                      "\"cbET\"=dword:00000000\n"
                                      "\"seRT\"=dword:ffffffff\n"
@@ -79,7 +79,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
                                      "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings\\Sub]\n"
                                      "\"x\"=\"\"\n"
                                      "\n");
-    EXPECT_EQ(NamesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+    EXPECT_EQ(namesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\software\\PIXANE\\settings", false)) << "names ignore case";
@@ -115,7 +115,7 @@ TEST(Registry, ReadRulesFollowTheStoredType) {
     };
     for (const Case& c : cases) {
         StoreFolder store;
-        store.writeStore(std::string(StoreHeader) + "[HKEY_CURRENT_USER\\A]\n" + c.stored + "\n");
+        store.writeStore(std::string(kStoreHeader) + "[HKEY_CURRENT_USER\\A]\n" + c.stored + "\n");
         TRegistry reg;
         ASSERT_TRUE(reg.OpenKey("\\A", false)) << c.stored;
         EXPECT_EQ(outcomeOf([&] { return reg.ReadString("v"); }), c.asString) << c.stored;
@@ -126,7 +126,7 @@ TEST(Registry, ReadRulesFollowTheStoredType) {
 
 TEST(Registry, ARewriteKeepsEverythingItDoesNotTouch) {
     StoreFolder store;
-    const std::string before = std::string(StoreHeader) +
+    const std::string before = std::string(kStoreHeader) +
                                "; written by hand\n"
                                "[HKEY_CURRENT_USER\\Software\\Another]\n"
                                "@=hex(7):61,00,62,00,00,00\n"
@@ -172,16 +172,16 @@ TEST(Registry, AnUnparseableStoreReadsAsEmptyAndIsSetAsideBeforeItIsRewritten) {
         EXPECT_EQ(reg.ReadInteger("seRT"), 3);
     }
     std::set<std::string> contents;
-    for (const std::string& name : NamesIn(store.folder()))
+    for (const std::string& name : namesIn(store.folder()))
         if (name.starts_with("user.reg.bad-"))
-            contents.insert(ReadFile(store.folder() + "/" + name));
+            contents.insert(readFile(store.folder() + "/" + name));
     EXPECT_EQ(contents, (std::set<std::string>{garbage + "0", garbage + "1"}));
     EXPECT_TRUE(parseRegistryText(store.readStore()).ok());
 }
 
 TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
     const std::function<void(const StoreFolder&)> blockers[] = {
-        [](const StoreFolder& s) { WriteFile(s.folder(), "a file where the folder should be"); },
+        [](const StoreFolder& s) { writeFile(s.folder(), "a file where the folder should be"); },
         [](const StoreFolder& s) {
             ::mkdir(s.folder().c_str(), 0700), ::mkdir(s.store().c_str(), 0700);
         },
@@ -201,12 +201,12 @@ TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
 
 TEST(Registry, TemporariesLeftByAWriterThatDiedAreCleanedUp) {
     StoreFolder store;
-    store.writeStore(std::string(StoreHeader) + SettingsSection);
-    WriteFile(store.folder() + "/.pixane-0badf00d.tmp", "half a file");
+    store.writeStore(std::string(kStoreHeader) + SettingsSection);
+    writeFile(store.folder() + "/.pixane-0badf00d.tmp", "half a file");
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
     reg.WriteInteger("seRT", 1);
-    EXPECT_EQ(NamesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+    EXPECT_EQ(namesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 }
 
 TEST(Registry, AStoreThatIsNotARegularFileReadsAsEmptyAtOnceAndCannotBeWritten) {
@@ -214,7 +214,7 @@ TEST(Registry, AStoreThatIsNotARegularFileReadsAsEmptyAtOnceAndCannotBeWritten) 
     ::mkdir(store.folder().c_str(), 0700);
     ASSERT_EQ(::mkfifo(store.store().c_str(), 0600), 0);
     // A FIFO would keep an open for reading waiting for a writer that never comes.
-    const std::string outcome = RunInChild({}, [] {
+    const std::string outcome = runInChild({}, [] {
         TRegistry reg;
         std::string seen = reg.OpenKey("\\Software\\Pixane\\Settings", true) ? "opened" : "closed";
         seen += " [" + reg.ReadString("Dir") + "] ";
@@ -230,13 +230,13 @@ TEST(Registry, AStoreOfManyForeignKeysIsReadAndRewrittenInTimeInProportionToIt) 
     StoreFolder store;
     // 60,000 keys of another program, about 15 MB: a lookup by scanning made every parse take
     // minutes. The child's alarm only guards against that; the time is measured in bench/.
-    std::string text = std::string(StoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n\n";
+    std::string text = std::string(kStoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n\n";
     for (int i = 0; i < 60000; ++i) {
         text += "[HKEY_CURRENT_USER\\Software\\Other\\Key" + std::to_string(i) + "]\n\"Value\"=\"" +
                 std::string(200, 'v') + "\"\n\n";
     }
     store.writeStore(text);
-    const std::string outcome = RunInChild(
+    const std::string outcome = runInChild(
         {},
         [] {
             TRegistry reg;
@@ -262,7 +262,7 @@ TEST(Registry, ABadStoreStaysInPlaceWhenItsRewriteFails) {
         const rlimit limit{8, 8};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
-    EXPECT_EQ(RunInChild(limitFileSize,
+    EXPECT_EQ(runInChild(limitFileSize,
                          [] {
                              TRegistry reg;
                              return std::string(reg.OpenKey("\\Software\\Pixane\\Settings", true)
@@ -271,5 +271,5 @@ TEST(Registry, ABadStoreStaysInPlaceWhenItsRewriteFails) {
                          }),
               "failed");
     EXPECT_EQ(store.readStore(), garbage);
-    EXPECT_EQ(NamesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
+    EXPECT_EQ(namesIn(store.folder()), (std::set<std::string>{"user.reg", "user.reg.lock"}));
 }

@@ -32,14 +32,14 @@ mode_t modeOf(const std::string& path) {
 TEST(ReplaceFile, ReplacesContentsAndKeepsPermissions) {
     TemporaryFolder folder;
     const std::string target = folder / "list.txt";
-    WriteFile(target, "old contents, longer than the new ones\r\n");
+    writeFile(target, "old contents, longer than the new ones\r\n");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
 
     replaceFileContents(target, "new\r\n");
 
-    EXPECT_EQ(ReadFile(target), "new\r\n");
+    EXPECT_EQ(readFile(target), "new\r\n");
     EXPECT_EQ(modeOf(target) & 07777, 0640u);
-    EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"list.txt"});
 }
 
 TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
@@ -48,13 +48,13 @@ TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
     replaceFileContents(folder / "new.txt", "x");
     ::umask(previous);
     EXPECT_EQ(modeOf(folder / "new.txt") & 07777, 0640u);
-    EXPECT_EQ(ReadFile(folder / "new.txt"), "x");
+    EXPECT_EQ(readFile(folder / "new.txt"), "x");
 }
 
 TEST(ReplaceFile, LinksAreFollowedAndStayLinks) {
     TemporaryFolder folder;
     ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
-    WriteFile(folder / "real.txt", "old");
+    writeFile(folder / "real.txt", "old");
     ASSERT_EQ(::symlink("real.txt", (folder / "link.txt").c_str()), 0);
     // A dangling chain: link to a link, relative to each link's own folder, to a missing file.
     ASSERT_EQ(::symlink("sub/hop.txt", (folder / "dangling.txt").c_str()), 0);
@@ -65,20 +65,20 @@ TEST(ReplaceFile, LinksAreFollowedAndStayLinks) {
     replaceFileContents(folder / "dangling.txt", "created");
 
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "link.txt")));
-    EXPECT_EQ(ReadFile(folder / "real.txt"), "new");
+    EXPECT_EQ(readFile(folder / "real.txt"), "new");
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "dangling.txt")));
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "sub/hop.txt")));
-    EXPECT_EQ(ReadFile(folder / "new.txt"), "created");
+    EXPECT_EQ(readFile(folder / "new.txt"), "created");
     EXPECT_THROW(replaceFileContents(folder / "loop.txt", "x"), EFCreateError);
     EXPECT_TRUE(S_ISLNK(modeOf(folder / "loop.txt")));
 }
 
 TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
     TemporaryFolder folder;
-    WriteFile(folder / "plain", "a file, not a folder");
+    writeFile(folder / "plain", "a file, not a folder");
     ASSERT_EQ(::mkdir((folder / "sub").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
-    const std::set<std::string> before = NamesIn(folder.path());
+    const std::set<std::string> before = namesIn(folder.path());
     for (const std::string& path : {folder / "plain/list.txt", folder / "missing/list.txt",
                                     folder / "sub", folder / "pipe"}) {
         try {
@@ -87,9 +87,9 @@ TEST(ReplaceFile, WhatCannotBeCreatedRaisesFCreateErrorAndChangesNothing) {
         } catch (const EFCreateError& error) {
             EXPECT_EQ(error.Message(), "Cannot create file " + path);
         }
-        EXPECT_EQ(NamesIn(folder.path()), before) << path;
+        EXPECT_EQ(namesIn(folder.path()), before) << path;
     }
-    EXPECT_EQ(ReadFile(folder / "plain"), "a file, not a folder");
+    EXPECT_EQ(readFile(folder / "plain"), "a file, not a folder");
     EXPECT_TRUE(S_ISFIFO(modeOf(folder / "pipe")));
 }
 
@@ -120,17 +120,17 @@ TEST(ReplaceFile, TheRightsToTheFolderAndTheFileDecideHowItIsWritten) {
         TemporaryFolder folder;
         const std::string target = folder / "list.txt";
         if (c.fileMode) {
-            WriteFile(target, "old contents");
+            writeFile(target, "old contents");
             ASSERT_EQ(::chmod(target.c_str(), *c.fileMode), 0);
         }
         ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
-        EXPECT_EQ(ErrorClassInChild([&] { enterAndDropPrivileges(folder.path()); },
+        EXPECT_EQ(errorClassInChild([&] { enterAndDropPrivileges(folder.path()); },
                                     [] { replaceFileContents("list.txt", "new"); }),
                   c.raised)
             << c.name;
         ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
-        EXPECT_EQ(ReadFile(target), c.after) << c.name;
-        EXPECT_EQ(NamesIn(folder.path()).size(), c.fileMode ? 1u : 0u) << c.name;
+        EXPECT_EQ(readFile(target), c.after) << c.name;
+        EXPECT_EQ(namesIn(folder.path()).size(), c.fileMode ? 1u : 0u) << c.name;
         if (c.fileMode) {
             EXPECT_EQ(modeOf(target) & 07777, *c.fileMode) << c.name;
         }
@@ -140,17 +140,17 @@ TEST(ReplaceFile, TheRightsToTheFolderAndTheFileDecideHowItIsWritten) {
 TEST(ReplaceFile, AFileSizeLimitRaisesWriteErrorAndKeepsTheOldFile) {
     TemporaryFolder folder;
     const std::string target = folder / "list.txt";
-    WriteFile(target, "old");
+    writeFile(target, "old");
     const auto limitFileSize = [] {
         std::signal(SIGXFSZ, SIG_IGN);  // the write then fails instead of ending the process
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
-    EXPECT_EQ(ErrorClassInChild(limitFileSize,
+    EXPECT_EQ(errorClassInChild(limitFileSize,
                                 [&] { replaceFileContents(target, std::string(100000, 'x')); }),
               "EWriteError");
-    EXPECT_EQ(ReadFile(target), "old");
-    EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"list.txt"});
 }
 
 TEST(ReplaceFile, AFullFileSystemRaisesWriteErrorAndKeepsTheOldFile) {
@@ -164,18 +164,18 @@ TEST(ReplaceFile, AFullFileSystemRaisesWriteErrorAndKeepsTheOldFile) {
     const std::unique_ptr<const std::string, void (*)(const std::string*)> mounted(
         &mountPoint, [](const std::string* point) { ::umount(point->c_str()); });
     const std::string target = mountPoint + "/list.txt";
-    WriteFile(target, "old");
+    writeFile(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
     // Through a temporary file, and rewritten in place where the folder may not be written.
     for (const mode_t folderMode : {0777, 0555}) {
         ASSERT_EQ(::chmod(mountPoint.c_str(), folderMode), 0);
         EXPECT_EQ(
-            ErrorClassInChild([&] { enterAndDropPrivileges(mountPoint); },
+            errorClassInChild([&] { enterAndDropPrivileges(mountPoint); },
                               [] { replaceFileContents("list.txt", std::string(1 << 20, 'x')); }),
             "EWriteError")
             << std::oct << folderMode;
-        EXPECT_EQ(ReadFile(target), "old") << std::oct << folderMode;
-        EXPECT_EQ(NamesIn(mountPoint), std::set<std::string>{"list.txt"});
+        EXPECT_EQ(readFile(target), "old") << std::oct << folderMode;
+        EXPECT_EQ(namesIn(mountPoint), std::set<std::string>{"list.txt"});
     }
 }
 
@@ -184,7 +184,7 @@ TEST(ReplaceFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) 
     const std::string target = folder / "list.txt";
     // Large enough that most kills land while a file is being written or flushed.
     const auto contents = [](int n) { return std::string(4 << 20, char('a' + n % 26)); };
-    WriteFile(target, contents(0));
+    writeFile(target, contents(0));
     std::mt19937 random(20261225);
     for (int round = 0; round < 100; ++round) {
         const pid_t writer = ::fork();
@@ -198,26 +198,26 @@ TEST(ReplaceFile, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileAndNothingElse) 
         ::waitpid(writer, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "round " << round << ": the writer failed";
-        const std::string now = ReadFile(target);
+        const std::string now = readFile(target);
         ASSERT_EQ(now.size(), std::size_t(4 << 20)) << "round " << round;
         EXPECT_EQ(now.find_first_not_of(now[0]), std::string::npos)
             << "round " << round << ": torn";
         // An unnamed temporary has a name of its own only between two system calls; the next
         // save removes one that a kill caught there.
-        ASSERT_LE(NamesIn(folder.path()).size(), 2u)
+        ASSERT_LE(namesIn(folder.path()).size(), 2u)
             << "round " << round << ": temporaries pile up";
     }
     replaceFileContents(target, contents(1));
-    EXPECT_EQ(NamesIn(folder.path()), std::set<std::string>{"list.txt"});
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"list.txt"});
 }
 
 TEST(ReplaceFile, OnlyTemporariesThatNoWriterHoldsAreCleanedUp) {
     TemporaryFolder folder;
     const std::set<std::string> kept{"list.txt", ".pixane-00000002.tmp", ".pixane-00000003.tmp",
                                      ".pixane-xyz.tmp", "notes.tmp"};
-    for (const std::string& name : kept) WriteFile(folder / name, "someone's bytes");
-    WriteFile(folder / ".pixane-00000003.tmp", "");  // just made: its writer locks it next
-    WriteFile(folder / ".pixane-00000001.tmp", "half a list from a writer that died");
+    for (const std::string& name : kept) writeFile(folder / name, "someone's bytes");
+    writeFile(folder / ".pixane-00000003.tmp", "");  // just made: its writer locks it next
+    writeFile(folder / ".pixane-00000001.tmp", "half a list from a writer that died");
     // A writer at work holds its temporary locked.
     const int held = ::open((folder / ".pixane-00000002.tmp").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
@@ -225,7 +225,7 @@ TEST(ReplaceFile, OnlyTemporariesThatNoWriterHoldsAreCleanedUp) {
     replaceFileContents(folder / "list.txt", "new");
 
     ::close(held);
-    EXPECT_EQ(NamesIn(folder.path()), kept);
-    EXPECT_EQ(ReadFile(folder / ".pixane-00000002.tmp"), "someone's bytes");
+    EXPECT_EQ(namesIn(folder.path()), kept);
+    EXPECT_EQ(readFile(folder / ".pixane-00000002.tmp"), "someone's bytes");
 }
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(ScreenSaverTest, AHoldWhoseAnswerComesAfterTheShowEndedIsLetGoAtOnce) {
     inhibitor->SetInhibited(false);
     inhibitor->SetInhibited(true);  // still on its way: not asked twice
     inhibitor->SetInhibited(false);
-    saver.SendHeldAnswers();
+    saver.sendHeldAnswers();
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.empty(); }));
     EXPECT_EQ(saver.calls, QStringList({kAsk, "UnInhibit 100"}));
 }

@@ -75,7 +75,7 @@ TEST(StringListFile, SavedFileLoadsBackByteForByte) {
     TemporaryFolder folder;
     const Lines lines{"//root.jpg", "/x/y.jpg", "/x/y.jpg", " blank ", "", "/\xc3\xa9t\xe9.bmp"};
     saveStringListFile(folder / "list.txt", lines);
-    EXPECT_EQ(ReadFile(folder / "list.txt"),
+    EXPECT_EQ(readFile(folder / "list.txt"),
               "//root.jpg\r\n/x/y.jpg\r\n/x/y.jpg\r\n blank \r\n\r\n/\xc3\xa9t\xe9.bmp\r\n");
     const StringListRead read = loadStringListFile(folder / "list.txt", keepAll);
     EXPECT_EQ(read.kept, lines);
@@ -114,12 +114,12 @@ TEST(StringListFile, LoadingWhatCannotBeOpenedRaisesFOpenError) {
 TEST(StringListFile, AFileBeyondTheLimitsIsRefusedWithoutBeingHeld) {
     TemporaryFolder folder;
     const std::size_t most = kStringListLimits.maxLines;
-    WriteFile(folder / "most.txt", std::string(most, '\n'));
+    writeFile(folder / "most.txt", std::string(most, '\n'));
     EXPECT_EQ(loadStringListFile(folder / "most.txt", keepAll).lines, most);
 
-    WriteFile(folder / "lines.txt", std::string(most + 1, '\n'));
+    writeFile(folder / "lines.txt", std::string(most + 1, '\n'));
     // Sparse: its size costs no disk.
-    WriteFile(folder / "bytes.txt", "");
+    writeFile(folder / "bytes.txt", "");
     ASSERT_EQ(::truncate((folder / "bytes.txt").c_str(), kStringListLimits.maxBytes + 1), 0);
     for (const char* name : {"lines.txt", "bytes.txt"}) {
         EXPECT_THROW(loadStringListFile(folder / name, keepAll), EOutOfMemory) << name;

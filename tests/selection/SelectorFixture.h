@@ -20,14 +20,14 @@
 #include "tests/support/FakeMessageBoxes.h"
 #include "tests/support/FileFixtures.h"
 
-inline std::string RealPath(const std::string& path) {
+inline std::string realPath(const std::string& path) {
     char buffer[PATH_MAX];
     return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
 }
 
 class SelectorFixture : public ::testing::Test {
 protected:
-    SelectorFixture() : folderPath(RealPath(folder.path())) {
+    SelectorFixture() : folderPath(realPath(folder.path())) {
         char cwd[PATH_MAX];
         previousCwd = getcwd(cwd, sizeof cwd) ? cwd : "/";
         const char* xdg = getenv("XDG_CONFIG_HOME");
@@ -58,7 +58,7 @@ protected:
 
     // Empty files are enough: the window never opens them.
     void files(const std::vector<std::string>& names) {
-        for (const std::string& name : names) WriteFile(folder / name, "");
+        for (const std::string& name : names) writeFile(folder / name, "");
     }
 
     // Builds the window in the picture folder, as the main window of an application of its own.
@@ -91,7 +91,7 @@ protected:
 private:
     void storeLoadState(const std::string& start) {
         std::filesystem::create_directories(config / "pixane");
-        WriteFile(config / "pixane/user.reg",
+        writeFile(config / "pixane/user.reg",
                   "Windows Registry Editor Version 5.00\n\n"
                   "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n"
                   "\"Dir\"=\"" +

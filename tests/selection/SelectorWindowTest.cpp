@@ -65,7 +65,7 @@ public:
         });
         poll_.start(5);
     }
-    TAboutBox* Closed() const { return closed_; }
+    TAboutBox* closed() const { return closed_; }
 
 private:
     TAboutBox* before_;
@@ -319,14 +319,14 @@ TEST_F(SelectorWindow, AtTheRootTheStatusBarShowsTheTrailingDelimiter) {
 
 TEST_F(SelectorWindow, AFolderChangeEntersItTellsTheFileListThenFiresTheChangeEvent) {
     std::filesystem::create_directory(folder / "Sub");
-    WriteFile(folder / "Sub/x.jpg", "");
+    writeFile(folder / "Sub/x.jpg", "");
     open();
     struct Seen {
         std::string event, cwd, fileListFolder, statusBar;
     };
     std::vector<Seen> seen;
     auto record = [&](const char* event) {
-        seen.push_back({event, RealPath("."), form->FileListBox1->Directory(),
+        seen.push_back({event, realPath("."), form->FileListBox1->Directory(),
                         form->StatusBar1->SimpleText()});
     };
     form->FileListBox1->OnChange = [&] {
@@ -360,7 +360,7 @@ TEST_F(SelectorWindow, AFolderChangeEntersItTellsTheFileListThenFiresTheChangeEv
 TEST_F(SelectorWindow, AFolderThatCannotBeEnteredIsReportedAndBothListsStay) {
     files({"a.jpg"});
     open();
-    WriteFile(folder / "plain", "");
+    writeFile(folder / "plain", "");
     for (const std::string& bad : {folderPath + "/gone", folderPath + "/plain"}) {
         SCOPED_TRACE(bad);
         boxes.shown.clear();
@@ -369,7 +369,7 @@ TEST_F(SelectorWindow, AFolderThatCannotBeEnteredIsReportedAndBothListsStay) {
         EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(form->DirectoryListBox1->Directory(), folderPath);
         EXPECT_EQ(form->FileListBox1->Directory(), folderPath);
-        EXPECT_EQ(RealPath("."), folderPath);
+        EXPECT_EQ(realPath("."), folderPath);
         EXPECT_EQ(form->FileListBox1->Count(), 1);
     }
     EXPECT_EQ(boxes.shown[0].text, "Path not found.");
@@ -504,8 +504,8 @@ TEST_F(SelectorWindow, AcceleratorsActOnTheRealWindow) {
     {
         AboutBoxCloser closer;
         QTest::keyClick(form, Qt::Key_B, Qt::AltModifier);
-        ASSERT_TRUE(eventually([&] { return closer.Closed() && !closer.Closed()->isVisible(); }));
-        EXPECT_EQ(AboutBox, closer.Closed());
+        ASSERT_TRUE(eventually([&] { return closer.closed() && !closer.closed()->isVisible(); }));
+        EXPECT_EQ(AboutBox, closer.closed());
         EXPECT_EQ(AboutBox->parent(), form);
     }
 
@@ -551,13 +551,13 @@ TEST_F(SelectorWindow, EachAboutClickLeavesOneMoreHiddenBox) {
     {
         AboutBoxCloser closer;
         form->btnAbout->click();
-        first = closer.Closed();
+        first = closer.closed();
     }
     ASSERT_NE(first, nullptr);
     {
         AboutBoxCloser closer;
         form->btnAbout->click();
-        EXPECT_NE(closer.Closed(), first);
+        EXPECT_NE(closer.closed(), first);
     }
     EXPECT_NE(AboutBox, first);
     const auto boxesOwned = form->findChildren<TAboutBox*>(Qt::FindDirectChildrenOnly);

@@ -47,10 +47,10 @@ struct MainWindow {
 TEST(SettingsClose, TheWindowComesUpWithTheStoredOptionsAfterItsOwnStartUpSteps) {
     StoreFolder store;
     TemporaryFolder start;
-    WriteFile(start / "a.jpg", "");
+    writeFile(start / "a.jpg", "");
     ASSERT_EQ(::chdir(start.path().c_str()), 0);
     for (const char* seconds : {"00000005", "00000000"}) {
-        store.writeStore(std::string(StoreHeader) + SettingsSection +
+        store.writeStore(std::string(kStoreHeader) + SettingsSection +
                          "\"cbAR\"=dword:00000000\n\"cbSTS\"=dword:00000001\n"
                          "\"cbET\"=dword:00000000\n\"seRT\"=dword:" +
                          seconds + "\n");
@@ -82,7 +82,7 @@ TEST(SettingsClose, AFailedSaveKeepsTheWindowOpenOnceAndTheNextCloseEndsTheProgr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StoreFolder store;
-        WriteFile(store.folder(), "a file where the store's folder should be");
+        writeFile(store.folder(), "a file where the store's folder should be");
         MainWindow window;
         FakeMessageBoxes boxes;
 

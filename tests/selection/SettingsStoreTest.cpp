@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string RealPath(const std::string& path) {
+std::string realPath(const std::string& path) {
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) ? buffer : path;
 }
@@ -35,14 +35,14 @@ class StartFolder {
 public:
     StartFolder() {
         ::mkdir((folder_ / "pics").c_str(), 0700);
-        WriteFile(folder_ / "a.jpg", "");
-        WriteFile(folder_ / "pics/b.jpg", "");
+        writeFile(folder_ / "a.jpg", "");
+        writeFile(folder_ / "pics/b.jpg", "");
         char buffer[PATH_MAX];
         if (::getcwd(buffer, sizeof buffer)) previous_ = buffer;
-        EXPECT_EQ(::chdir(Path().c_str()), 0);
+        EXPECT_EQ(::chdir(path().c_str()), 0);
     }
     ~StartFolder() { (void)::chdir(previous_.c_str()); }
-    std::string Path() const { return RealPath(folder_.path()); }
+    std::string path() const { return realPath(folder_.path()); }
 
 private:
     TemporaryFolder folder_;
@@ -134,8 +134,8 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         if (c.stored) {
             std::string stored = *c.stored;
             if (const auto at = stored.find("$START"); at != std::string::npos)
-                stored.replace(at, 6, start.Path());
-            store.writeStore(StoreHeader + std::string(SettingsSection) + stored);
+                stored.replace(at, 6, start.path());
+            store.writeStore(kStoreHeader + std::string(SettingsSection) + stored);
         }
 
         TfrmSelector form;
@@ -148,11 +148,11 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         EXPECT_EQ(form.cbEnableTimer->Checked(), c.et);
         EXPECT_EQ(form.seRunningTime->Text().toStdString(), c.shown);
         EXPECT_EQ(form.seRunningTime->isEnabled(), c.et) << "enabled exactly when the timer is on";
-        const std::string folder = std::string(c.folder) == "start"  ? start.Path()
-                                   : std::string(c.folder) == "pics" ? start.Path() + "/pics"
+        const std::string folder = std::string(c.folder) == "start"  ? start.path()
+                                   : std::string(c.folder) == "pics" ? start.path() + "/pics"
                                                                      : c.folder;
         EXPECT_EQ(form.DirectoryListBox1->Directory(), folder);
-        EXPECT_EQ(RealPath("."), folder);
+        EXPECT_EQ(realPath("."), folder);
         EXPECT_EQ(runs.timerClick, c.timerClick);
         EXPECT_EQ(runs.fileListClick, c.fileListClick);
         EXPECT_EQ(runs.folderChange, c.folderChange);
@@ -177,13 +177,13 @@ TEST(SettingsStore, AFirstCloseWritesTheFiveValuesInTheirOrder) {
     TfrmSelector form;
     form.LoadSettings();
     form.SaveSettings();
-    EXPECT_EQ(store.readStore(), StoreHeader + std::string(SettingsSection) +
+    EXPECT_EQ(store.readStore(), kStoreHeader + std::string(SettingsSection) +
                                      "\"cbAR\"=dword:00000001\n"
                                      "\"cbSTS\"=dword:00000001\n"
                                      "\"cbET\"=dword:00000001\n"
                                      "\"seRT\"=dword:0000000a\n"
                                      "\"Dir\"=\"" +
-                                     start.Path() + "\"\n\n");
+                                     start.path() + "\"\n\n");
 }
 
 TEST(SettingsStore, AStoreThatCannotBeReadOrLockedStillStartsAndTheCloseIsAnswered) {
@@ -209,7 +209,7 @@ TEST(SettingsStore, AStoreThatCannotBeReadOrLockedStillStartsAndTheCloseIsAnswer
         SCOPED_TRACE(c.what);
         StoreFolder store;
         StartFolder start;
-        if (c.kept) store.writeStore(StoreHeader + std::string(SettingsSection) + c.kept);
+        if (c.kept) store.writeStore(kStoreHeader + std::string(SettingsSection) + c.kept);
         if (c.fifo) {
             ::mkdir(store.folder().c_str(), 0700);
             ASSERT_EQ(::mkfifo(store.store().c_str(), 0600), 0);

@@ -27,7 +27,7 @@ protected:
     SlideListFiles() : form(std::make_unique<TfrmSelector>()) {}
 
     std::string picture(const std::string& name) {
-        WriteFile(folder / name, "picture");
+        writeFile(folder / name, "picture");
         return folder / name;
     }
     void setList(const Entries& entries) {
@@ -90,7 +90,7 @@ TEST_F(SlideListFiles, ASavedListOpensAgainWithoutTheFilesGoneMeanwhile) {
     picture("b.jpg");
     setList(entries);
     save(folder / "list.txt");
-    EXPECT_EQ(ReadFile(folder / "list.txt"), entries[0] + "\r\n" + entries[1] + "\r\n" +
+    EXPECT_EQ(readFile(folder / "list.txt"), entries[0] + "\r\n" + entries[1] + "\r\n" +
                                                  entries[2] + "\r\n" + entries[3] + "\r\n" +
                                                  entries[4] + "\r\n");
 
@@ -136,7 +136,7 @@ TEST_F(SlideListFiles, OpeningKeepsExactlyTheLinesThatNameFiles) {
     };
     for (const OpenCase& c : cases) {
         setList({folder / "a.jpg"});
-        WriteFile(folder / "list.txt", inFolder(c.text, folder.path()));
+        writeFile(folder / "list.txt", inFolder(c.text, folder.path()));
         open(folder / "list.txt");
         Entries expected;
         for (const std::string& entry : c.expected)
@@ -148,13 +148,13 @@ TEST_F(SlideListFiles, OpeningKeepsExactlyTheLinesThatNameFiles) {
 }
 
 TEST_F(SlideListFiles, AFileThatCannotBeReadLeavesTheListAsItWas) {
-    WriteFile(folder / "empty.txt", "");
-    WriteFile(folder / "nul.txt", "\0"s + picture("a.jpg") + "\r\n");
+    writeFile(folder / "empty.txt", "");
+    writeFile(folder / "nul.txt", "\0"s + picture("a.jpg") + "\r\n");
     // Larger than the program will hold in memory; sparse, so it costs no disk.
-    WriteFile(folder / "huge.txt", "");
+    writeFile(folder / "huge.txt", "");
     ASSERT_EQ(::truncate((folder / "huge.txt").c_str(), (off_t(1) << 30) + 1), 0);
     // More lines than any list has: every one of them would cost memory and a look at the disk.
-    WriteFile(folder / "lines.txt", std::string(kStringListLimits.maxLines + 1, '\n'));
+    writeFile(folder / "lines.txt", std::string(kStringListLimits.maxLines + 1, '\n'));
     ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
     const Entries before{picture("a.jpg"), picture("b.jpg")};
     for (const std::string& path :
@@ -170,19 +170,19 @@ TEST_F(SlideListFiles, AFileThatCannotBeReadLeavesTheListAsItWas) {
 TEST_F(SlideListFiles, CancellingChangesNothing) {
     const Entries before{picture("a.jpg")};
     setList(before);
-    const auto names = NamesIn(folder.path());
+    const auto names = namesIn(folder.path());
     dialogs.answers = {std::nullopt, std::nullopt};
     form->BitBtn1->click();
     form->BitBtn2->click();
     EXPECT_EQ(list(), before);
     EXPECT_TRUE(form->BitBtn2->isEnabled());
-    EXPECT_EQ(NamesIn(folder.path()), names);
+    EXPECT_EQ(namesIn(folder.path()), names);
     expectNoBox();
 }
 
 TEST_F(SlideListFiles, EachDialogStartsFromTheLastPathItReturned) {
     setList({picture("a.jpg")});
-    WriteFile(folder / "opened.txt", folder / "a.jpg");
+    writeFile(folder / "opened.txt", folder / "a.jpg");
     form->OpenDialog1->SetTitle("changed");
     open(folder / "opened.txt");
     save(folder / "saved.txt");
@@ -202,7 +202,7 @@ TEST_F(SlideListFiles, NamesWithALineBreakAreLeftOutOfTheFileAndNamedInOneBox) {
     const std::string lf = picture("two\nlines.jpg"), cr = picture("car\rriage.jpg");
     setList({a, lf, b, cr, a});
     save(folder / "list.txt");
-    EXPECT_EQ(ReadFile(folder / "list.txt"), a + "\r\n" + b + "\r\n" + a + "\r\n");
+    EXPECT_EQ(readFile(folder / "list.txt"), a + "\r\n" + b + "\r\n" + a + "\r\n");
     const QString shown = QString::fromStdString(folder.path());
     expectOneBox(QString::fromUtf8(msg::EntriesNotSaved) + "\n\n" + shown +
                      "/two\u240Alines.jpg\n" + shown + "/car\u240Driage.jpg",
@@ -216,7 +216,7 @@ TEST_F(SlideListFiles, NamesWithALineBreakAreLeftOutOfTheFileAndNamedInOneBox) {
     // A long run is cut short in the box.
     setList(Entries(12, lf));
     save(folder / "list.txt");
-    EXPECT_EQ(ReadFile(folder / "list.txt"), "");
+    EXPECT_EQ(readFile(folder / "list.txt"), "");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.endsWith("lines.jpg\n... and 2 more."))
         << boxes.shown[0].text.toStdString();
@@ -225,15 +225,15 @@ TEST_F(SlideListFiles, NamesWithALineBreakAreLeftOutOfTheFileAndNamedInOneBox) {
 }
 
 TEST_F(SlideListFiles, SavingReplacesAnExistingFileWithoutAQuestion) {
-    WriteFile(folder / "list.txt", "an older list, longer than the new one\r\n");
+    writeFile(folder / "list.txt", "an older list, longer than the new one\r\n");
     setList({picture("a.jpg")});
     save(folder / "list.txt");
-    EXPECT_EQ(ReadFile(folder / "list.txt"), folder / "a.jpg" + "\r\n");
+    EXPECT_EQ(readFile(folder / "list.txt"), folder / "a.jpg" + "\r\n");
     expectNoBox();
 }
 
 TEST_F(SlideListFiles, AFileThatCannotBeCreatedIsReportedAfterTheButtonsAreUpdated) {
-    WriteFile(folder / "plain", "not a folder");
+    writeFile(folder / "plain", "not a folder");
     setList({picture("a.jpg")});
     form->BitBtn2->setEnabled(false);  // UpdateButtons sets it right again
     form->BitBtn2->click();            // refused while disabled
@@ -254,17 +254,17 @@ TEST_F(SlideListFiles, AFullDiskKeepsThePreviousFile) {
     }
     const std::unique_ptr<const std::string, void (*)(const std::string*)> mounted(
         &small, [](const std::string* point) { ::umount(point->c_str()); });
-    WriteFile(small + "/list.txt", "previous\r\n");
+    writeFile(small + "/list.txt", "previous\r\n");
     setList(Entries(2000, picture("a.jpg") + std::string(100, 'x')));
     save(small + "/list.txt");
     expectOneBox("Stream write error.", MessageIcon::Error);
-    EXPECT_EQ(ReadFile(small + "/list.txt"), "previous\r\n");
-    EXPECT_EQ(NamesIn(small), std::set<std::string>{"list.txt"});
+    EXPECT_EQ(readFile(small + "/list.txt"), "previous\r\n");
+    EXPECT_EQ(namesIn(small), std::set<std::string>{"list.txt"});
 }
 
 TEST_F(SlideListFiles, AnEntryTheListRefusesGoesToTheDefaultHandler) {
     const Entries entries{picture("a.jpg"), picture("b.jpg"), picture("c.jpg")};
-    WriteFile(folder / "list.txt", entries[0] + "\n" + entries[1] + "\n" + entries[2] + "\n");
+    writeFile(folder / "list.txt", entries[0] + "\n" + entries[1] + "\n" + entries[2] + "\n");
     form->lbSelectedPics->SetCapacity(2);
     open(folder / "list.txt");
     expectOneBox("Unable to insert a line.", MessageIcon::Error);

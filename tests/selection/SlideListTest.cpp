@@ -203,7 +203,7 @@ TEST_F(SlideList, TheRunningTimeAlsoRefreshesTheFileCountAndTheAddButtons) {
     files({"a.jpg"});
     open();
     EXPECT_FALSE(form->btnAdd->isEnabled());
-    WriteFile(folder / "b.jpg", "");
+    writeFile(folder / "b.jpg", "");
     form->FileListBox1->Update();
     form->btnAdd->setEnabled(false);
     form->btnAddAll->setEnabled(false);

@@ -12,7 +12,7 @@
 
 // What body gave in a child after setup (none when empty): its result, the class name of the error
 // it raised, "hung" when it was still running after timeoutSeconds, or "child died".
-inline std::string RunInChild(const std::function<void()>& setup,
+inline std::string runInChild(const std::function<void()>& setup,
                               const std::function<std::string()>& body,
                               unsigned timeoutSeconds = 30) {
     int channel[2];
@@ -46,7 +46,7 @@ inline std::string RunInChild(const std::function<void()>& setup,
 }
 
 // Runs body in a child and gives the class name of the error it raised, "none" when none.
-inline std::string ErrorClassInChild(const std::function<void()>& setup,
+inline std::string errorClassInChild(const std::function<void()>& setup,
                                      const std::function<void()>& body) {
-    return RunInChild(setup, [&] { return body(), std::string("none"); });
+    return runInChild(setup, [&] { return body(), std::string("none"); });
 }

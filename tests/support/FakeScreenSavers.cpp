@@ -22,7 +22,7 @@ void FakeInhibitService::uninhibit(uint cookie) {
     held.erase(cookie);
 }
 
-void FakeInhibitService::SendHeldAnswers() {
+void FakeInhibitService::sendHeldAnswers() {
     for (const auto& [call, cookie] : waiting_) bus_.send(call.createReply(QVariant(cookie)));
     waiting_.clear();
 }

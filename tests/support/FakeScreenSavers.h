@@ -21,9 +21,9 @@ public:
     // The calls, as "Inhibit ARGS" and "UnInhibit COOKIE".
     QStringList calls;
     std::set<uint> held;
-    // While set, Inhibit answers only at SendHeldAnswers().
+    // While set, Inhibit answers only at sendHeldAnswers().
     bool holdAnswers = false;
-    void SendHeldAnswers();
+    void sendHeldAnswers();
 
 protected:
     uint inhibit(const QString& arguments);

@@ -20,7 +20,7 @@ public:
         EXPECT_TRUE(dir_.isValid());
         dir_.setAutoRemove(false);
     }
-    ~TemporaryFolder() { RemoveTree(path()); }
+    ~TemporaryFolder() { removeTree(path()); }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
@@ -31,19 +31,19 @@ private:
     QTemporaryDir dir_;
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
+inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
     ASSERT_TRUE(out.good()) << path;
 }
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The names in a folder, to see that no temporary file stayed behind.
-inline std::set<std::string> NamesIn(const std::string& folder) {
+inline std::set<std::string> namesIn(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());

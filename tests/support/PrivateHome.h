@@ -37,7 +37,7 @@ public:
             ::setenv(place.variable, path.c_str(), 1);
         }
     }
-    ~PrivateHome() { RemoveTree(root_); }
+    ~PrivateHome() { removeTree(root_); }
     PrivateHome(const PrivateHome&) = delete;
     PrivateHome& operator=(const PrivateHome&) = delete;
 

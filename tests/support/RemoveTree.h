@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-inline void RemoveTree(const std::string& folder) {
+inline void removeTree(const std::string& folder) {
     ::nftw(
         folder.c_str(),
         [](const char* path, const struct stat* info, int kind, struct FTW*) {

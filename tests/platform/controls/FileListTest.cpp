@@ -26,7 +26,7 @@ protected:
         list.OnChange = [this] { events += "change "; };
         list.OnDblClick = [this] { events += "double "; };
     }
-    void touch(const std::string& name) { WriteFile(folder / name, ""); }
+    void touch(const std::string& name) { writeFile(folder / name, ""); }
     QPoint rowCentre(int row) { return list.visualRect(list.model()->index(row, 0)).center(); }
 
     TemporaryFolder folder;

@@ -29,7 +29,7 @@ protected:
         previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
         for (const char* sub : {"b", "A", "c", "Ödön", "oslo", "Zulu", ".hidden", "b/deeper"})
             std::filesystem::create_directory(base + "/" + sub);
-        WriteFile(base + "/file.jpg", "");
+        writeFile(base + "/file.jpg", "");
         list.FileList = &files;
         list.OnChange = [this] { changes++; };
     }
