@@ -31,9 +31,9 @@ public:
 
     QRect rect() const override {
         const TGradientCaption* caption = bar_->caption();
-        const QRect r = button_ == Button::SystemMenu ? caption->IconRect()
-                        : button_ == Button::Minimize ? caption->MinimizeRect()
-                                                      : caption->CloseRect();
+        const QRect r = button_ == Button::SystemMenu ? caption->iconRect()
+                        : button_ == Button::Minimize ? caption->minimizeRect()
+                                                      : caption->closeRect();
         return QRect(caption->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -58,7 +58,7 @@ public:
         QTimer::singleShot(0, caption, [caption, button] {
             Guarded([&] {
                 QWidget* window = caption->window();
-                if (button == Button::SystemMenu) caption->ShowSystemMenu();
+                if (button == Button::SystemMenu) caption->showSystemMenu();
                 if (button == Button::Minimize) window->showMinimized();
                 if (button == Button::Close) window->close();
             });

@@ -68,7 +68,7 @@ QString TBitBtn::plainCaption() const {
     return plain;
 }
 
-QRect TBitBtn::GlyphRect() const {
+QRect TBitBtn::glyphRect() const {
     const QSize glyph = enabledGlyph_.isNull() ? QSize(0, 0) : enabledGlyph_.size();
     const int textWidth = fontMetrics().horizontalAdvance(plainCaption());
     const int spacing = glyph.isEmpty() || textWidth == 0 ? 0 : GlyphSpacing;
@@ -76,8 +76,8 @@ QRect TBitBtn::GlyphRect() const {
     return QRect(QPoint(left, (height() - glyph.height()) / 2), glyph);
 }
 
-QRect TBitBtn::CaptionRect() const {
-    const QRect glyph = GlyphRect();
+QRect TBitBtn::captionRect() const {
+    const QRect glyph = glyphRect();
     const int textWidth = fontMetrics().horizontalAdvance(plainCaption());
     const int left = glyph.isEmpty() ? (width() - textWidth) / 2 : glyph.right() + 1 + GlyphSpacing;
     const int textHeight = fontMetrics().height();
@@ -96,9 +96,9 @@ void TBitBtn::paintEvent(QPaintEvent*) {
         const QPoint shift = down ? QPoint(1, 1) : QPoint(0, 0);
         const bool enabled = isEnabled();
         const QPixmap& glyph = enabled || disabledGlyph_.isNull() ? enabledGlyph_ : disabledGlyph_;
-        drawPixelArt(painter, GlyphRect().translated(shift), glyph);
+        drawPixelArt(painter, glyphRect().translated(shift), glyph);
 
-        const QRect textRect = CaptionRect().translated(shift);
+        const QRect textRect = captionRect().translated(shift);
         const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic;
         if (enabled) {
             painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));

@@ -19,12 +19,12 @@ public:
     // button without a picture.
     void SetGlyph(const QString& path);
     void SetGlyph(const QImage& twoImages);
-    const QPixmap& EnabledGlyph() const { return enabledGlyph_; }
-    const QPixmap& DisabledGlyph() const { return disabledGlyph_; }
+    const QPixmap& enabledGlyph() const { return enabledGlyph_; }
+    const QPixmap& disabledGlyph() const { return disabledGlyph_; }
 
     // Where the picture and the caption go on the unpressed button.
-    QRect GlyphRect() const;
-    QRect CaptionRect() const;
+    QRect glyphRect() const;
+    QRect captionRect() const;
 
     QColor FontColor() const;
     void SetFontColor(const QColor& color);

@@ -45,18 +45,18 @@ void TGradientCaption::SetActive(bool active) {
     update();
 }
 
-QRect TGradientCaption::IconRect() const { return QRect(1, 1, 16, 16); }
+QRect TGradientCaption::iconRect() const { return QRect(1, 1, 16, 16); }
 
-QRect TGradientCaption::CloseRect() const {
+QRect TGradientCaption::closeRect() const {
     return QRect(width() - 2 - kButtonWidth, (height() - kButtonHeight) / 2, kButtonWidth,
                  kButtonHeight);
 }
 
-QRect TGradientCaption::MinimizeRect() const {
-    return CloseRect().translated(-(kButtonWidth + 2), 0);
+QRect TGradientCaption::minimizeRect() const {
+    return closeRect().translated(-(kButtonWidth + 2), 0);
 }
 
-QColor TGradientCaption::BandColor(int band) const {
+QColor TGradientCaption::bandColor(int band) const {
     const QColor from = sysColor::WindowText();
     const QColor to = sysColor::ActiveCaption();
     const int steps = GradientBands - 1;
@@ -65,7 +65,7 @@ QColor TGradientCaption::BandColor(int band) const {
                   mix(from.blue(), to.blue(), band, steps));
 }
 
-void TGradientCaption::ShowSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, height()))); }
+void TGradientCaption::showSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, height()))); }
 
 void TGradientCaption::paintEvent(QPaintEvent*) {
     Guarded([this] {
@@ -74,19 +74,19 @@ void TGradientCaption::paintEvent(QPaintEvent*) {
             for (int band = 0; band < GradientBands; ++band) {
                 const int left = band * width() / GradientBands;
                 const int right = (band + 1) * width() / GradientBands;
-                painter.fillRect(QRect(left, 0, right - left, height()), BandColor(band));
+                painter.fillRect(QRect(left, 0, right - left, height()), bandColor(band));
             }
         } else {
             painter.fillRect(rect(), sysColor::InactiveCaption());
         }
 
-        drawPixelArt(painter, IconRect(), window_->windowIcon());
+        drawPixelArt(painter, iconRect(), window_->windowIcon());
 
         QFont font = sansSerifFont(0, true);
         painter.setFont(font);
         painter.setPen(active_ ? sysColor::CaptionText() : sysColor::InactiveCaptionText());
-        const QRect textRect(IconRect().right() + 4, 0,
-                             MinimizeRect().left() - IconRect().right() - 6, height());
+        const QRect textRect(iconRect().right() + 4, 0,
+                             minimizeRect().left() - iconRect().right() - 6, height());
         const QString caption = painter.fontMetrics().elidedText(window_->windowTitle(),
                                                                  Qt::ElideRight, textRect.width());
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
@@ -98,11 +98,11 @@ void TGradientCaption::paintEvent(QPaintEvent*) {
             drawGlyph(r.translated(down ? 1 : 0, down ? 1 : 0));
         };
         const bool downHere = hover_;
-        drawButton(MinimizeRect(), pressed_ == Button::Minimize && downHere, [&](const QRect& r) {
+        drawButton(minimizeRect(), pressed_ == Button::Minimize && downHere, [&](const QRect& r) {
             painter.fillRect(QRect(r.left() + 4, r.bottom() - 4, 6, 2),
                              pal.color(QPalette::Active, QPalette::ButtonText));
         });
-        drawButton(CloseRect(), pressed_ == Button::Close && downHere, [&](const QRect& r) {
+        drawButton(closeRect(), pressed_ == Button::Close && downHere, [&](const QRect& r) {
             const int x = r.left() + 4, y = r.top() + 3;
             for (int i = 0; i < 7; ++i) {
                 painter.drawLine(x + i, y + i, x + i + 1, y + i);
@@ -134,12 +134,12 @@ void TGradientCaption::mousePressEvent(QMouseEvent* event) {
             return;
         }
         if (event->button() != Qt::LeftButton) return;
-        if (MinimizeRect().contains(at)) {
+        if (minimizeRect().contains(at)) {
             pressed_ = Button::Minimize;
-        } else if (CloseRect().contains(at)) {
+        } else if (closeRect().contains(at)) {
             pressed_ = Button::Close;
-        } else if (IconRect().contains(at)) {
-            ShowSystemMenu();
+        } else if (iconRect().contains(at)) {
+            showSystemMenu();
             return;
         } else {
             startMove(event->globalPosition().toPoint());
@@ -157,7 +157,7 @@ void TGradientCaption::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
         if (pressed_ == Button::None) return;
-        const QRect r = pressed_ == Button::Minimize ? MinimizeRect() : CloseRect();
+        const QRect r = pressed_ == Button::Minimize ? minimizeRect() : closeRect();
         const bool inside = r.contains(event->position().toPoint());
         if (inside != hover_) {
             hover_ = inside;
@@ -177,7 +177,7 @@ void TGradientCaption::mouseReleaseEvent(QMouseEvent* event) {
         pressed_ = Button::None;
         update();
         if (pressed == Button::None || event->button() != Qt::LeftButton) return;
-        const QRect r = pressed == Button::Minimize ? MinimizeRect() : CloseRect();
+        const QRect r = pressed == Button::Minimize ? minimizeRect() : closeRect();
         if (!r.contains(event->position().toPoint())) return;
         if (pressed == Button::Minimize) {
             window_->showMinimized();
@@ -192,7 +192,7 @@ void TGradientCaption::mouseReleaseEvent(QMouseEvent* event) {
 bool TGradientCaption::iconClickOnMenu(QEvent* event) {
     const auto* press = static_cast<QMouseEvent*>(event);
     const QPoint at = mapFromGlobal(press->globalPosition().toPoint());
-    if (press->button() != Qt::LeftButton || !IconRect().contains(at)) return false;
+    if (press->button() != Qt::LeftButton || !iconRect().contains(at)) return false;
     systemMenu_->hide();
     if (event->type() == QEvent::MouseButtonDblClick) {
         // Once the menu's own event handling has returned.

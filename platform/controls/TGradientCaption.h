@@ -22,15 +22,15 @@ public:
     bool Active() const { return active_; }
     void SetActive(bool active);
 
-    QRect IconRect() const;
-    QRect MinimizeRect() const;
-    QRect CloseRect() const;
+    QRect iconRect() const;
+    QRect minimizeRect() const;
+    QRect closeRect() const;
     // The colour of band i of the active bar.
-    QColor BandColor(int band) const;
+    QColor bandColor(int band) const;
 
-    QMenu* SystemMenu() const { return systemMenu_; }
+    QMenu* systemMenu() const { return systemMenu_; }
     // Opens the system menu under the icon.
-    void ShowSystemMenu();
+    void showSystemMenu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -73,7 +73,7 @@ void TImage::SetBounds(std::int32_t left, std::int32_t top, std::int32_t width,
     update();
 }
 
-QRect TImage::DestRect() const {
+QRect TImage::destRect() const {
     if (stretch_) return {0, 0, Width(), Height()};
     const int w = picture_->Width(), h = picture_->Height();
     if (center_) return {(Width() - w) / 2, (Height() - h) / 2, w, h};
@@ -177,8 +177,8 @@ void TImage::paintPicture(QPaintEvent* event) {
     if (visible.isEmpty()) return;
 
     // An opaque picture that covers the whole part overwrites every pixel of it.
-    const bool covered = picture_->Opaque() && DestRect().contains(visible);
-    if (covered && ratio == 1 && picture_->DrawsReadyFrame(DestRect())) {
+    const bool covered = picture_->Opaque() && destRect().contains(visible);
+    if (covered && ratio == 1 && picture_->DrawsReadyFrame(destRect())) {
         // A frame made ahead goes straight onto the window: no second screen-sized buffer.
         part_ = QImage();
         QPainter painter(this);
@@ -212,7 +212,7 @@ void TImage::paintPicture(QPaintEvent* event) {
 
 void TImage::drawPicture(QPainter& canvas) {
     try {
-        picture_->Draw(canvas, DestRect());
+        picture_->Draw(canvas, destRect());
     } catch (...) {
         // Never a modal box inside a paint: the report comes once painting has returned.
         Application->HandleExceptionLater(std::current_exception());

@@ -45,7 +45,7 @@ public:
     void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
 
     // Where the picture is drawn, in device pixels relative to the control.
-    QRect DestRect() const;
+    QRect destRect() const;
 
     // The picture's work is still with the worker: the control has not drawn it yet.
     bool WaitingForPicture() const { return waiting_; }

@@ -19,9 +19,9 @@ TSpinButtons::TSpinButtons(TSpinEdit* owner) : QWidget(owner), owner_(owner) {
     });
 }
 
-QRect TSpinButtons::UpRect() const { return QRect(0, 0, width(), height() / 2); }
+QRect TSpinButtons::upRect() const { return QRect(0, 0, width(), height() / 2); }
 
-QRect TSpinButtons::DownRect() const {
+QRect TSpinButtons::downRect() const {
     const int top = height() / 2;
     return QRect(0, top, width(), height() - top);
 }
@@ -33,7 +33,7 @@ void TSpinButtons::fire() {
 void TSpinButtons::mousePressEvent(QMouseEvent* event) {
     Guarded([&] {
         if (event->button() != Qt::LeftButton || !isEnabled()) return;
-        pressed_ = UpRect().contains(event->position().toPoint()) ? +1 : -1;
+        pressed_ = upRect().contains(event->position().toPoint()) ? +1 : -1;
         owner_->editor_->setFocus(Qt::MouseFocusReason);
         update();
         fire();
@@ -66,7 +66,7 @@ void TSpinButtons::paintEvent(QPaintEvent*) {
                 painter.drawLine(c.x() - i, y, c.x() + i, y);
             }
         };
-        half(UpRect(), pressed_ == +1, true);
-        half(DownRect(), pressed_ == -1, false);
+        half(upRect(), pressed_ == +1, true);
+        half(downRect(), pressed_ == -1, false);
     });
 }

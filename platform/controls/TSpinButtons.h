@@ -14,8 +14,8 @@ public:
     static constexpr int FirstRepeatMs = 400;
     static constexpr int RepeatMs = 100;
 
-    QRect UpRect() const;
-    QRect DownRect() const;
+    QRect upRect() const;
+    QRect downRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

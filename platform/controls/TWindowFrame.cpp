@@ -31,7 +31,7 @@ TWindowFrame::TWindowFrame(QWidget* window, QSize clientSize) : QWidget(window) 
     auto* menu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
     menu->setContext(Qt::WindowShortcut);
     connect(menu, &QShortcut::activated, caption_,
-            [this] { Guarded([this] { caption_->ShowSystemMenu(); }); });
+            [this] { Guarded([this] { caption_->showSystemMenu(); }); });
 }
 
 void TWindowFrame::paintEvent(QPaintEvent*) {

@@ -85,8 +85,8 @@ TEST(Accessibility, TheCaptionBarsCloseButtonClosesTheWindowOnceTheRequestHasRet
     EXPECT_EQ(names, QStringList({"System menu", "Minimize", "Close"}));
     QAccessibleInterface* close = bar->child(2);
     EXPECT_EQ(close->role(), QAccessible::PushButton);
-    EXPECT_EQ(bar->childAt(caption->mapToGlobal(caption->CloseRect().center()).x(),
-                           caption->mapToGlobal(caption->CloseRect().center()).y()),
+    EXPECT_EQ(bar->childAt(caption->mapToGlobal(caption->closeRect().center()).x(),
+                           caption->mapToGlobal(caption->closeRect().center()).y()),
               close);
     close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(window.isVisible());

@@ -236,10 +236,10 @@ TEST_F(SelectorWindow, EachPictureButtonHasItsTwoImageGlyph) {
                                                 {form->btnExit, 18}};
     for (const auto& [button, size] : buttons) {
         SCOPED_TRACE(button->text().toStdString());
-        EXPECT_EQ(button->EnabledGlyph().size(), QSize(size, size));
-        EXPECT_EQ(button->DisabledGlyph().size(), QSize(size, size));
+        EXPECT_EQ(button->enabledGlyph().size(), QSize(size, size));
+        EXPECT_EQ(button->disabledGlyph().size(), QSize(size, size));
         // The disabled image is grey and white only, around the transparent corner colour.
-        const QImage disabled = button->DisabledGlyph().toImage();
+        const QImage disabled = button->disabledGlyph().toImage();
         int drawn = 0;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
@@ -415,7 +415,7 @@ TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesFromTheIconButNeverResi
     EXPECT_EQ(bar->geometry(), QRect(3, 3, 496, 18));
     EXPECT_EQ(form->GroupBox1->parentWidget()->geometry(), QRect(3, 22, 496, 391));
     QStringList menu;
-    for (QAction* action : bar->SystemMenu()->actions())
+    for (QAction* action : bar->systemMenu()->actions())
         if (!action->isSeparator()) menu << action->text();
     EXPECT_EQ(menu, QStringList({"&Move", "Mi&nimize", "&Close\tAlt+F4"}));
 
@@ -441,27 +441,27 @@ TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesFromTheIconButNeverResi
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(250, 29));
     EXPECT_EQ(form->pos(), before + QPoint(50, 20));
 
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->MinimizeRect().center());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->minimizeRect().center());
     EXPECT_TRUE(form->isMinimized());
     form->showNormal();
 
     // The icon opens the menu; while it is open the mouse goes to the menu: a single click on
     // the icon closes the menu, the second click of a double-click closes the window.
-    const QPoint icon = bar->IconRect().center();
+    const QPoint icon = bar->iconRect().center();
     auto clickOnMenu = [&](QEvent::Type type) {
         QMouseEvent click(type, QPointF(-5, -5), bar->mapToGlobal(QPointF(icon)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(bar->SystemMenu(), &click);
+        QApplication::sendEvent(bar->systemMenu(), &click);
     };
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, icon);
-    ASSERT_TRUE(bar->SystemMenu()->isVisible());
+    ASSERT_TRUE(bar->systemMenu()->isVisible());
     clickOnMenu(QEvent::MouseButtonPress);
-    EXPECT_FALSE(bar->SystemMenu()->isVisible());
+    EXPECT_FALSE(bar->systemMenu()->isVisible());
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->isVisible());
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, icon);
     clickOnMenu(QEvent::MouseButtonDblClick);
-    EXPECT_FALSE(bar->SystemMenu()->isVisible());
+    EXPECT_FALSE(bar->systemMenu()->isVisible());
     EXPECT_TRUE(eventually([&] { return !form->isVisible(); }));
     EXPECT_TRUE(Application->Terminated());
 }
@@ -470,7 +470,7 @@ TEST_F(SelectorWindow, TheCloseButtonEndsTheProgram) {
     open();
     form->show();
     TGradientCaption* bar = form->RxGradientCaption1;
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->CloseRect().center());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->closeRect().center());
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(Application->Terminated());
 }

@@ -37,8 +37,8 @@ TEST_F(BitBtn, PictureLeftOfTheCaptionFourPixelsApartBothCentred) {
     TBitBtn button("A&dd");
     button.resize(75, 25);
     button.SetGlyph(twoImages(16));
-    const QRect glyph = button.GlyphRect();
-    const QRect caption = button.CaptionRect();
+    const QRect glyph = button.glyphRect();
+    const QRect caption = button.captionRect();
     EXPECT_EQ(glyph.size(), QSize(16, 16));
     EXPECT_EQ(caption.left() - glyph.right() - 1, TBitBtn::GlyphSpacing);
     EXPECT_EQ(caption.width(), button.fontMetrics().horizontalAdvance("Add"));
@@ -51,7 +51,7 @@ TEST_F(BitBtn, EnabledAndDisabledImagesWithTheCornerColourTransparent) {
     TBitBtn button("E&xit");
     button.resize(75, 25);
     button.SetGlyph(twoImages(18));
-    const QRect glyph = button.GlyphRect();
+    const QRect glyph = button.glyphRect();
     const QColor face = at(button, QPoint(glyph.left() - 2, glyph.center().y()));
     EXPECT_EQ(at(button, glyph.center()), QColor(Qt::red));
     // Every pixel of the corner's colour is transparent, wherever it lies.

@@ -74,8 +74,8 @@ TEST_F(PixelArt, ButtonGlyphsAreDoubledPixelForPixel) {
     TBitBtn button("A&dd");
     button.resize(75, 25);
     button.SetGlyph(twoImages);
-    const QImage art = button.EnabledGlyph().toImage();
-    EXPECT_TRUE(drawnWhole(grabbed(button), button.GlyphRect().topLeft() * 2, art, 2));
+    const QImage art = button.enabledGlyph().toImage();
+    EXPECT_TRUE(drawnWhole(grabbed(button), button.glyphRect().topLeft() * 2, art, 2));
 }
 
 TEST_F(PixelArt, FileListPicturesAreDoubledPixelForPixel) {
@@ -102,7 +102,7 @@ TEST_F(PixelArt, TheCaptionShowsTheProgramIconsLargerImageOnePixelForOne) {
     TGradientCaption caption(&window);
     caption.resize(200, TGradientCaption::BarHeight);
     const QImage art = program.pixmap(QSize(32, 32), 1.0).toImage();
-    EXPECT_TRUE(drawnWhole(grabbed(caption), caption.IconRect().topLeft() * 2, art, 1));
+    EXPECT_TRUE(drawnWhole(grabbed(caption), caption.iconRect().topLeft() * 2, art, 1));
 }
 
 TEST_F(PixelArt, IconsForTheDriveBoxHoldTheArtAtWholeFactors) {

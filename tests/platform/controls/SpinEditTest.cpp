@@ -96,9 +96,9 @@ TEST_F(SpinEdit, ArrowsAndButtonsStepByOneWithinTheRange) {
     key(Qt::Key_Down);
     EXPECT_EQ(spin.Value(), 11);
     TSpinButtons* buttons = spin.Buttons();
-    QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, buttons->UpRect().center());
+    QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, buttons->upRect().center());
     EXPECT_EQ(spin.Value(), 12);
-    QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, buttons->DownRect().center());
+    QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, buttons->downRect().center());
     EXPECT_EQ(spin.Value(), 11);
     EXPECT_EQ(changes, (std::vector<QString>{"11", "12", "11", "12", "11"}));
 
