@@ -66,14 +66,14 @@ void TfrmSelector::btnAddClick() {
         showMessage(msg::SelectFilesFirst);
         return;
     }
-    lbSelectedPics->AddItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, true));
+    lbSelectedPics->addItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, true));
     UpdateDetails();
     FileListBox1->Update();
     UpdateButtons();
 }
 
 void TfrmSelector::btnAddAllClick() {
-    lbSelectedPics->AddItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, false));
+    lbSelectedPics->addItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, false));
     UpdateDetails();
     FileListBox1->Update();
     UpdateButtons();
@@ -81,7 +81,7 @@ void TfrmSelector::btnAddAllClick() {
 
 void TfrmSelector::btnClearClick() {
     // The entries that stay, in their order; the list is rebuilt from them in one go.
-    const std::vector<std::string>& entries = lbSelectedPics->ItemsRef();
+    const std::vector<std::string>& entries = lbSelectedPics->itemsRef();
     std::vector<std::string> kept;
     kept.reserve(entries.size() - static_cast<std::size_t>(lbSelectedPics->SelCount()));
     for (int i = 0; i < lbSelectedPics->Count(); ++i)

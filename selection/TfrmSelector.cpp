@@ -68,7 +68,7 @@ TfrmSelector::TfrmSelector() {
     setWindowIcon(QIcon(":/MAINICON.ico"));
     setFont(sansSerifFont());
     auto* frame = new TWindowFrame(this, QSize(kClientWidth, kClientHeight));
-    QWidget* client = frame->Client();
+    QWidget* client = frame->client();
 
     createBrowsingGroup(client);
     StatusBar1 = new TStatusBar(client);

@@ -41,7 +41,7 @@ public:
         s.selected = box->Selected(index_);
         s.focused = box->hasFocus() && box->ItemIndex() == index_;
         const int top = box->TopIndex();
-        if (index_ < top || index_ >= top + box->VisibleRows()) {
+        if (index_ < top || index_ >= top + box->visibleRows()) {
             s.invisible = true;
             s.offscreen = true;
         }
@@ -77,7 +77,7 @@ int SlideListAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* SlideListAccessible::childAt(int x, int y) const {
     const TSlideListBox* box = list();
-    const int index = box->ItemAt(box->viewport()->mapFromGlobal(QPoint(x, y)));
+    const int index = box->itemAt(box->viewport()->mapFromGlobal(QPoint(x, y)));
     return index >= 0 ? child(index) : nullptr;
 }
 

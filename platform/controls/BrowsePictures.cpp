@@ -66,19 +66,19 @@ const char* const kRam[16] = {
 }  // namespace
 
 namespace browsePicture {
-const QPixmap& OpenFolder() {
+const QPixmap& openFolder() {
     static const QPixmap picture = fromArt(kOpenFolder);
     return picture;
 }
-const QPixmap& ClosedFolder() {
+const QPixmap& closedFolder() {
     static const QPixmap picture = fromArt(kClosedFolder);
     return picture;
 }
-const QPixmap& Document() {
+const QPixmap& document() {
     static const QPixmap picture = fromArt(kDocument);
     return picture;
 }
-const QPixmap& Drive(DriveKind kind) {
+const QPixmap& drive(DriveKind kind) {
     static const QPixmap fixed = fromArt(kFixed), removable = fromArt(kRemovable),
                          cdrom = fromArt(kCdRom), network = fromArt(kNetwork), ram = fromArt(kRam);
     switch (kind) {

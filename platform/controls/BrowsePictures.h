@@ -6,8 +6,8 @@
 #include "platform/controls/VolumeTable.h"
 
 namespace browsePicture {
-const QPixmap& OpenFolder();
-const QPixmap& ClosedFolder();
-const QPixmap& Document();
-const QPixmap& Drive(DriveKind kind);
+const QPixmap& openFolder();
+const QPixmap& closedFolder();
+const QPixmap& document();
+const QPixmap& drive(DriveKind kind);
 }  // namespace browsePicture

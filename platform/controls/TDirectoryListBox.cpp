@@ -49,11 +49,11 @@ void TDirectoryListBox::SetDirectory(const std::string& directory) {
     directory_ = target;
     std::vector<std::string> files = rebuild();
     if (FileList) FileList->SetDirectory(directory_, std::move(files));
-    if (DriveCombo) DriveCombo->SetDriveOf(directory_);
+    if (DriveCombo) DriveCombo->setDriveOf(directory_);
     if (OnChange) OnChange();
 }
 
-std::string TDirectoryListBox::RowFolder(int row) const {
+std::string TDirectoryListBox::rowFolder(int row) const {
     if (row < 0 || row >= static_cast<int>(rowFolders_.size())) return {};
     return rowFolders_[static_cast<std::size_t>(row)];
 }
@@ -77,25 +77,25 @@ std::vector<std::string> TDirectoryListBox::rebuild() {
         addItem(item);
         rowFolders_.push_back(folder);
     };
-    addRow(display(root), browsePicture::OpenFolder(), 0, root);
+    addRow(display(root), browsePicture::openFolder(), 0, root);
     std::string folder = root;
     int level = 0;
     for (const std::string& name : path) {
         folder = folderPath::Child(folder, name);
-        addRow(display(name), browsePicture::OpenFolder(), ++level, folder);
+        addRow(display(name), browsePicture::openFolder(), ++level, folder);
     }
     currentRow_ = count() - 1;
     // One reading serves this list and the file list.
     FolderReading reading = readFolder(directory_, true, FileList ? anyName : nullptr);
     for (const std::string& name : sortedNames(std::move(reading.folders)))
-        addRow(display(name), browsePicture::ClosedFolder(), level + 1,
+        addRow(display(name), browsePicture::closedFolder(), level + 1,
                folderPath::Child(directory_, name));
     setCurrentRow(currentRow_);
     return std::move(reading.files);
 }
 
 void TDirectoryListBox::openRow(int row) {
-    const std::string folder = RowFolder(row);
+    const std::string folder = rowFolder(row);
     if (!folder.empty()) SetDirectory(folder);
 }
 

@@ -26,9 +26,9 @@ public:
     void SetDirectory(const std::string& directory);
 
     // The folder a row stands for.
-    std::string RowFolder(int row) const;
+    std::string rowFolder(int row) const;
     // The row of the current folder.
-    int CurrentFolderRow() const { return currentRow_; }
+    int currentFolderRow() const { return currentRow_; }
 
     // The file list and the drive selector kept in step with this list (either may be null).
     TFileListBox* FileList = nullptr;

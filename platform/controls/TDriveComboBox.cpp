@@ -12,10 +12,10 @@
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16));
     fill();
-    SetDriveOf(folderPath::CurrentDirectory());
+    setDriveOf(folderPath::CurrentDirectory());
     // activated is the user's choice only, never a change made by code.
     connect(this, &QComboBox::activated, this,
-            [this](int index) { Guarded([this, index] { ChooseDrive(index); }); });
+            [this](int index) { Guarded([this, index] { chooseDrive(index); }); });
 }
 
 std::string TDriveComboBox::Drive() const { return shownRoot_; }
@@ -25,7 +25,7 @@ void TDriveComboBox::fill() {
     const QSignalBlocker blocker(this);
     clear();
     for (const Volume& volume : volumes_)
-        addItem(pixelArtIcon(browsePicture::Drive(volume.kind)),
+        addItem(pixelArtIcon(browsePicture::drive(volume.kind)),
                 QFile::decodeName(QByteArray::fromStdString(volume.Text())));
 }
 
@@ -40,7 +40,7 @@ void TDriveComboBox::showDrive(const std::string& root) {
     }
 }
 
-void TDriveComboBox::SetDriveOf(const std::string& folder) {
+void TDriveComboBox::setDriveOf(const std::string& folder) {
     int volume = VolumeTable::VolumeOf(volumes_, folder);
     if (volume < 0) {
         fill();
@@ -57,7 +57,7 @@ void TDriveComboBox::Update() {
     showDrive(shownRoot_);
 }
 
-void TDriveComboBox::ChooseDrive(int index) {
+void TDriveComboBox::chooseDrive(int index) {
     if (index < 0 || index >= static_cast<int>(volumes_.size())) return;
     const std::string root = volumes_[static_cast<std::size_t>(index)].mountPoint;
     if (root == shownRoot_ || !DirList) return showDrive(shownRoot_);

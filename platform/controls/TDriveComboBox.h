@@ -20,12 +20,12 @@ public:
     // The root of the drive shown.
     std::string Drive() const;
     // Shows the drive holding folder and remembers folder as that drive's current folder.
-    void SetDriveOf(const std::string& folder);
+    void setDriveOf(const std::string& folder);
     // Reads the mounted volumes again, keeping the drive shown.
     void Update();
-    const std::vector<Volume>& Volumes() const { return volumes_; }
+    const std::vector<Volume>& volumes() const { return volumes_; }
     // Moves the folder list to the given entry's drive, as a choice by the user does.
-    void ChooseDrive(int index);
+    void chooseDrive(int index);
 
     // The folder list that this selector drives (may be null).
     TDirectoryListBox* DirList = nullptr;

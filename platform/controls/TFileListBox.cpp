@@ -31,7 +31,7 @@ public:
         if (!index.isValid() || index.row() >= static_cast<int>(names_.size())) return {};
         if (role == Qt::DisplayRole)
             return QFile::decodeName(QByteArray::fromStdString(names_[index.row()]));
-        if (role == Qt::DecorationRole) return browsePicture::Document();
+        if (role == Qt::DecorationRole) return browsePicture::document();
         return {};
     }
 

@@ -28,7 +28,7 @@ public:
     // Reads the folder again.
     void Update();
     // Whether the list has read its folder yet.
-    bool Created() const { return created_; }
+    bool created() const { return created_; }
 
     int Count();
     // The file name (no folder) of an entry, as stored on disk.

@@ -52,7 +52,7 @@ void TSlideListBox::Add(const std::string& item) {
     itemsChanged();
 }
 
-void TSlideListBox::AddItems(const std::vector<std::string>& items) {
+void TSlideListBox::addItems(const std::vector<std::string>& items) {
     // The scroll range and the repaint follow once, not once per entry.
     try {
         for (const std::string& item : items) append(item);
@@ -65,7 +65,7 @@ void TSlideListBox::AddItems(const std::vector<std::string>& items) {
 
 void TSlideListBox::SetItems(const std::vector<std::string>& items) {
     Clear();
-    AddItems(items);
+    addItems(items);
 }
 
 void TSlideListBox::Clear() {
@@ -103,13 +103,13 @@ int TSlideListBox::TopIndex() const { return verticalScrollBar()->value(); }
 
 void TSlideListBox::SetTopIndex(int index) { verticalScrollBar()->setValue(index); }
 
-int TSlideListBox::VisibleRows() const { return std::max(1, viewport()->height() / ItemHeight); }
+int TSlideListBox::visibleRows() const { return std::max(1, viewport()->height() / ItemHeight); }
 
 QRect TSlideListBox::ItemRect(int index) const {
     return QRect(0, (index - TopIndex()) * ItemHeight, viewport()->width(), ItemHeight);
 }
 
-int TSlideListBox::ItemAt(const QPoint& point) const {
+int TSlideListBox::itemAt(const QPoint& point) const {
     if (point.y() < 0) return -1;
     const int index = TopIndex() + point.y() / ItemHeight;
     return index < Count() ? index : -1;
@@ -129,8 +129,8 @@ void TSlideListBox::SetFontColor(const QColor& color) {
 
 void TSlideListBox::itemsChanged() {
     QScrollBar* bar = verticalScrollBar();
-    bar->setPageStep(VisibleRows());
-    bar->setRange(0, std::max(0, Count() - VisibleRows()));
+    bar->setPageStep(visibleRows());
+    bar->setRange(0, std::max(0, Count() - visibleRows()));
     viewport()->update();
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(this, QAccessible::ObjectReorder);
@@ -143,7 +143,7 @@ void TSlideListBox::moveFocus(int index) {
     const int previous = itemIndex_;
     itemIndex_ = index;
     if (index < TopIndex()) SetTopIndex(index);
-    if (index >= TopIndex() + VisibleRows()) SetTopIndex(index - VisibleRows() + 1);
+    if (index >= TopIndex() + visibleRows()) SetTopIndex(index - visibleRows() + 1);
     viewport()->update(ItemRect(previous));
     viewport()->update(ItemRect(index));
     if (index != previous) announceFocus();
@@ -196,7 +196,7 @@ void TSlideListBox::mousePressEvent(QMouseEvent* event) {
     Guarded([&] {
         if (event->button() != Qt::LeftButton) return;
         setFocus(Qt::MouseFocusReason);
-        const int index = ItemAt(event->position().toPoint());
+        const int index = itemAt(event->position().toPoint());
         if (index < 0) return;
         moveFocus(index);
         toggle(index);
@@ -213,10 +213,10 @@ void TSlideListBox::keyPressEvent(QKeyEvent* event) {
                 moveFocus(itemIndex_ + 1);
                 break;
             case Qt::Key_PageUp:
-                moveFocus(itemIndex_ - VisibleRows() + 1);
+                moveFocus(itemIndex_ - visibleRows() + 1);
                 break;
             case Qt::Key_PageDown:
-                moveFocus(itemIndex_ + VisibleRows() - 1);
+                moveFocus(itemIndex_ + visibleRows() - 1);
                 break;
             case Qt::Key_Home:
                 moveFocus(0);

@@ -23,11 +23,11 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     const std::string& Item(int index) const;
     std::vector<std::string> Items() const { return items_; }
-    const std::vector<std::string>& ItemsRef() const { return items_; }
+    const std::vector<std::string>& itemsRef() const { return items_; }
     // Appends; raises EListError "Unable to insert a line" when the list refuses the entry.
     void Add(const std::string& item);
     // Appends each in turn, as Add does; on a refusal the entries before it stay.
-    void AddItems(const std::vector<std::string>& items);
+    void addItems(const std::vector<std::string>& items);
     // Replaces all entries (the selection cleared, shown from the first); on a refusal the
     // entries before it stay.
     void SetItems(const std::vector<std::string>& items);
@@ -42,9 +42,9 @@ public:
     int TopIndex() const;
     void SetTopIndex(int index);
     // The rows the list shows at once.
-    int VisibleRows() const;
+    int visibleRows() const;
     QRect ItemRect(int index) const;
-    int ItemAt(const QPoint& viewportPoint) const;
+    int itemAt(const QPoint& viewportPoint) const;
 
     QColor Color() const { return color_; }
     void SetColor(const QColor& color);

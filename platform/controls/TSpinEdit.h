@@ -26,8 +26,8 @@ public:
     void SetValue(int value);
 
     QString Text() const;
-    QLineEdit* Editor() const { return editor_; }
-    TSpinButtons* Buttons() const { return buttons_; }
+    QLineEdit* editor() const { return editor_; }
+    TSpinButtons* buttons() const { return buttons_; }
 
     // Fires on every change of the shown text, by the user or by code.
     std::function<void()> OnChange;

@@ -18,7 +18,7 @@ public:
     static constexpr int CaptionHeight = 19;
 
     TGradientCaption* Caption() const { return caption_; }
-    QWidget* Client() const { return client_; }
+    QWidget* client() const { return client_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

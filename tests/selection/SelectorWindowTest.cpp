@@ -176,7 +176,7 @@ TEST_F(SelectorWindow, TabOrderFollowsTheGroupsThenTheWindowButtons) {
         form->DriveComboBox1, form->DirectoryListBox1, form->FileListBox1,
         form->btnAdd,         form->btnAddAll,         form->BitBtn1,
         form->BitBtn2,        form->btnClear,          form->btnClearSelection,
-        form->cbAutoRepeat,   form->cbShrinkToScreen,  form->seRunningTime->Editor(),
+        form->cbAutoRepeat,   form->cbShrinkToScreen,  form->seRunningTime->editor(),
         form->cbEnableTimer,  form->btnShow,           form->btnAbout,
         form->btnExit};
     std::vector<QWidget*> order;
@@ -379,8 +379,8 @@ TEST_F(SelectorWindow, EnterOnAFolderRemovedMeanwhileLeavesTheHighlightOnTheFold
     std::filesystem::create_directory(folder / "gone");
     open();
     TDirectoryListBox* folders = form->DirectoryListBox1;
-    const int shown = folders->CurrentFolderRow();
-    ASSERT_EQ(folders->RowFolder(shown + 1), folderPath + "/gone");
+    const int shown = folders->currentFolderRow();
+    ASSERT_EQ(folders->rowFolder(shown + 1), folderPath + "/gone");
     std::filesystem::remove(folder / "gone");
     folders->setCurrentRow(shown + 1);
     QTest::keyClick(folders, Qt::Key_Return);

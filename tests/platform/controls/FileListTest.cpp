@@ -79,7 +79,7 @@ TEST_F(FileList, AFolderOfHiddenPicturesOrOneThatCannotBeReadListsNothing) {
 TEST_F(FileList, ReadsWhenFirstNeededWhenMovedAndWhenAskedAndEachReadingClearsTheSelection) {
     touch("a.jpg");
     touch("b.jpg");
-    EXPECT_FALSE(list.Created());
+    EXPECT_FALSE(list.created());
     EXPECT_EQ(events, "");
     EXPECT_EQ(list.Count(), 2);  // the first look creates it
     EXPECT_EQ(events, "change ");

@@ -74,16 +74,16 @@ TEST_F(FolderList, ShowsThePathDownToTheFolderThenItsVisibleSubFoldersSorted) {
     EXPECT_EQ(std::vector<std::string>(rows.begin() + below, rows.end()),
               (std::vector<std::string>{"A", "b", "c", "Ödön", "oslo", "Zulu"}));
     EXPECT_EQ(rows[below - 1], path.back());
-    EXPECT_EQ(list.CurrentFolderRow(), int(below - 1));
-    EXPECT_EQ(list.RowFolder(int(below) + 1), base + "/b");
-    EXPECT_EQ(list.RowFolder(int(below) - 1), base);
+    EXPECT_EQ(list.currentFolderRow(), int(below - 1));
+    EXPECT_EQ(list.rowFolder(int(below) + 1), base + "/b");
+    EXPECT_EQ(list.rowFolder(int(below) - 1), base);
 }
 
 TEST_F(FolderList, EnterOrADoubleClickOnARowEntersItsFolder) {
     list.SetDirectory(base);
     list.resize(140, 2000);
     list.show();
-    const int b = list.CurrentFolderRow() + 2;
+    const int b = list.currentFolderRow() + 2;
     list.setCurrentRow(b);
     list.setFocus();
     changes = 0;
@@ -96,7 +96,7 @@ TEST_F(FolderList, EnterOrADoubleClickOnARowEntersItsFolder) {
     QTest::keyClick(&list, Qt::Key_Up);
     EXPECT_EQ(list.Directory(), base + "/b");
 
-    const int parentRow = list.CurrentFolderRow() - 1;
+    const int parentRow = list.currentFolderRow() - 1;
     const QPoint at = list.visualItemRect(list.item(parentRow)).center();
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(list.Directory(), base);
@@ -165,13 +165,13 @@ TEST_F(FolderList, TheDriveSelectorFollowsTheFolderListAndRemembersEachDrivesFol
     drives.DirList = &list;
     list.DriveCombo = &drives;
     list.SetDirectory(base + "/b");
-    const int volume = VolumeTable::VolumeOf(drives.Volumes(), base);
+    const int volume = VolumeTable::VolumeOf(drives.volumes(), base);
     ASSERT_GE(volume, 0);
     EXPECT_EQ(drives.currentIndex(), volume);
-    EXPECT_EQ(drives.Drive(), drives.Volumes()[volume].mountPoint);
+    EXPECT_EQ(drives.Drive(), drives.volumes()[volume].mountPoint);
     // Choosing the drive shown changes nothing.
     changes = 0;
-    drives.ChooseDrive(volume);
+    drives.chooseDrive(volume);
     EXPECT_EQ(list.Directory(), base + "/b");
     EXPECT_EQ(changes, 0);
 }

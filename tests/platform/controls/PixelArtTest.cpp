@@ -91,7 +91,7 @@ TEST_F(PixelArt, FileListPicturesAreDoubledPixelForPixel) {
     // The row's picture sits 2 px in from the row's left edge.
     const QRect row = list.visualRect(list.model()->index(0, 0));
     const QPoint origin = list.viewport()->mapTo(&list, row.topLeft() + QPoint(2, 0)) * 2;
-    EXPECT_TRUE(drawnWhole(grabbed(list), origin, browsePicture::Document().toImage(), 2));
+    EXPECT_TRUE(drawnWhole(grabbed(list), origin, browsePicture::document().toImage(), 2));
 }
 
 TEST_F(PixelArt, TheCaptionShowsTheProgramIconsLargerImageOnePixelForOne) {

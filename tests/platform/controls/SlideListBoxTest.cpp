@@ -106,7 +106,7 @@ TEST_F(SlideListBox, OnlyWholeRowsAreShown) {
     EXPECT_EQ(list.viewport()->height() % TSlideListBox::ItemHeight, 0);
     EXPECT_LE(173 - list.height(), TSlideListBox::ItemHeight - 1);
     list.SetItems(std::vector<std::string>(40, "/p/x.jpg"));
-    EXPECT_EQ(list.verticalScrollBar()->maximum(), 40 - list.VisibleRows());
+    EXPECT_EQ(list.verticalScrollBar()->maximum(), 40 - list.visibleRows());
 }
 
 TEST_F(SlideListBox, AClickOrSpaceTogglesOneRowAndThereIsNoRangeSelection) {

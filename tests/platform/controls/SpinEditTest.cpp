@@ -26,7 +26,7 @@ protected:
     }
     ~SpinEdit() override { setBeepSeam(nullptr); }
 
-    QLineEdit* editor() { return spin.Editor(); }
+    QLineEdit* editor() { return spin.editor(); }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(editor(), key, modifiers);
     }
@@ -95,7 +95,7 @@ TEST_F(SpinEdit, ArrowsAndButtonsStepByOneWithinTheRange) {
     key(Qt::Key_Up);
     key(Qt::Key_Down);
     EXPECT_EQ(spin.Value(), 11);
-    TSpinButtons* buttons = spin.Buttons();
+    TSpinButtons* buttons = spin.buttons();
     QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, buttons->upRect().center());
     EXPECT_EQ(spin.Value(), 12);
     QTest::mouseClick(buttons, Qt::LeftButton, Qt::NoModifier, buttons->downRect().center());
