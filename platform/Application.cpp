@@ -73,7 +73,7 @@ void TApplication::Terminate() {
     QApplication::exit(0);
 }
 
-std::string TApplication::DisplayText(const std::string& message) {
+std::string TApplication::displayText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
     return message;
 }
@@ -96,7 +96,7 @@ void TApplication::HandleException(std::exception_ptr error) {
     }
     MessageBoxRequest request;
     request.caption = title_;
-    request.text = QString::fromUtf8(DisplayText(text));
+    request.text = QString::fromUtf8(displayText(text));
     request.icon = MessageIcon::Error;
     // A box must never take down the program, whatever goes wrong inside it.
     try {
@@ -105,7 +105,7 @@ void TApplication::HandleException(std::exception_ptr error) {
     }
 }
 
-void TApplication::HandleExceptionLater(std::exception_ptr error) {
+void TApplication::handleExceptionLater(std::exception_ptr error) {
     QMetaObject::invokeMethod(
         qApp, [this, error] { HandleException(error); }, Qt::QueuedConnection);
 }

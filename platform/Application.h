@@ -44,7 +44,7 @@ public:
     // title and carries on.
     void HandleException(std::exception_ptr error);
     // Reports an error once the running paint (or other delicate work) has returned.
-    void HandleExceptionLater(std::exception_ptr error);
+    void handleExceptionLater(std::exception_ptr error);
 
     // Runs f; whatever escapes goes to the default error handler. Qt never sees an exception.
     template <class F>
@@ -58,7 +58,7 @@ public:
 
     // The text the default handler shows for a message: "." appended when the last character
     // sorts after ".".
-    static std::string DisplayText(const std::string& message);
+    static std::string displayText(const std::string& message);
 
 private:
     void adoptForm(TForm* form, QWidget* widget);

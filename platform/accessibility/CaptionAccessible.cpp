@@ -91,13 +91,13 @@ int CaptionAccessible::childCount() const { return static_cast<int>(Button::Clos
 QAccessibleInterface* CaptionAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     auto* self = const_cast<CaptionAccessible*>(this);
-    return buttons_->At(static_cast<std::size_t>(index), [&] {
+    return buttons_->at(static_cast<std::size_t>(index), [&] {
         return new CaptionButtonAccessible(self, static_cast<Button>(index));
     });
 }
 
 int CaptionAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    return buttons_->IndexOf(child);
+    return buttons_->indexOf(child);
 }
 
 QAccessibleInterface* CaptionAccessible::childAt(int x, int y) const {

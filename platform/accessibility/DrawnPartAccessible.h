@@ -40,14 +40,14 @@ public:
 
     // make() builds the part's interface the first time index is asked for.
     template <class Make>
-    QAccessibleInterface* At(std::size_t index, Make make) {
+    QAccessibleInterface* at(std::size_t index, Make make) {
         if (ids_.size() <= index) ids_.resize(index + 1, 0);
         if (!ids_[index]) ids_[index] = QAccessible::registerAccessibleInterface(make());
         return QAccessible::accessibleInterface(ids_[index]);
     }
 
     // The index of a part made here, or -1.
-    int IndexOf(const QAccessibleInterface* part) const {
+    int indexOf(const QAccessibleInterface* part) const {
         for (std::size_t i = 0; i < ids_.size(); ++i)
             if (part && ids_[i] && QAccessible::accessibleInterface(ids_[i]) == part)
                 return static_cast<int>(i);

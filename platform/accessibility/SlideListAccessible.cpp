@@ -66,12 +66,12 @@ int SlideListAccessible::childCount() const { return list()->Count(); }
 QAccessibleInterface* SlideListAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     auto* self = const_cast<SlideListAccessible*>(this);
-    return rows_->At(static_cast<std::size_t>(index),
+    return rows_->at(static_cast<std::size_t>(index),
                      [&] { return new SlideRowAccessible(self, index); });
 }
 
 int SlideListAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const int index = rows_->IndexOf(child);
+    const int index = rows_->indexOf(child);
     return index < childCount() ? index : -1;
 }
 

@@ -215,6 +215,6 @@ void TImage::drawPicture(QPainter& canvas) {
         picture_->Draw(canvas, destRect());
     } catch (...) {
         // Never a modal box inside a paint: the report comes once painting has returned.
-        Application->HandleExceptionLater(std::current_exception());
+        Application->handleExceptionLater(std::current_exception());
     }
 }

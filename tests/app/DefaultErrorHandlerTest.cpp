@@ -16,7 +16,7 @@ struct TextCase {
 class DisplayTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DisplayTextTest, AppendsFullStopOnlyAfterCharactersSortingAfterIt) {
-    EXPECT_EQ(TApplication::DisplayText(GetParam().message), GetParam().shown);
+    EXPECT_EQ(TApplication::displayText(GetParam().message), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DisplayTextTest,
@@ -57,7 +57,7 @@ TEST(DefaultErrorHandler, ReleasesTheMouseCapture) {
 
 TEST(DefaultErrorHandler, ReportsALaterErrorAfterTheCurrentWorkHasReturned) {
     FakeMessageBoxes boxes;
-    Application->HandleExceptionLater(std::make_exception_ptr(EJPEG("JPEG error #1")));
+    Application->handleExceptionLater(std::make_exception_ptr(EJPEG("JPEG error #1")));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 2000));
     ASSERT_EQ(boxes.shown.size(), 1u);
