@@ -30,9 +30,9 @@ TAboutBox* AboutBox = nullptr;
 static void registerResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
-constexpr const char* FeedbackHint = "Click here to send\nus your feedback.";
-constexpr const char* VersionHint = "Click here to check if\nyou have the latest\nversion.";
-constexpr const char* Comment =
+constexpr const char* kFeedbackHint = "Click here to send\nus your feedback.";
+constexpr const char* kVersionHint = "Click here to check if\nyou have the latest\nversion.";
+constexpr const char* kComment =
     "Please click on my name above to send me feedback on this program.  Ensure you have the "
     "latest version of this program by visiting the website link.";
 
@@ -93,13 +93,13 @@ void TAboutBox::buildLayout() {
     Label3 = new LinkLabel(Panel1);
     Label3->move(88, 42);
     Label3->SetCaption(QStringLiteral("by the Pixane developers"));
-    Label3->setToolTip(FeedbackHint);
+    Label3->setToolTip(kFeedbackHint);
 
     Comments = label(Panel1, 4, 70, "Comments :-");
     Comments->setWordWrap(true);
 
     Label4 = new TLabel(Panel1);
-    Label4->setText(Comment);
+    Label4->setText(kComment);
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setGeometry(10, 86, 222, 52);
@@ -107,7 +107,7 @@ void TAboutBox::buildLayout() {
     Label2 = new LinkLabel(Panel1);
     Label2->move(88, 144);
     Label2->SetCaption(QStringLiteral("Check Version"));
-    Label2->setToolTip(VersionHint);
+    Label2->setToolTip(kVersionHint);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setGeometry(97, 180, 75, 25);

@@ -18,7 +18,7 @@ QtMessageHandler passOn = nullptr;
 
 void holdMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", DisplayGuard::NoDisplayLine);
+        std::fprintf(stderr, "%s\n", DisplayGuard::kNoDisplayLine);
         std::fflush(stderr);
         _exit(1);
     }

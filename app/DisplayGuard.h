@@ -13,7 +13,7 @@ public:
     // The display is open: pass on what was held back and stop holding.
     void opened();
 
-    static constexpr const char* NoDisplayLine =
+    static constexpr const char* kNoDisplayLine =
         "Pixane: no display could be opened (no X or Wayland display is reachable)";
 
 private:

@@ -21,10 +21,10 @@ namespace {
 ShellSeam* installedSeam = nullptr;
 
 // xdg-open hands the link on and exits within a moment; a failure code in this time is a refusal.
-constexpr auto LaunchWait = std::chrono::milliseconds(2000);
+constexpr auto kLaunchWait = std::chrono::milliseconds(2000);
 std::optional<std::chrono::milliseconds> launchWaitOverride;
-constexpr auto PollStep = std::chrono::milliseconds(10);
-constexpr int ReapInterval = 1000;  // ms
+constexpr auto kPollStep = std::chrono::milliseconds(10);
+constexpr int kReapInterval = 1000;  // ms
 
 std::vector<pid_t> runningLaunchers;
 
@@ -42,7 +42,7 @@ void reapLater(pid_t pid) {
     static QPointer<QTimer> timer;
     if (!timer && QCoreApplication::instance()) {
         timer = new QTimer(QCoreApplication::instance());
-        timer->setInterval(ReapInterval);
+        timer->setInterval(kReapInterval);
         QObject::connect(timer, &QTimer::timeout, [] {
             Guarded([] {
                 reapFinished();
@@ -75,23 +75,24 @@ std::intptr_t launch(const std::string& file) {
     pid_t pid = 0;
     const int started = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
-    if (started != 0) return ShellFileNotFound;
+    if (started != 0) return kShellFileNotFound;
 
     const auto deadline =
-        std::chrono::steady_clock::now() + launchWaitOverride.value_or(LaunchWait);
+        std::chrono::steady_clock::now() + launchWaitOverride.value_or(kLaunchWait);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) {
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ShellOpened : ShellNoAssociation;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kShellOpened
+                                                                 : kShellNoAssociation;
         }
-        if (done < 0 && errno != EINTR) return ShellOpened;  // reaped elsewhere: cannot tell
+        if (done < 0 && errno != EINTR) return kShellOpened;  // reaped elsewhere: cannot tell
         // Windows keep painting meanwhile; input waits until the launcher has answered.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        std::this_thread::sleep_for(PollStep);
+        std::this_thread::sleep_for(kPollStep);
     }
     reapLater(pid);
-    return ShellOpened;
+    return kShellOpened;
 }
 }  // namespace
 
@@ -107,8 +108,8 @@ std::intptr_t ShellExecuteA(QWidget* owner, const char* operation, const char* f
         request.showCommand = showCommand;
         return installedSeam->Execute(request);
     }
-    if (!file || !*file) return ShellFileNotFound;
-    if (!isOpenVerb(operation) || (parameters && *parameters)) return ShellNoAssociation;
+    if (!file || !*file) return kShellFileNotFound;
+    if (!isOpenVerb(operation) || (parameters && *parameters)) return kShellNoAssociation;
     return launch(file);
 }
 

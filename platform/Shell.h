@@ -11,9 +11,9 @@ class QWidget;
 inline constexpr int SW_SHOWNORMAL = 1;
 
 // Results below 32 are failures.
-inline constexpr std::intptr_t ShellOpened = 42;
-inline constexpr std::intptr_t ShellFileNotFound = 2;    // the launcher could not be started
-inline constexpr std::intptr_t ShellNoAssociation = 31;  // it refused the link, or not "open"
+inline constexpr std::intptr_t kShellOpened = 42;
+inline constexpr std::intptr_t kShellFileNotFound = 2;    // the launcher could not be started
+inline constexpr std::intptr_t kShellNoAssociation = 31;  // it refused the link, or not "open"
 
 // Opens file with the desktop's handler for it: xdg-open started directly (no shell), the file
 // its one argument. Waits a short while: an exit with a failure code by then is a failure, a

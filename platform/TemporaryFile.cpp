@@ -13,9 +13,9 @@
 #include <string_view>
 
 namespace {
-constexpr std::string_view Prefix = ".pixane-";
-constexpr std::string_view Suffix = ".tmp";
-constexpr int NameAttempts = 100;
+constexpr std::string_view kPrefix = ".pixane-";
+constexpr std::string_view kSuffix = ".tmp";
+constexpr int kNameAttempts = 100;
 
 std::string randomName(const std::string& folder) {
     static std::mt19937 random{std::random_device{}()};
@@ -25,9 +25,9 @@ std::string randomName(const std::string& folder) {
 }
 
 bool isTemporaryName(std::string_view name) {
-    if (!name.starts_with(Prefix) || !name.ends_with(Suffix)) return false;
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
     const std::string_view digits =
-        name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+        name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
     return digits.size() == 8 &&
            digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
@@ -45,7 +45,7 @@ TemporaryFile::TemporaryFile(const std::string& folder) : folder_(folder) {
         // Only a file system without unnamed files goes on to a named one.
         if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return;
     }
-    for (int attempt = 0; fd_ < 0 && attempt < NameAttempts; ++attempt) {
+    for (int attempt = 0; fd_ < 0 && attempt < kNameAttempts; ++attempt) {
         path_ = randomName(folder);
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         error_ = fd_ < 0 ? errno : 0;
@@ -66,7 +66,7 @@ TemporaryFile::~TemporaryFile() {
 
 // A name beside the target for an unnamed file, for the moment between link and rename.
 bool TemporaryFile::linkBeside() {
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string name = randomName(folder_);
         if (::linkat(AT_FDCWD, procPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
             0) {

@@ -13,9 +13,9 @@
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
-constexpr std::uint64_t MaxSectionTable = 16u << 20;  // bytes of section headers we read at most
-constexpr std::size_t HeaderSize = 6;                 // wLength, wValueLength, wType
-constexpr std::u16string_view RootKey = u"VS_VERSION_INFO";
+constexpr std::uint64_t kMaxSectionTable = 16u << 20;  // bytes of section headers we read at most
+constexpr std::size_t kHeaderSize = 6;                 // wLength, wValueLength, wType
+constexpr std::u16string_view kRootKey = u"VS_VERSION_INFO";
 
 // Bounded reads from a file or from memory; a read that does not fit fails.
 class ByteSource {
@@ -121,7 +121,7 @@ Section findSection(const ByteSource& src, std::string_view name) {
     if (!src.read(shoff, minEntsize, first)) return {};
     if (count == 0) count = is64 ? f.get(first + 32, 8) : f.get(first + 20, 4);
     if (strndx == 0xFFFF) strndx = f.get(first + (is64 ? 40 : 24), 4);
-    if (count == 0 || count > MaxSectionTable / entsize || strndx >= count) return {};
+    if (count == 0 || count > kMaxSectionTable / entsize || strndx >= count) return {};
 
     std::vector<std::uint8_t> table(count * entsize);
     if (!src.read(shoff, table.size(), table.data())) return {};
@@ -153,8 +153,8 @@ std::uint32_t dword(const std::uint8_t* p) { return word(p) | (std::uint32_t(wor
 // Offset of the root block's value: after its header and key, aligned to 4; 0 when the key is not
 // "VS_VERSION_INFO" or runs past the block.
 std::size_t rootValueOffset(const std::uint8_t* block, std::size_t length) {
-    std::size_t at = HeaderSize;
-    for (char16_t expected : RootKey) {
+    std::size_t at = kHeaderSize;
+    for (char16_t expected : kRootKey) {
         if (at + 2 > length || word(block + at) != expected) return 0;
         at += 2;
     }
@@ -163,12 +163,12 @@ std::size_t rootValueOffset(const std::uint8_t* block, std::size_t length) {
 }
 
 std::vector<std::uint8_t> readVersionBlock(const ByteSource& src) {
-    const Section section = findSection(src, VersionSectionName);
-    if (section.size < HeaderSize) return {};
-    std::uint8_t header[HeaderSize];
-    if (!src.read(section.offset, HeaderSize, header)) return {};
+    const Section section = findSection(src, kVersionSectionName);
+    if (section.size < kHeaderSize) return {};
+    std::uint8_t header[kHeaderSize];
+    if (!src.read(section.offset, kHeaderSize, header)) return {};
     const std::size_t length = word(header);
-    if (length < HeaderSize || length > section.size) return {};
+    if (length < kHeaderSize || length > section.size) return {};
     std::vector<std::uint8_t> block(length);
     if (!src.read(section.offset, length, block.data())) return {};
     const std::size_t valueAt = rootValueOffset(block.data(), length);
@@ -205,7 +205,7 @@ bool VerQueryValueA(const void* block, const char* subBlock, void** buffer, std:
         valueLength > total - valueAt) {
         return false;
     }
-    if (dword(bytes + valueAt) != VersionSignature) return false;
+    if (dword(bytes + valueAt) != kVersionSignature) return false;
     *buffer = const_cast<std::uint8_t*>(bytes + valueAt);
     *length = sizeof(VS_FIXEDFILEINFO);
     return true;

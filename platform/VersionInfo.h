@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-inline constexpr const char* VersionSectionName = ".versioninfo";
-inline constexpr std::uint32_t VersionSignature = 0xFEEF04BD;
+inline constexpr const char* kVersionSectionName = ".versioninfo";
+inline constexpr std::uint32_t kVersionSignature = 0xFEEF04BD;
 
 // The root block's value, as stored.
 struct VS_FIXEDFILEINFO {

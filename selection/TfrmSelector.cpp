@@ -146,7 +146,7 @@ void TfrmSelector::createDetailsGroup(QWidget* client) {
     lblRunningTime = makeLabel(GroupBox3, 25, 56, "", true);
     Label2 = makeLabel(GroupBox3, 5, 43, "Total Show Running Time :-");
     // The counts hold the numbers a user will have, six digits at least, inside the group box.
-    const int countsRoom = GroupBox3->width() - TGroupBox::FrameWidth - lblNumSelected->x();
+    const int countsRoom = GroupBox3->width() - TGroupBox::kFrameWidth - lblNumSelected->x();
     const QFont countsFont = fontThatFits(
         font(), {msg::NumberOfFiles + QString("999999"), msg::NumberAdded + QString("999999")},
         countsRoom);

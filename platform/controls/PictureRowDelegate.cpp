@@ -12,7 +12,7 @@ void PictureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     Guarded([&] {
         const QRect row = option.rect;
-        const int indent = index.data(IndentRole).toInt() * IndentStep;
+        const int indent = index.data(kIndentRole).toInt() * kIndentStep;
         const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
         const QString name = index.data(Qt::DisplayRole).toString();
         const bool selected = option.state & QStyle::State_Selected;
@@ -48,5 +48,5 @@ void PictureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize PictureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     // Every row is as wide as the list: the lists never scroll sideways.
     const int width = option.widget ? option.widget->width() : 100;
-    return QSize(width, RowHeight);
+    return QSize(width, kRowHeight);
 }

@@ -9,9 +9,9 @@ class PictureRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static constexpr int RowHeight = 16;
-    static constexpr int IndentStep = 7;
-    static constexpr int IndentRole = Qt::UserRole;
+    static constexpr int kRowHeight = 16;
+    static constexpr int kIndentStep = 7;
+    static constexpr int kIndentRole = Qt::UserRole;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

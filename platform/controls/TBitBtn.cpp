@@ -71,7 +71,7 @@ QString TBitBtn::plainCaption() const {
 QRect TBitBtn::glyphRect() const {
     const QSize glyph = enabledGlyph_.isNull() ? QSize(0, 0) : enabledGlyph_.size();
     const int textWidth = fontMetrics().horizontalAdvance(plainCaption());
-    const int spacing = glyph.isEmpty() || textWidth == 0 ? 0 : GlyphSpacing;
+    const int spacing = glyph.isEmpty() || textWidth == 0 ? 0 : kGlyphSpacing;
     const int left = (width() - (glyph.width() + spacing + textWidth)) / 2;
     return QRect(QPoint(left, (height() - glyph.height()) / 2), glyph);
 }
@@ -79,7 +79,8 @@ QRect TBitBtn::glyphRect() const {
 QRect TBitBtn::captionRect() const {
     const QRect glyph = glyphRect();
     const int textWidth = fontMetrics().horizontalAdvance(plainCaption());
-    const int left = glyph.isEmpty() ? (width() - textWidth) / 2 : glyph.right() + 1 + GlyphSpacing;
+    const int left =
+        glyph.isEmpty() ? (width() - textWidth) / 2 : glyph.right() + 1 + kGlyphSpacing;
     const int textHeight = fontMetrics().height();
     return QRect(left, (height() - textHeight) / 2, textWidth, textHeight);
 }

@@ -13,7 +13,7 @@ class TBitBtn : public QPushButton {
 public:
     explicit TBitBtn(const QString& caption, QWidget* parent = nullptr);
 
-    static constexpr int GlyphSpacing = 4;
+    static constexpr int kGlyphSpacing = 4;
 
     // Loads a two-image glyph bitmap (from the resources); a file that cannot be read leaves the
     // button without a picture.

@@ -73,7 +73,7 @@ std::vector<std::string> TDirectoryListBox::rebuild() {
                          const std::string& folder) {
         auto* item = new QListWidgetItem(text);
         item->setData(Qt::DecorationRole, picture);
-        item->setData(PictureRowDelegate::IndentRole, level);
+        item->setData(PictureRowDelegate::kIndentRole, level);
         addItem(item);
         rowFolders_.push_back(folder);
     };

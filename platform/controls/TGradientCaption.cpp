@@ -59,7 +59,7 @@ QRect TGradientCaption::minimizeRect() const {
 QColor TGradientCaption::bandColor(int band) const {
     const QColor from = sysColor::WindowText();
     const QColor to = sysColor::ActiveCaption();
-    const int steps = GradientBands - 1;
+    const int steps = kGradientBands - 1;
     return QColor(mix(from.red(), to.red(), band, steps),
                   mix(from.green(), to.green(), band, steps),
                   mix(from.blue(), to.blue(), band, steps));
@@ -71,9 +71,9 @@ void TGradientCaption::paintEvent(QPaintEvent*) {
     Guarded([this] {
         QPainter painter(this);
         if (active_) {
-            for (int band = 0; band < GradientBands; ++band) {
-                const int left = band * width() / GradientBands;
-                const int right = (band + 1) * width() / GradientBands;
+            for (int band = 0; band < kGradientBands; ++band) {
+                const int left = band * width() / kGradientBands;
+                const int right = (band + 1) * width() / kGradientBands;
                 painter.fillRect(QRect(left, 0, right - left, height()), bandColor(band));
             }
         } else {

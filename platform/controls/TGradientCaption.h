@@ -15,8 +15,8 @@ class TGradientCaption : public QWidget {
 public:
     explicit TGradientCaption(QWidget* window);
 
-    static constexpr int GradientBands = 64;
-    static constexpr int BarHeight = 18;
+    static constexpr int kGradientBands = 64;
+    static constexpr int kBarHeight = 18;
 
     // Whether the bar is drawn as the active window's.
     bool Active() const { return active_; }

@@ -9,5 +9,5 @@ public:
     explicit TGroupBox(const QString& caption, QWidget* parent = nullptr);
 
     // The etched border's two lines, inside each edge: what a child must stay clear of.
-    static constexpr int FrameWidth = 2;
+    static constexpr int kFrameWidth = 2;
 };

@@ -15,9 +15,9 @@
 
 namespace {
 // Qt refuses larger widgets; a picture side beyond it is clipped by the window anyway.
-constexpr std::int32_t maxSide = QWIDGETSIZE_MAX;
+constexpr std::int32_t kMaxSide = QWIDGETSIZE_MAX;
 
-int clampSide(std::int64_t side) { return int(std::clamp<std::int64_t>(side, 0, maxSide)); }
+int clampSide(std::int64_t side) { return int(std::clamp<std::int64_t>(side, 0, kMaxSide)); }
 
 // The controls whose picture's work is still with the worker (user-interface thread only).
 std::vector<TImage*>& waitingControls() {
@@ -140,8 +140,8 @@ void TImage::applyGeometry() {
     const std::int64_t x0 = toLogical(bounds_.x(), false), y0 = toLogical(bounds_.y(), false);
     const std::int64_t x1 = toLogical(std::int64_t(bounds_.x()) + bounds_.width(), true);
     const std::int64_t y1 = toLogical(std::int64_t(bounds_.y()) + bounds_.height(), true);
-    setGeometry(int(std::clamp<std::int64_t>(x0, -maxSide, maxSide)),
-                int(std::clamp<std::int64_t>(y0, -maxSide, maxSide)), clampSide(x1 - x0),
+    setGeometry(int(std::clamp<std::int64_t>(x0, -kMaxSide, kMaxSide)),
+                int(std::clamp<std::int64_t>(y0, -kMaxSide, kMaxSide)), clampSide(x1 - x0),
                 clampSide(y1 - y0));
 }
 

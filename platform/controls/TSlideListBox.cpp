@@ -178,7 +178,7 @@ void TSlideListBox::paintEvent(QPaintEvent* event) {
             painter.setPen(selected ? highlightText : fontColor_);
             painter.setClipRect(row);
             const QString text = QFile::decodeName(QByteArray::fromStdString(items_[i]));
-            painter.drawText(row.adjusted(TextLeft, 0, 0, 0),
+            painter.drawText(row.adjusted(kTextLeft, 0, 0, 0),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
             painter.setClipping(false);
             if (i == itemIndex_ && hasFocus()) {

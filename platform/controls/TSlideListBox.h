@@ -18,7 +18,7 @@ public:
     explicit TSlideListBox(QWidget* parent = nullptr);
 
     static constexpr int ItemHeight = 13;
-    static constexpr int TextLeft = 2;
+    static constexpr int kTextLeft = 2;
 
     int Count() const { return static_cast<int>(items_.size()); }
     const std::string& Item(int index) const;

@@ -13,7 +13,7 @@ TSpinButtons::TSpinButtons(TSpinEdit* owner) : QWidget(owner), owner_(owner) {
     setCursor(Qt::ArrowCursor);
     connect(&repeat_, &QTimer::timeout, this, [this] {
         Guarded([this] {
-            repeat_.setInterval(RepeatMs);
+            repeat_.setInterval(kRepeatMs);
             fire();
         });
     });
@@ -37,7 +37,7 @@ void TSpinButtons::mousePressEvent(QMouseEvent* event) {
         owner_->editor_->setFocus(Qt::MouseFocusReason);
         update();
         fire();
-        repeat_.start(FirstRepeatMs);
+        repeat_.start(kFirstRepeatMs);
     });
 }
 

@@ -11,8 +11,8 @@ class TSpinButtons : public QWidget {
 public:
     explicit TSpinButtons(TSpinEdit* owner);
 
-    static constexpr int FirstRepeatMs = 400;
-    static constexpr int RepeatMs = 100;
+    static constexpr int kFirstRepeatMs = 400;
+    static constexpr int kRepeatMs = 100;
 
     QRect upRect() const;
     QRect downRect() const;

@@ -84,7 +84,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QWidget(parent) {
     editor_ = new TSpinEditor(this);
     editor_->setMaxLength(MaxLength);
     editor_->setText("0");
-    editor_->setTextMargins(0, 0, ButtonWidth, 0);
+    editor_->setTextMargins(0, 0, kButtonWidth, 0);
     buttons_ = new TSpinButtons(this);
     setFocusProxy(editor_);
     setFocusPolicy(Qt::StrongFocus);
@@ -131,5 +131,5 @@ void TSpinEdit::step(int delta) {
 void TSpinEdit::resizeEvent(QResizeEvent*) {
     editor_->setGeometry(rect());
     // The buttons sit inside the edit's sunken frame.
-    buttons_->setGeometry(width() - 2 - ButtonWidth, 2, ButtonWidth, height() - 4);
+    buttons_->setGeometry(width() - 2 - kButtonWidth, 2, kButtonWidth, height() - 4);
 }

@@ -18,7 +18,7 @@ public:
     static constexpr int MinValue = 0;
     static constexpr int MaxValue = 360;
     static constexpr int MaxLength = 3;
-    static constexpr int ButtonWidth = 15;
+    static constexpr int kButtonWidth = 15;
 
     // The shown text read as a number; unreadable text gives 0.
     int Value() const;

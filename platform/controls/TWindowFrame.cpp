@@ -11,17 +11,17 @@
 TWindowFrame::TWindowFrame(QWidget* window, QSize clientSize) : QWidget(window) {
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    const QSize outer(clientSize.width() + 2 * BorderWidth,
-                      clientSize.height() + 2 * BorderWidth + CaptionHeight);
+    const QSize outer(clientSize.width() + 2 * kBorderWidth,
+                      clientSize.height() + 2 * kBorderWidth + kCaptionHeight);
     window->setFixedSize(outer);
     setGeometry(0, 0, outer.width(), outer.height());
     lower();
 
     caption_ = new TGradientCaption(window);
-    caption_->setGeometry(BorderWidth, BorderWidth, clientSize.width(),
-                          TGradientCaption::BarHeight);
+    caption_->setGeometry(kBorderWidth, kBorderWidth, clientSize.width(),
+                          TGradientCaption::kBarHeight);
     client_ = new QWidget(window);
-    client_->setGeometry(BorderWidth, BorderWidth + CaptionHeight, clientSize.width(),
+    client_->setGeometry(kBorderWidth, kBorderWidth + kCaptionHeight, clientSize.width(),
                          clientSize.height());
 
     // Without a window manager nobody else answers these keys.

@@ -13,9 +13,9 @@ class TWindowFrame : public QWidget {
 public:
     TWindowFrame(QWidget* window, QSize clientSize);
 
-    static constexpr int BorderWidth = 3;
+    static constexpr int kBorderWidth = 3;
     // The caption bar and the line of button face below it.
-    static constexpr int CaptionHeight = 19;
+    static constexpr int kCaptionHeight = 19;
 
     TGradientCaption* Caption() const { return caption_; }
     QWidget* client() const { return client_; }

@@ -19,7 +19,7 @@ Q_DECLARE_FLAGS(TOpenOptions, TOpenOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenOptions)
 
 // The longest file name (full path, in bytes) a dialog hands back.
-inline constexpr std::size_t MaxDialogFileName = 259;
+inline constexpr std::size_t kMaxDialogFileName = 259;
 
 // What a dialog is about to show. Paths are the file system's bytes.
 struct FileDialogRequest {

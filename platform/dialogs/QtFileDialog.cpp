@@ -20,7 +20,7 @@ public:
     void accept() override {
         const QStringList files = selectedFiles();
         if (!files.isEmpty() && !QFileInfo(files.first()).isDir() &&
-            std::size_t(QFile::encodeName(files.first()).size()) > MaxDialogFileName) {
+            std::size_t(QFile::encodeName(files.first()).size()) > kMaxDialogFileName) {
             MessageBoxRequest box;
             box.caption = windowTitle();
             box.text = QString::fromUtf8(msg::FileNameTooLong);

@@ -31,7 +31,7 @@ bool TFileDialog::Execute() {
     const std::optional<std::string> chosen =
         installedSeam ? installedSeam->Show(request) : showQtFileDialog(request, owner_);
     // A name longer than the dialog's buffer is a failed dialog, as if cancelled.
-    if (!chosen || chosen->empty() || chosen->size() > MaxDialogFileName) return false;
+    if (!chosen || chosen->empty() || chosen->size() > kMaxDialogFileName) return false;
     fileName_ = *chosen;
     return true;
 }

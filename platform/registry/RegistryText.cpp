@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -88,7 +88,7 @@ std::optional<std::string> takeQuoted(std::string_view& s) {
 class Parser {
 public:
     explicit Parser(std::string_view text) {
-        if (text.starts_with(Utf8Bom)) text.remove_prefix(Utf8Bom.size());
+        if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
         std::size_t start = 0;
         while (start < text.size()) {
             const std::size_t end = text.find('\n', start);

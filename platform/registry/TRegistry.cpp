@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds CreateLockWait{250};
+constexpr std::chrono::milliseconds kCreateLockWait{250};
 
 const char* rootName(TRootKey root) {
     switch (root) {
@@ -55,7 +55,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
                 document.addKey(path);
                 return true;
             },
-            CreateLockWait);
+            kCreateLockWait);
         lastFailure_ = change.failure;
         exists = change.done();
     }

@@ -13,7 +13,7 @@ public:
 
     std::intptr_t Execute(const ShellRequest& request) override {
         requests.push_back(request);
-        if (results.empty()) return ShellOpened;
+        if (results.empty()) return kShellOpened;
         const std::intptr_t result = results.front();
         results.pop_front();
         return result;

@@ -190,7 +190,7 @@ TEST_F(AboutBoxTest, LaunchFailureShowsTheErrorDialogAndTheLinkCanBeTriedAgain) 
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text.toStdString());
         boxes.shown.clear();
-        shell.results = {ShellNoAssociation, ShellOpened};
+        shell.results = {kShellNoAssociation, kShellOpened};
         click(row.link);
         ASSERT_EQ(boxes.shown.size(), 2u);
         const MessageBoxRequest& error = boxes.shown[1];

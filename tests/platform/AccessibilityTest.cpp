@@ -75,7 +75,7 @@ TEST(Accessibility, TheCaptionBarsCloseButtonClosesTheWindowOnceTheRequestHasRet
     QWidget window;
     window.setWindowTitle("Pixane 2.1 Win9x/NT");
     auto* caption = new TGradientCaption(&window);
-    caption->resize(200, TGradientCaption::BarHeight);
+    caption->resize(200, TGradientCaption::kBarHeight);
     window.show();
     QAccessibleInterface* bar = accessible(caption);
     EXPECT_EQ(bar->text(QAccessible::Name), "Pixane 2.1 Win9x/NT");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace elf_fixture {
+namespace elfFixture {
 
 class Bytes {
 public:
@@ -35,7 +35,7 @@ private:
 };
 
 // A root VS_VERSIONINFO node holding a VS_FIXEDFILEINFO (always little-endian).
-inline std::vector<std::uint8_t> VersionBlock(std::uint32_t fileMS, std::uint32_t fileLS,
+inline std::vector<std::uint8_t> versionBlock(std::uint32_t fileMS, std::uint32_t fileLS,
                                               std::uint32_t signature = 0xFEEF04BD,
                                               const char* key = "VS_VERSION_INFO") {
     Bytes b;
@@ -63,7 +63,7 @@ struct Section {
 };
 
 // An ELF file with only section headers: ELF header, section data, name table, header table.
-inline std::vector<std::uint8_t> Elf(const std::vector<Section>& sections, bool is64 = true,
+inline std::vector<std::uint8_t> elf(const std::vector<Section>& sections, bool is64 = true,
                                      bool bigEndian = false) {
     Bytes b(bigEndian);
     const std::size_t headerSize = is64 ? 64 : 52;
@@ -139,4 +139,4 @@ inline std::vector<std::uint8_t> Elf(const std::vector<Section>& sections, bool 
     return b.data;
 }
 
-}  // namespace elf_fixture
+}  // namespace elfFixture

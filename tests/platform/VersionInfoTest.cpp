@@ -10,15 +10,15 @@
 #include "platform/VersionInfo.h"
 #include "tests/platform/ElfFixture.h"
 
-using elf_fixture::Elf;
-using elf_fixture::Section;
-using elf_fixture::VersionBlock;
+using elfFixture::elf;
+using elfFixture::Section;
+using elfFixture::versionBlock;
 
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t MS = 0x00020001;  // 2.1
-constexpr std::uint32_t LS = 0x0000003C;  // 0.60
+constexpr std::uint32_t kFileVersionMs = 0x00020001;  // 2.1
+constexpr std::uint32_t kFileVersionLs = 0x0000003C;  // 0.60
 
 std::string writeFile(const QTemporaryDir& dir, const std::string& name, const Bytes& bytes) {
     const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
@@ -28,7 +28,7 @@ std::string writeFile(const QTemporaryDir& dir, const std::string& name, const B
 }
 
 Bytes withBlock(Bytes block) {
-    return Elf({{".text", Bytes(40, 0x90)}, {".versioninfo", std::move(block)}});
+    return elf({{".text", Bytes(40, 0x90)}, {".versioninfo", std::move(block)}});
 }
 
 struct Read {
@@ -65,28 +65,34 @@ struct Case {
 };
 
 std::vector<Case> cases() {
-    Bytes tooLong = VersionBlock(MS, LS);
+    Bytes tooLong = versionBlock(kFileVersionMs, kFileVersionLs);
     tooLong[0] = 0xFF;  // wLength beyond its section
-    Bytes shortValue = VersionBlock(MS, LS);
+    Bytes shortValue = versionBlock(kFileVersionMs, kFileVersionLs);
     shortValue[2] = 20;  // wValueLength smaller than the fixed file information
-    Bytes truncated = withBlock(VersionBlock(MS, LS));
+    Bytes truncated = withBlock(versionBlock(kFileVersionMs, kFileVersionLs));
     truncated.resize(truncated.size() - 100);  // section headers cut off
-    Bytes emptySection = Elf({{".versioninfo", VersionBlock(MS, LS), 8}});  // SHT_NOBITS
+    Bytes emptySection =
+        elf({{".versioninfo", versionBlock(kFileVersionMs, kFileVersionLs), 8}});  // SHT_NOBITS
 
     return {
-        {"64-bit little-endian ELF", withBlock(VersionBlock(MS, LS)), true, true},
-        {"32-bit big-endian ELF", Elf({{".versioninfo", VersionBlock(MS, LS)}}, false, true), true,
+        {"64-bit little-endian ELF", withBlock(versionBlock(kFileVersionMs, kFileVersionLs)), true,
          true},
-        {"ELF without the section", Elf({{".text", Bytes(40, 0x90)}}), false, false},
-        {"similar section name", Elf({{".versioninfo2", VersionBlock(MS, LS)}}), false, false},
+        {"32-bit big-endian ELF",
+         elf({{".versioninfo", versionBlock(kFileVersionMs, kFileVersionLs)}}, false, true), true,
+         true},
+        {"ELF without the section", elf({{".text", Bytes(40, 0x90)}}), false, false},
+        {"similar section name",
+         elf({{".versioninfo2", versionBlock(kFileVersionMs, kFileVersionLs)}}), false, false},
         {"section without file data", emptySection, false, false},
         {"block longer than its section", withBlock(tooLong), false, false},
         {"file cut short", truncated, false, false},
-        {"wrong root key", withBlock(VersionBlock(MS, LS, 0xFEEF04BD, "VS_VERSION_INFX")), false,
-         false},
+        {"wrong root key",
+         withBlock(versionBlock(kFileVersionMs, kFileVersionLs, 0xFEEF04BD, "VS_VERSION_INFX")),
+         false, false},
         {"not an ELF file", Bytes{'M', 'Z', 0x90, 0}, false, false},
         {"empty file", Bytes{}, false, false},
-        {"wrong signature", withBlock(VersionBlock(MS, LS, 0x12345678)), true, false},
+        {"wrong signature", withBlock(versionBlock(kFileVersionMs, kFileVersionLs, 0x12345678)),
+         true, false},
         {"value too short", withBlock(shortValue), true, false},
     };
 }
@@ -103,8 +109,8 @@ TEST(VersionInfo, ReadsTheFixedFileInformationOnlyFromAValidBlock) {
             EXPECT_TRUE(r.filled);
         }
         if (c.hasFixed) {
-            EXPECT_EQ(r.info.dwFileVersionMS, MS);
-            EXPECT_EQ(r.info.dwFileVersionLS, LS);
+            EXPECT_EQ(r.info.dwFileVersionMS, kFileVersionMs);
+            EXPECT_EQ(r.info.dwFileVersionLS, kFileVersionLs);
         }
     }
 }
@@ -123,7 +129,8 @@ TEST(VersionInfo, PathsThatAreNoRegularFileGiveNoBlockAndNeverBlock) {
 
 TEST(VersionInfo, RefusesASmallBufferAndOtherSubBlocks) {
     QTemporaryDir dir;
-    const std::string path = writeFile(dir, "file", withBlock(VersionBlock(MS, LS)));
+    const std::string path =
+        writeFile(dir, "file", withBlock(versionBlock(kFileVersionMs, kFileVersionLs)));
     const std::uint32_t size = GetFileVersionInfoSizeA(path.c_str(), nullptr);
     ASSERT_EQ(size, 92u);  // header 6, key 32, padding 2, fixed information 52
     Bytes buffer(size);

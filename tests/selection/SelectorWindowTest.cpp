@@ -154,8 +154,8 @@ TEST_F(SelectorWindow, LabelsStayInsideTheirGroupBoxesWithSixDigitCounts) {
     form->lblRunningTime->SetCaption("5999994" + std::string(msg::Minutes) + "0" + msg::Seconds);
     int measured = 0;
     for (TGroupBox* box : {form->GroupBox1, form->GroupBox2, form->GroupBox3}) {
-        const QRect inside = box->rect().adjusted(TGroupBox::FrameWidth, TGroupBox::FrameWidth,
-                                                  -TGroupBox::FrameWidth, -TGroupBox::FrameWidth);
+        const QRect inside = box->rect().adjusted(TGroupBox::kFrameWidth, TGroupBox::kFrameWidth,
+                                                  -TGroupBox::kFrameWidth, -TGroupBox::kFrameWidth);
         for (TLabel* label : box->findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
@@ -424,7 +424,7 @@ TEST_F(SelectorWindow, ItsOwnFrameMovesMinimisesAndClosesFromTheIconButNeverResi
     QImage image = bar->grab().toImage();
     QSet<QRgb> bands;
     for (int x = 0; x < image.width(); ++x) bands.insert(image.pixel(x, 0));
-    EXPECT_EQ(bands.size(), TGradientCaption::GradientBands);
+    EXPECT_EQ(bands.size(), TGradientCaption::kGradientBands);
     EXPECT_EQ(image.pixelColor(0, 0), sysColor::WindowText());
     EXPECT_EQ(image.pixelColor(image.width() - 1, 0), sysColor::ActiveCaption());
     bar->SetActive(false);

@@ -40,7 +40,7 @@ TEST_F(BitBtn, PictureLeftOfTheCaptionFourPixelsApartBothCentred) {
     const QRect glyph = button.glyphRect();
     const QRect caption = button.captionRect();
     EXPECT_EQ(glyph.size(), QSize(16, 16));
-    EXPECT_EQ(caption.left() - glyph.right() - 1, TBitBtn::GlyphSpacing);
+    EXPECT_EQ(caption.left() - glyph.right() - 1, TBitBtn::kGlyphSpacing);
     EXPECT_EQ(caption.width(), button.fontMetrics().horizontalAdvance("Add"));
     // Centred together: the margins either side differ by the rounding pixel at most.
     EXPECT_LE(std::abs(glyph.left() - (button.width() - 1 - caption.right())), 1);

@@ -100,7 +100,7 @@ TEST_F(PixelArt, TheCaptionShowsTheProgramIconsLargerImageOnePixelForOne) {
     QWidget window;
     window.setWindowIcon(program);
     TGradientCaption caption(&window);
-    caption.resize(200, TGradientCaption::BarHeight);
+    caption.resize(200, TGradientCaption::kBarHeight);
     const QImage art = program.pixmap(QSize(32, 32), 1.0).toImage();
     EXPECT_TRUE(drawnWhole(grabbed(caption), caption.iconRect().topLeft() * 2, art, 1));
 }

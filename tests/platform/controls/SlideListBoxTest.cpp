@@ -63,8 +63,8 @@ TEST_F(SlideListBox, RowsAreThirteenPixelsInTheListColoursSelectedOnesHighlighte
     // bearing one pixel).
     EXPECT_EQ(image.pixelColor(0, 0), kTeal);
     const int textLeft = textStart(image, 0, kTeal);
-    EXPECT_GE(textLeft, TSlideListBox::TextLeft);
-    EXPECT_LE(textLeft, TSlideListBox::TextLeft + 1);
+    EXPECT_GE(textLeft, TSlideListBox::kTextLeft);
+    EXPECT_LE(textLeft, TSlideListBox::kTextLeft + 1);
     // Row 1, from y 13 to 25: the highlight colours over the whole width.
     EXPECT_EQ(image.pixelColor(0, 13), highlight);
     EXPECT_EQ(image.pixelColor(image.width() - 1, 25), highlight);
