@@ -97,7 +97,7 @@ int showRealBox(const MessageBoxRequest& request) {
 }  // namespace
 
 int showMessageBox(const MessageBoxRequest& request) {
-    if (installedSeam) return installedSeam->Show(request);
+    if (installedSeam) return installedSeam->show(request);
     return showRealBox(request);
 }
 

@@ -27,7 +27,7 @@ void showMessage(const QString& text);
 class MessageBoxSeam {
 public:
     virtual ~MessageBoxSeam() = default;
-    virtual int Show(const MessageBoxRequest& request) = 0;
+    virtual int show(const MessageBoxRequest& request) = 0;
 };
 
 // Installs a seam (tests); nullptr puts the real boxes back.

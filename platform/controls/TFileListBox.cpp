@@ -17,12 +17,12 @@ class TFileListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void SetNames(std::vector<std::string> names) {
+    void setNames(std::vector<std::string> names) {
         beginResetModel();
         names_ = std::move(names);
         endResetModel();
     }
-    const std::vector<std::string>& Names() const { return names_; }
+    const std::vector<std::string>& names() const { return names_; }
 
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(names_.size());
@@ -89,23 +89,23 @@ void TFileListBox::ensureCreated() {
 void TFileListBox::read() { fill(listMatchingFiles(directory_, FileMask(mask_))); }
 
 void TFileListBox::fill(std::vector<std::string> names) {
-    model_->SetNames(std::move(names));
+    model_->setNames(std::move(names));
     if (OnChange) OnChange();
 }
 
 int TFileListBox::Count() {
     ensureCreated();
-    return static_cast<int>(model_->Names().size());
+    return static_cast<int>(model_->names().size());
 }
 
 const std::string& TFileListBox::Item(int index) {
     ensureCreated();
-    return model_->Names().at(static_cast<std::size_t>(index));
+    return model_->names().at(static_cast<std::size_t>(index));
 }
 
 const std::vector<std::string>& TFileListBox::Items() {
     ensureCreated();
-    return model_->Names();
+    return model_->names();
 }
 
 bool TFileListBox::Selected(int index) const {

@@ -37,7 +37,7 @@ class FileDialogSeam {
 public:
     virtual ~FileDialogSeam() = default;
     // The chosen full path, or nothing when the person cancelled or the dialog failed.
-    virtual std::optional<std::string> Show(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> show(const FileDialogRequest& request) = 0;
 };
 
 // Installs a seam (tests); nullptr puts the real dialogs back.

@@ -13,7 +13,7 @@ void setFileDialogSeam(FileDialogSeam* seam) { installedSeam = seam; }
 TFileDialog::TFileDialog(FileDialogKind kind, QWidget* owner)
     : QObject(owner), kind_(kind), owner_(owner) {}
 
-FileDialogRequest TFileDialog::Request() const {
+FileDialogRequest TFileDialog::request() const {
     FileDialogRequest request;
     request.kind = kind_;
     request.title = title_;
@@ -27,9 +27,9 @@ FileDialogRequest TFileDialog::Request() const {
 }
 
 bool TFileDialog::Execute() {
-    const FileDialogRequest request = Request();
+    const FileDialogRequest wanted = request();
     const std::optional<std::string> chosen =
-        installedSeam ? installedSeam->Show(request) : showQtFileDialog(request, owner_);
+        installedSeam ? installedSeam->show(wanted) : showQtFileDialog(wanted, owner_);
     // A name longer than the dialog's buffer is a failed dialog, as if cancelled.
     if (!chosen || chosen->empty() || chosen->size() > kMaxDialogFileName) return false;
     fileName_ = *chosen;

@@ -36,7 +36,7 @@ public:
     // FileName unchanged.
     bool Execute();
 
-    FileDialogRequest Request() const;
+    FileDialogRequest request() const;
 
 private:
     FileDialogKind kind_;

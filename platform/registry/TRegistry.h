@@ -30,7 +30,7 @@ public:
     // not exist and cannot be created, and then no key is open.
     bool OpenKey(const std::string& key, bool canCreate);
     void CloseKey();
-    bool HasCurrentKey() const { return current_.has_value(); }
+    bool hasCurrentKey() const { return current_.has_value(); }
 
     // Missing value, no open key or empty data: "". Text ends at its first NUL. REG_SZ and
     // REG_EXPAND_SZ (taken literally) are accepted; any other type raises ERegistryException.

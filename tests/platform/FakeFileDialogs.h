@@ -14,7 +14,7 @@ public:
     FakeFileDialogs() { setFileDialogSeam(this); }
     ~FakeFileDialogs() override { setFileDialogSeam(nullptr); }
 
-    std::optional<std::string> Show(const FileDialogRequest& request) override {
+    std::optional<std::string> show(const FileDialogRequest& request) override {
         shown.push_back(request);
         if (answers.empty()) return std::nullopt;
         std::optional<std::string> answer = answers.front();

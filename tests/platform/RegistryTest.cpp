@@ -53,7 +53,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
     {
         TRegistry reg;
         EXPECT_FALSE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
-        EXPECT_FALSE(reg.HasCurrentKey());
+        EXPECT_FALSE(reg.hasCurrentKey());
         EXPECT_TRUE(namesIn(store.config()).empty()) << "looking created something";
         ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
     }

@@ -1,6 +1,6 @@
 #include "tests/support/FakeMessageBoxes.h"
 
-int FakeMessageBoxes::Show(const MessageBoxRequest& request) {
+int FakeMessageBoxes::show(const MessageBoxRequest& request) {
     shown.push_back(request);
     if (answers.empty()) return request.defaultButton;
     const int answer = answers.front();

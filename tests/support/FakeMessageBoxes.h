@@ -13,7 +13,7 @@ public:
     FakeMessageBoxes() { setMessageBoxSeam(this); }
     ~FakeMessageBoxes() override { setMessageBoxSeam(nullptr); }
 
-    int Show(const MessageBoxRequest& request) override;
+    int show(const MessageBoxRequest& request) override;
 
     std::vector<MessageBoxRequest> shown;
     std::deque<int> answers;
