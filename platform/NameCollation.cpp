@@ -37,7 +37,7 @@ NameCollation::NameCollation(const QLocale& locale) : collator_(locale) {
     tableKeys_ = buildTable();
 }
 
-const NameCollation& NameCollation::ForUser() {
+const NameCollation& NameCollation::forUser() {
     static const NameCollation order([] {
         const QLocale locale = QLocale::system().collation();
         return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
@@ -176,7 +176,7 @@ std::vector<std::string> NameCollation::merged(std::vector<std::string>& names,
     return sorted;
 }
 
-void NameCollation::Sort(std::vector<std::string>& names) const {
+void NameCollation::sort(std::vector<std::string>& names) const {
     std::string weights;
     std::vector<TableKeyed> tabled;
     std::vector<Keyed> collated;

@@ -21,19 +21,19 @@ public:
 
     // The order of the user's collation locale. A C or POSIX locale names no language: it gets
     // Unicode's default order, in which accented letters stand beside their plain ones.
-    static const NameCollation& ForUser();
+    static const NameCollation& forUser();
 
     // Sorts names (8-bit, UTF-8 where valid) in this order.
-    void Sort(std::vector<std::string>& names) const;
+    void sort(std::vector<std::string>& names) const;
 
     // Whether printable ASCII names are keyed through the weight table.
-    bool TableKeys() const { return tableKeys_; }
+    bool tableKeys() const { return tableKeys_; }
 
 private:
     struct Keyed;
     struct TableKeyed;
     bool buildTable();
-    // Sort's stages: the names keyed, the table-keyed ones sorted, the two lists merged.
+    // The stages of sort(): the names keyed, the table-keyed ones sorted, the two lists merged.
     void keyNames(const std::vector<std::string>& names, std::string& weights,
                   std::vector<TableKeyed>& tabled, std::vector<Keyed>& collated) const;
     static void sortTableKeyed(std::vector<TableKeyed>& tabled, const std::string& weights);

@@ -43,7 +43,7 @@ FileMask::FileMask(const std::string& mask) {
     }
 }
 
-bool FileMask::Matches(const std::string& name) const {
+bool FileMask::matches(const std::string& name) const {
     for (const Piece& piece : compiled_) {
         if (piece.suffixOnly ? endsWithNoCase(name, piece.suffix)
                              : fnmatch(piece.pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)

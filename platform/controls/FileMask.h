@@ -9,8 +9,8 @@ class FileMask {
 public:
     explicit FileMask(const std::string& mask);
 
-    bool Matches(const std::string& name) const;
-    const std::vector<std::string>& Pieces() const { return pieces_; }
+    bool matches(const std::string& name) const;
+    const std::vector<std::string>& pieces() const { return pieces_; }
 
 private:
     struct Piece {

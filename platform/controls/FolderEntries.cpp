@@ -49,17 +49,17 @@ FolderReading readFolder(const std::string& folder, bool wantFolders,
 }
 
 std::vector<std::string> sortedNames(std::vector<std::string> names) {
-    NameCollation::ForUser().Sort(names);
+    NameCollation::forUser().sort(names);
     return names;
 }
 
 std::vector<std::string> listMatchingFiles(const std::string& folder, const FileMask& mask) {
     return sortedNames(readFolder(folder, false, [&mask](const std::string& name) {
-                           return mask.Matches(name);
+                           return mask.matches(name);
                        }).files);
 }
 
 std::vector<std::string> sortedMatches(std::vector<std::string> names, const FileMask& mask) {
-    std::erase_if(names, [&mask](const std::string& name) { return !mask.Matches(name); });
+    std::erase_if(names, [&mask](const std::string& name) { return !mask.matches(name); });
     return sortedNames(std::move(names));
 }

@@ -16,7 +16,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 Names sorted(const char* locale, Names names) {
-    NameCollation(QLocale(QString::fromLatin1(locale))).Sort(names);
+    NameCollation(QLocale(QString::fromLatin1(locale))).sort(names);
     return names;
 }
 
@@ -64,9 +64,9 @@ TEST(NameCollation, NamesTheCollationHoldsEqualGoByCodePointThenByBytes) {
 // The weight table stands in for the collation only where it orders ASCII as the collation
 // does; either way, every name lands where the collation's own keys put it.
 TEST(NameCollation, TableKeyedNamesMixWithTheOthersInTheCollationsOrder) {
-    EXPECT_TRUE(NameCollation(QLocale("en_US")).TableKeys());
-    EXPECT_FALSE(NameCollation(QLocale("da_DK")).TableKeys());
-    EXPECT_FALSE(NameCollation(QLocale("cs_CZ")).TableKeys());  // "ch" is a letter after "h"
+    EXPECT_TRUE(NameCollation(QLocale("en_US")).tableKeys());
+    EXPECT_FALSE(NameCollation(QLocale("da_DK")).tableKeys());
+    EXPECT_FALSE(NameCollation(QLocale("cs_CZ")).tableKeys());  // "ch" is a letter after "h"
 
     const std::vector<std::string> pieces = {"a", "A", "aa", "b", "ch", "h",    "Z",  "z",
                                              "0", "9", " ",  "-", "_",  ".",    "~",  "é",
@@ -85,6 +85,6 @@ TEST(NameCollation, TableKeyedNamesMixWithTheOthersInTheCollationsOrder) {
 
 TEST(NameCollation, TheUsersOrderPutsAccentedNamesBesideTheirLetters) {
     Names names = {"Zulu", "éclair", "oslo", "eclair", "Ödön"};
-    NameCollation::ForUser().Sort(names);
+    NameCollation::forUser().sort(names);
     EXPECT_EQ(names, (Names{"eclair", "éclair", "Ödön", "oslo", "Zulu"}));
 }

@@ -37,7 +37,7 @@ protected:
 
 TEST(FileMaskRules, PiecesMatchWholeNamesWithoutRegardToCase) {
     const FileMask mask(kPictures);
-    EXPECT_EQ(mask.Pieces(), (Names{"*.jpg", "*.jpeg", "*.bmp", "*.emf", "*.wmf", ""}));
+    EXPECT_EQ(mask.pieces(), (Names{"*.jpg", "*.jpeg", "*.bmp", "*.emf", "*.wmf", ""}));
     struct Case {
         const char* name;
         bool listed;
@@ -47,11 +47,11 @@ TEST(FileMaskRules, PiecesMatchWholeNamesWithoutRegardToCase) {
         {"d.EMF", true}, {"e.wmf", true},  {"f.jpg.txt", false}, {"g.jp", false},
         {"jpg", false},  {"h.png", false}, {"i.jpgx", false},    {"x.tar.BMP", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(mask.Matches(c.name), c.listed) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(mask.matches(c.name), c.listed) << c.name;
     // Wildcards beyond a plain extension, and the empty piece that finds nothing.
-    EXPECT_TRUE(FileMask("photo?.j*").Matches("PHOTO1.JPEG"));
-    EXPECT_FALSE(FileMask("photo?.j*").Matches("photo12.jpg"));
-    EXPECT_FALSE(FileMask(";").Matches("a.jpg"));
+    EXPECT_TRUE(FileMask("photo?.j*").matches("PHOTO1.JPEG"));
+    EXPECT_FALSE(FileMask("photo?.j*").matches("photo12.jpg"));
+    EXPECT_FALSE(FileMask(";").matches("a.jpg"));
 }
 
 TEST_F(FileList, ListsOnlyVisibleRegularPictureFilesSortedWithoutRegardToCase) {
