@@ -2,6 +2,8 @@
 
 #include "pictures/metafile/ThinLines.h"
 
+#include <QRawFont>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -355,16 +357,48 @@ double runLength(const TextRun& run) {
     return length;
 }
 
+// Text this tall on the output is drawn as outlines. Qt draws outline fonts from this size on
+// that way too, but glyphs without outlines to scale (the boxes of a script that no face here
+// has) from images made at their size, cached with the font: a glyph thousands of pixels tall
+// takes hundreds of megabytes there, kept as long as the font is.
+constexpr double kLargestImagedGlyph = 256;
+
+bool drawnAsOutlines(const QPainter& painter, const QFont& font) {
+    return font.pixelSize() * std::sqrt(std::abs(painter.transform().determinant())) >
+           kLargestImagedGlyph;
+}
+
+// The run's glyphs (and, for text, its lines) as one outline, filled as Qt fills glyph outlines.
+void fillOutlines(QPainter& painter, const TextRun& run, const QColor& color) {
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    if (run.glyphs.empty()) outlines.addText(QPointF(0, 0), run.font, run.text);
+    for (const QGlyphRun& glyphs : run.glyphs) {
+        const QRawFont raw = glyphs.rawFont();
+        const QList<quint32> indexes = glyphs.glyphIndexes();
+        const QList<QPointF> positions = glyphs.positions();
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
+            outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+    }
+    if (painter.testRenderHint(QPainter::TextAntialiasing) &&
+        !(run.font.styleStrategy() & QFont::NoAntialias))
+        painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outlines, color);
+}
+
 void drawRun(QPainter& painter, const TextRun& run, const QColor& color) {
     painter.setFont(run.font);
     painter.setPen(color);
+    const bool outlines = drawnAsOutlines(painter, run.font);
+    if (outlines) fillOutlines(painter, run, color);
     if (run.glyphs.empty()) {
-        painter.drawText(QPointF(0, 0), run.text);
+        if (!outlines) painter.drawText(QPointF(0, 0), run.text);
         return;
     }
     for (const QGlyphRun& glyphs : run.glyphs) {
         // QPainter reads before the start of an empty run.
-        if (!glyphs.glyphIndexes().isEmpty()) painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        if (!outlines && !glyphs.glyphIndexes().isEmpty())
+            painter.drawGlyphRun(QPointF(0, 0), glyphs);
     }
     // Underline and strike-out run the whole length of the run, bars of whole pixels as the
     // system fills them. (QPainter would draw a glyph run's own lines displaced by the painter's

@@ -438,6 +438,66 @@ TEST(MetafileTextRecords, GlyphsFitThePixelGridWhereTheFontAsksForIt) {
     }
 }
 
+TEST(MetafileTextRecords, TextTallerThanGlyphImagesDrawsTheOutlinesQtDraws) {
+    // From 256 pixels up text is filled as outlines, as Qt itself draws outline fonts this
+    // large: the same pixels, on a turned baseline too, for text and for placed glyphs.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(300);
+    QTextLayout layout(QStringLiteral("Ag"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double ascent = line.ascent();
+    // Positions from the baseline, as the player places them.
+    QList<QGlyphRun> placed = layout.glyphRuns();
+    ASSERT_FALSE(placed.isEmpty());
+    for (QGlyphRun& g : placed) {
+        QList<QPointF> positions = g.positions();
+        for (QPointF& p : positions) p.ry() -= ascent;
+        g.setPositions(positions);
+    }
+    for (const bool glyphs : {false, true})
+        for (const double angle : {0.0, 30.0}) {
+            SCOPED_TRACE(std::string(glyphs ? "glyphs" : "text") + " at " + std::to_string(angle));
+            TextRun run;
+            run.font = font;
+            run.origin = QPointF(40, 320);
+            run.angle = angle;
+            run.color = Qt::black;
+            if (glyphs)
+                run.glyphs.assign(placed.begin(), placed.end());
+            else
+                run.text = QStringLiteral("Ag");
+            // Not an image whose text is blended again afterwards.
+            QImage drawn(600, 400, QImage::Format_ARGB32), qt = drawn;
+            drawn.fill(Qt::white);
+            qt.fill(Qt::white);
+            {
+                QPainter painter(&drawn);
+                PainterBackend(painter).drawText(run);
+            }
+            QPainter painter(&qt);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            painter.translate(run.origin);
+            painter.rotate(-angle);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            if (glyphs)
+                for (const QGlyphRun& g : placed) painter.drawGlyphRun(QPointF(0, 0), g);
+            else
+                painter.drawText(QPointF(0, 0), run.text);
+            painter.end();
+            int ink = 0, differing = 0;
+            for (int y = 0; y < qt.height(); ++y)
+                for (int x = 0; x < qt.width(); ++x) {
+                    ink += qGray(qt.pixel(x, y)) < 128;
+                    differing += drawn.pixel(x, y) != qt.pixel(x, y);
+                }
+            EXPECT_GT(ink, 10000);
+            EXPECT_EQ(differing, 0);
+        }
+}
+
 TEST(MetafileTextRecords, GlyphIndicesOutsideTheFontOrNoneAtAllDrawSafely) {
     for (const Bytes& indices : {Bytes{0xFF, 0xFF, 0xFE, 0xFF, 36, 0}, Bytes{}}) {
         QImage image(100, 50, QImage::Format_ARGB32_Premultiplied);
