@@ -1,5 +1,8 @@
 #include "pictures/metafile/RecordDib.h"
 
+#include <algorithm>
+
+#include "pictures/DibPixels.h"
 #include "pictures/DibReader.h"
 #include "pictures/GdiNames.h"
 #include "pictures/LeReader.h"
@@ -16,16 +19,40 @@ ImageLimits recordLimits() {
     return limits;
 }
 
+// An uncompressed bitmap whose bits stop short of its rows is drawn black where they are
+// missing: a header of a few bytes could otherwise ask for 128 MB of pixels it has nothing
+// for. Cut short, it may take no more than this.
+constexpr std::int64_t kMaxShortBitmapAllocation = std::int64_t(1) << 24;
+
+ImageLimits recordLimits(const DibReader::Header& header, std::uint64_t bitsSize) {
+    ImageLimits limits = recordLimits();
+    const std::uint32_t c = header.compression;
+    if (c != BI_RGB && c != BI_BITFIELDS && c != BI_ALPHABITFIELDS) return limits;
+    if (bitsSize < dibRowBytes(header.width, header.bitCount) * std::uint64_t(header.height))
+        limits.maxAllocation = kMaxShortBitmapAllocation;
+    return limits;
+}
+
 constexpr auto failed = failedResult<RecordBitmap>;
 
-// The bitmap's pixels paid for before they are decoded; the failure when they cannot be.
-DecodeFailure unaffordable(std::span<const std::uint8_t> info, PlayBudget& budget) {
-    DecodeFailure failure;
-    const auto header = DibReader::readHeader(info, &failure);
-    if (!header) return failure;
-    if (!budget.charge(header->width * header->height * PlayBudget::kBitmapPixel))
+// The bitmap's pixels paid for before they are decoded; the failure when they cannot be. More
+// than a record's bitmap may have are refused unpaid (their cost would not fit in 64 bits).
+DecodeFailure unaffordable(const DibReader::Header& header, PlayBudget& budget) {
+    const std::int64_t pixels = header.width * header.height;
+    if (pixels > recordLimits().maxPixels) return {DecodeKind::OutOfMemory, "too many pixels"};
+    if (!budget.charge(pixels * PlayBudget::kBitmapPixel))
         return {DecodeKind::OutOfMemory, "over the drawing budget"};
     return {};
+}
+
+// The bitmap whose header starts info, paid for, then decoded by decode from its header.
+template <typename Decode>
+RecordBitmap paidFor(std::span<const std::uint8_t> info, PlayBudget& budget, Decode decode) {
+    DecodeFailure failure;
+    const auto header = DibReader::readHeader(info, &failure);
+    if (!header) return failed(std::move(failure));
+    if (DecodeFailure unpaid = unaffordable(*header, budget)) return failed(std::move(unpaid));
+    return decode(*header);
 }
 
 RecordBitmap decoded(DibReader::Result result) {
@@ -63,16 +90,20 @@ RecordBitmap decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t
         return failed({DecodeKind::Invalid, "the bitmap lies outside the record"});
     const auto info = record.subspan(infoOffset, infoSize);
     if (printerPicture(info)) return failed({DecodeKind::Invalid, kPrinterPicture});
-    if (DecodeFailure failure = unaffordable(info, budget)) return failed(std::move(failure));
-    return decoded(
-        DibReader::decodeSplit(info, record.subspan(bitsOffset, bitsSize), recordLimits()));
+    return paidFor(info, budget, [&](const DibReader::Header& header) {
+        return decoded(DibReader::decodeSplit(info, record.subspan(bitsOffset, bitsSize),
+                                              recordLimits(header, bitsSize)));
+    });
 }
 
 RecordBitmap decodePackedDib(std::span<const std::uint8_t> dib, PlayBudget& budget) {
     if (dib.empty()) return failed({DecodeKind::Invalid, "no bitmap in the record"});
     if (printerPicture(dib)) return failed({DecodeKind::Invalid, kPrinterPicture});
-    if (DecodeFailure failure = unaffordable(dib, budget)) return failed(std::move(failure));
-    return decoded(DibReader::decodePacked(dib, recordLimits()));
+    return paidFor(dib, budget, [&](const DibReader::Header& header) {
+        const std::uint64_t bits =
+            dib.size() - std::min<std::uint64_t>(header.tableEnd, dib.size());
+        return decoded(DibReader::decodePacked(dib, recordLimits(header, bits)));
+    });
 }
 
 RecordBitmap decodeBitmap16(std::span<const std::uint8_t> bitmap, PlayBudget& budget,
