@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "pictures/GdiNames.h"
@@ -15,8 +16,21 @@ using namespace playerGeometry;
 
 namespace {
 
+// Each colour of an indexed picture changed in its table: a copy at four bytes a pixel would
+// be four times its size (a run-length bitmap of a few bytes decodes to 32 MB of indices).
+QImage withColours(const QImage& indexed, const std::function<QRgb(QRgb)>& change) {
+    QList<QRgb> table = indexed.colorTable();
+    for (QRgb& colour : table) colour = change(colour);
+    QImage out = indexed;
+    out.setColorTable(table);
+    return out;
+}
+
 // White pixels transparent (an AND mask over the picture), or black ones (an OR or XOR sprite).
 QImage withTransparent(const QImage& image, QRgb key) {
+    if (image.format() == QImage::Format_Indexed8)
+        return withColours(image,
+                           [key](QRgb c) { return (c & 0xFFFFFF) == (key & 0xFFFFFF) ? 0 : c; });
     QImage out = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -97,6 +111,8 @@ void MetafilePlayer::drawBitmap(const QImage& image, const QRectF& source, const
             return draw(withTransparent(drawn, 0));
         case NOTSRCCOPY: {
             // Inverted where the bitmap lies; what lies beyond it stays transparent.
+            if (drawn.format() == QImage::Format_Indexed8)
+                return draw(withColours(drawn, [](QRgb c) { return c ^ 0x00FFFFFFu; }));
             QImage inverted = drawn.convertToFormat(drawn.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                             : QImage::Format_RGB32);
             inverted.invertPixels();

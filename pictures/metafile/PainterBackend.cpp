@@ -3,7 +3,6 @@
 #include "pictures/metafile/ThinLines.h"
 
 #include <QRawFont>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
