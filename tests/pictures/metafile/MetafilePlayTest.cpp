@@ -698,6 +698,77 @@ TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
     }
 }
 
+TEST(MetafileDraw, RasterOperationsTreatIndexedBitmapsAsTheirColours) {
+    // A 2 x 2 bitmap, red and white over blue and black (the colours the operations make
+    // transparent or keep), as 32-bit pixels and as an 8-bit bitmap of those colours in its
+    // table: each operation draws both alike, upright and turned.
+    const std::vector<std::uint32_t> colours = {0x0000FF, 0x000000, 0xFF0000, 0xFFFFFF};
+    Bytes indexed;
+    for (int v : {40, 2, 2}) put32(indexed, std::uint32_t(v));
+    put16(indexed, 1);
+    put16(indexed, 8);
+    for (int v : {0, 0, 0, 0, 4, 0}) put32(indexed, std::uint32_t(v));  // four colours
+    for (std::uint32_t c : colours) put32(indexed, c);
+    for (std::uint8_t index : {0, 1, 0, 0, 2, 3, 0, 0}) indexed.push_back(index);  // rows of 4
+    const auto blit = [](const Bytes& dib, std::uint32_t infoSize, std::uint32_t rop, bool turned) {
+        Bytes p;
+        for (std::uint32_t v :
+             {0u, 0u, 0u, 0u, 10u, 10u, 0u, 0u, 2u, 2u, 80u, infoSize, 80 + infoSize,
+              std::uint32_t(dib.size()) - infoSize, 0u, rop, 20u, 20u})
+            put32(p, v);
+        p.insert(p.end(), dib.begin(), dib.end());
+        EmfWriter w;
+        if (turned)
+            w.raw(EmrModifyWorldTransform, worldTransform({0.9f, 0.3f, -0.3f, 0.9f, 20, 0}));
+        return drawnOn(w.raw(EmrStretchDiBits, p).bytes(), QColor(Qt::white));
+    };
+    const struct {
+        const char* what;
+        std::uint32_t rop;
+        QRgb bottomRight;  // black in the bitmap
+    } cases[] = {
+        {"copy", 0x00CC0020, qRgb(0, 0, 0)},
+        {"or", 0x00EE0086, qRgb(255, 255, 255)},
+        {"and", 0x008800C6, qRgb(0, 0, 0)},
+        {"inverted copy", 0x00330008, qRgb(255, 255, 255)},
+    };
+    for (const auto& c : cases)
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (turned ? ", turned" : ""));
+            const QImage drawn = blit(indexed, 56, c.rop, turned);
+            EXPECT_EQ(drawn, blit(packedDib32(QSize(2, 2), colours), 40, c.rop, turned));
+            if (!turned) {
+                EXPECT_EQ(drawn.pixel(28, 28), c.bottomRight);
+            }
+        }
+}
+
+TEST(MetafileDraw, BitmapsCutShortAreBlackWhereTheirBitsAreMissingUpToALimit) {
+    // The bits of the bottom row only (blue, white), drawn into the 20 x 20 square at 10, 10 on
+    // white: the rows without bits are black, unless the bitmap would take more than 16 MB.
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), blue = qRgb(0, 0, 255);
+    const struct {
+        const char* what;
+        QSize bitmap;
+        QRgb topLeft, bottomLeft;
+    } cases[] = {
+        {"2 x 2", QSize(2, 2), black, blue},
+        {"2048 x 2048, 16 MB", QSize(2048, 2048), black, black},
+        {"2049 x 2048", QSize(2049, 2048), white, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage image = drawnOn(
+            EmfWriter()
+                .raw(EmrStretchDiBits,
+                     stretchDibRecord(QRect(10, 10, 20, 20), c.bitmap, {0x0000FF, 0xFFFFFF}))
+                .bytes(),
+            Qt::white);
+        EXPECT_EQ(image.pixel(11, 11), c.topLeft);
+        EXPECT_EQ(image.pixel(11, 28), c.bottomLeft);
+    }
+}
+
 TEST(MetafileDraw, BlitSourceIsTakenThroughItsOwnTransform) {
     // BITBLT of the 2 x 2 bitmap of the test above into the 20 x 20 square at 10, 10: the source
     // rectangle, 20 x 20 source units from the given corner, reaches the bitmap's pixels through
