@@ -755,6 +755,7 @@ TEST(MetafileDraw, BitmapsCutShortAreBlackWhereTheirBitsAreMissingUpToALimit) {
         {"2 x 2", QSize(2, 2), black, blue},
         {"2048 x 2048, 16 MB", QSize(2048, 2048), black, black},
         {"2049 x 2048", QSize(2049, 2048), white, white},
+        {"2^30 x 2^30, its cost beyond 64 bits", QSize(1 << 30, 1 << 30), white, white},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
