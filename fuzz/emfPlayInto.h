@@ -17,10 +17,11 @@
 #include "pictures/metafile/PainterBackend.h"
 
 // The sanitizer's allocator hands freed pages back to the system every 100 ms instead of
-// keeping them: a run of minutes meets the memory limit through what it keeps, not through
-// what any input holds. (Each target is built from one file that includes this.)
+// keeping them, and keeps allocation stacks of 10 frames: a run of minutes meets the memory
+// limit through what it keeps (the stacks of every allocation site it has seen among them),
+// not through what any input holds. (Each target is built from one file that includes this.)
 extern "C" const char* __asan_default_options() {
-    return "allocator_release_to_os_interval_ms=100";
+    return "allocator_release_to_os_interval_ms=100:malloc_context_size=10";
 }
 
 inline void startFuzzApplication(int* argc, char*** argv) {
