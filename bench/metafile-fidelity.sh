@@ -74,8 +74,8 @@ summary() {
           name, n, s / n, min, below, floor, t[1], floor }' "$table"
 }
 echo
-summary 1 "best of all references" "0.96 0.85"
-summary 8 "Wine alone" "0.93 0.80"
+summary 1 "best of all references" "0.975 0.85"
+summary 8 "Wine alone" "0.975 0.90"
 echo "not scored:"
 cat "$notes"
 echo "worst five of the best:"
