@@ -3,11 +3,13 @@
 // first second (from the click on Show, with the first slide up), of the first and the last 100
 // of STEPS keys back to back, of 100 more steps taken at rest (the steady peak: each key once the
 // next slide's work has ended, so that one picture is shown and one prepared, as in a timed
-// show), the process's peak, and the open file count after the first round through the files and
-// at the end. Keys back to back hold less: a slide whose work has not ended when the next key
-// comes is let go unfinished. The peaks are the kernel's own high-water mark, reset as each
-// window begins, so that memory held for a moment inside a step (or freed a moment after it)
-// counts.
+// show), the process's peak, and the count of open files (event wake-ups aside) after the first
+// round through the files and at the end. Keys back to back hold less: a slide whose work has not
+// ended when the next key comes is let go unfinished. The peaks are the kernel's own high-water
+// mark, reset as each window begins, so that memory held for a moment inside a step (or freed a
+// moment after it) counts.
+#include <unistd.h>
+
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +30,20 @@ long statusKiB(const char* field) {
 // Lets the high-water mark start again from the present resident size.
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// Descriptors other than event wake-ups: each thread of Qt's own thread pool holds one of those,
+// and the pool starts its threads as the painting asks for them, up to its size.
 long openFiles() {
-    return long(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    const QDir descriptors("/proc/self/fd");
+    long count = 0;
+    for (const QString& name :
+         descriptors.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        char target[64] = {};
+        const QByteArray path = descriptors.filePath(name).toLocal8Bit();
+        if (readlink(path.constData(), target, sizeof target - 1) < 0 ||
+            std::strcmp(target, "anon_inode:[eventfd]") != 0)
+            ++count;
+    }
+    return count;
 }
 }  // namespace
 
