@@ -24,7 +24,7 @@ Bytes readAll(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-fs::path suite() { return CorpusDir() / "bmpsuite"; }
+fs::path suite() { return corpusDir() / "bmpsuite"; }
 
 std::vector<std::string> bmpFilesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -37,7 +37,7 @@ std::vector<std::string> bmpFilesIn(const fs::path& folder) {
 
 // The reference renderings that the corpus README pairs with each suite file.
 std::map<std::string, std::vector<std::string>> suiteReferences() {
-    std::ifstream in(CorpusDir() / "README.md");
+    std::ifstream in(corpusDir() / "README.md");
     std::map<std::string, std::vector<std::string>> refs;
     const std::regex row(R"(^\| ([gqb]/[^ |]+\.bmp) \|(?:[^|]*\|){4}([^|]*)\|)");
     const std::regex png(R"(html/[A-Za-z0-9_-]+\.png)");
@@ -254,7 +254,7 @@ TEST(BmpSuite, ElevenBitChannelsAreWithinOneLevelOfTheReference) {
 
 TEST(BmpSamples, OtherSampleBitmapsMatchTheirSourcesExpectations) {
     SKIP_WITHOUT_CORPUS();
-    const fs::path bmp = CorpusDir() / "bmp";
+    const fs::path bmp = corpusDir() / "bmp";
     std::map<std::string, std::vector<std::string>> refs;
     for (const std::string& file : bmpFilesIn(bmp / "image-rs/images")) {
         const fs::path ref =

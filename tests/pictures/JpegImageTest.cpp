@@ -89,8 +89,8 @@ TEST_F(JpegImageTest, RejectedHeadersRaiseEJpegWithTheDecodersCode) {
     } cases[] = {
         {file("tables-only.jpg", Bytes{0xff, 0xd8, 0xff, 0xd9}), JERR_NO_IMAGE},
         {file("png.jpg", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10}), JERR_NO_SOI},
-        {CorpusDir() / "jpeg/libjpeg-turbo/monkey12.jpg", JERR_BAD_PRECISION},
-        {CorpusDir() / "jpeg/generated/testorig-trunc-in-header.jpg", JERR_BAD_HUFF_TABLE},
+        {corpusDir() / "jpeg/libjpeg-turbo/monkey12.jpg", JERR_BAD_PRECISION},
+        {corpusDir() / "jpeg/generated/testorig-trunc-in-header.jpg", JERR_BAD_HUFF_TABLE},
     };
     for (const auto& c : cases) {
         TPicture picture;
@@ -187,9 +187,9 @@ TEST_F(JpegImageTest, DecodedPixelsEqualDjpegs) {
     };
     const std::vector<std::string> rejected = {"monkey12.jpg", "testorig12.jpg",
                                                "testorig-trunc-in-header.jpg"};
-    if (std::filesystem::is_directory(CorpusDir() / "jpeg"))
+    if (std::filesystem::is_directory(corpusDir() / "jpeg"))
         for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(CorpusDir() / "jpeg"))
+             std::filesystem::recursive_directory_iterator(corpusDir() / "jpeg"))
             if (entry.path().extension() == ".jpg" &&
                 std::find(rejected.begin(), rejected.end(), entry.path().filename()) ==
                     rejected.end())
@@ -224,7 +224,7 @@ TEST_F(JpegImageTest, AdobeCmykShowsItsTrueColours) {
     SKIP_WITHOUT_CORPUS();
     // The sample is red at the top left and black at the bottom right.
     TPicture picture;
-    picture.LoadFromFile(CorpusDir() / "jpeg/pillow/pil_sample_cmyk.jpg");
+    picture.LoadFromFile(corpusDir() / "jpeg/pillow/pil_sample_cmyk.jpg");
     const QImage drawn = drawNatural(picture);
     const QColor topLeft = drawn.pixelColor(0, 0);
     const QColor bottomRight = drawn.pixelColor(drawn.width() - 1, drawn.height() - 1);
@@ -248,12 +248,12 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
         SCOPED_TRACE("copy while the decode waits behind other work: the draw decodes");
         WorkerGate gate;
         const auto busy = prepared();
-        gate.WaitUntilHeld();
+        gate.waitUntilHeld();
         const auto source = prepared();
         TPicture copy;
         copy.Assign(source.get());
         EXPECT_EQ(drawFailure(copy), "");
-        gate.Open();
+        gate.open();
         PictureWorker::WaitIdle();
         EXPECT_EQ(drawFailure(*source), "");
         EXPECT_EQ(pixels(*source), pixels(copy));
@@ -262,10 +262,10 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
         SCOPED_TRACE("copy while the worker decodes: the draw waits for it");
         WorkerGate gate;
         const auto source = prepared();
-        gate.WaitUntilHeld();
+        gate.waitUntilHeld();
         TPicture copy;
         copy.Assign(source.get());
-        gate.OpenSoon();
+        gate.openSoon();
         EXPECT_EQ(drawFailure(copy), "");
         EXPECT_EQ(drawFailure(*source), "");
         EXPECT_EQ(pixels(*source), pixels(copy));

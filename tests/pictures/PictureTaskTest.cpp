@@ -34,10 +34,10 @@ TEST(PictureTask, IsAbandonedOnlyWhenTheWorkerRunsItForNoOne) {
             WorkerGate gate;
             auto task = noting(seen);
             PictureWorker::Submit(task);
-            gate.WaitUntilHeld();  // taken by the worker, not yet at work
+            gate.waitUntilHeld();  // taken by the worker, not yet at work
             const auto holder = kept ? task : nullptr;
             task.reset();
-            gate.Open();
+            gate.open();
             PictureWorker::WaitIdle();
         }
         EXPECT_EQ(*seen, kept ? 0 : 1);
@@ -80,10 +80,10 @@ TEST(PictureTask, EveryKindsPreparedWorkIsAbandonedOnceItsPictureLetsGo) {
                 std::unique_ptr<TGraphic> picture = kind.make();
                 picture->LoadFromBytes(std::make_shared<const FileContent>(kind.file));
                 picture->Prepare(QSize(32, 24));
-                gate.WaitUntilHeld();
+                gate.waitUntilHeld();
                 if (letGo == LetGo::Discarded) picture->DiscardPrepared();
                 if (letGo == LetGo::Destroyed) picture.reset();
-                gate.Open();
+                gate.open();
                 PictureWorker::WaitIdle();
             }
             PictureWorker::SetAfterWorkForTesting(nullptr);

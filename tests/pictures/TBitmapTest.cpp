@@ -150,7 +150,7 @@ TEST(TBitmap, PreparedPixelsComeFromTheWorkerAndPaintAsDrawnHere) {
     {
         WorkerGate gate;
         ahead.Prepare(QSize(2, 2));
-        gate.WaitUntilHeld();
+        gate.waitUntilHeld();
         EXPECT_FALSE(ahead.ReadyToDraw());
         EXPECT_EQ(QSize(ahead.Width(), ahead.Height()), QSize(4, 4)) << "from the header";
     }  // lets the work through and waits for it

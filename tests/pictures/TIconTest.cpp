@@ -168,7 +168,7 @@ TEST(TIcon, EverySampleIconDrawsOrReportsOurError) {
          "Icon image is not valid"},
     };
     int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(CorpusDir() / "ico")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpusDir() / "ico")) {
         if (entry.path().extension() != ".ico") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         auto bytes = share(Bytes(std::istreambuf_iterator<char>(in), {}));
@@ -180,7 +180,7 @@ TEST(TIcon, EverySampleIconDrawsOrReportsOurError) {
         } catch (const Exception& e) {
             outcome = e.Message();
         }
-        const std::string name = std::filesystem::relative(entry.path(), CorpusDir()).string();
+        const std::string name = std::filesystem::relative(entry.path(), corpusDir()).string();
         std::cout << "| " << name << " | " << outcome << " |\n";
         const auto f = failing.find(name);
         EXPECT_EQ(outcome, f != failing.end() ? f->second : "draws") << name;
@@ -192,7 +192,7 @@ TEST(TIcon, EverySampleIconDrawsOrReportsOurError) {
 TEST(TIcon, SampleIconsBuildToTheirReferenceRenderings) {
     SKIP_WITHOUT_CORPUS();
     // Built at each reference's own size, so that the image chosen is the one it shows.
-    const std::filesystem::path ico = CorpusDir() / "ico";
+    const std::filesystem::path ico = corpusDir() / "ico";
     const std::pair<const char*, const char*> cases[] = {
         {"image-rs/images/bmp-24bpp-mask.ico", "image-rs/reference/bmp-24bpp-mask.ico.png"},
         {"image-rs/images/bmp-32bpp-alpha.ico", "image-rs/reference/bmp-32bpp-alpha.ico.png"},

@@ -14,13 +14,13 @@ const QString kGnomeAsk = "Inhibit Pixane, 0, Slide show, 8";
 class ScreenSaverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(bus.Address().isEmpty());
-        ASSERT_TRUE(saver.Publish(bus.Connect("saver"), "org.freedesktop.ScreenSaver",
+        ASSERT_FALSE(bus.address().isEmpty());
+        ASSERT_TRUE(saver.publish(bus.connect("saver"), "org.freedesktop.ScreenSaver",
                                   "/org/freedesktop/ScreenSaver"));
-        inhibitor = std::make_unique<ScreenSaverInhibitor>(bus.Connect("program"));
+        inhibitor = std::make_unique<ScreenSaverInhibitor>(bus.connect("program"));
     }
     void publishGnome() {
-        ASSERT_TRUE(gnome.Publish(bus.Connect("gnome"), "org.gnome.SessionManager",
+        ASSERT_TRUE(gnome.publish(bus.connect("gnome"), "org.gnome.SessionManager",
                                   "/org/gnome/SessionManager"));
     }
 

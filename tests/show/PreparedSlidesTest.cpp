@@ -118,13 +118,13 @@ TEST_F(PreparedSlides, EscDuringADecodeLetsItGoAndKeepsBothPictures) {
     WorkerGate gate(1);
     show();
     paint();
-    gate.WaitUntilHeld();  // the second is being decoded ahead
+    gate.waitUntilHeld();  // the second is being decoded ahead
     key(Qt::Key_Escape);
     EXPECT_FALSE(projectorUp());
     EXPECT_FALSE(jpegIn(frmProjector->Image2)->Preparing());
     EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 110);
     EXPECT_EQ(onScreen(), 120);
-    gate.Open();
+    gate.open();
     PictureWorker::WaitIdle();
 
     options(false, false, false, 5);
@@ -143,9 +143,9 @@ TEST_F(PreparedSlides, ClearAllDuringADecodeStillShowsThePreloadedSlideAtTheNext
     WorkerGate gate(1);
     show();
     paint();
-    gate.WaitUntilHeld();  // the failing one is being decoded ahead
+    gate.waitUntilHeld();  // the failing one is being decoded ahead
     frmSelector->btnClearSelectionClick();
-    gate.OpenSoon();
+    gate.openSoon();
     tick();
     EXPECT_EQ(onScreen(), 32);
     paint();
@@ -160,7 +160,7 @@ TEST_F(PreparedSlides, ClearAllDuringADecodeStillShowsThePreloadedSlideAtTheNext
 TEST_F(PreparedSlides, MetafileAndIconSlidesWithTheTimerPaintAsWithoutPreparing) {
     SKIP_WITHOUT_CORPUS();
     const std::string drawing =
-        (CorpusDir() / "metafile/generated-libreoffice/lo-native-drawing.wmf").string();
+        (corpusDir() / "metafile/generated-libreoffice/lo-native-drawing.wmf").string();
     const std::string icon =
         writeFile(dir, "red.ico",
                   fixtures::iconFile({{32, 32, 24, fixtures::solidIconImage(32, 0xffff0000)}}));
@@ -226,7 +226,7 @@ TEST_F(PreparedSlides, TheWindowKeepsItsSlideUntilTheNextOnesWorkArrives) {
     show();
     paint();
     const QImage first = window();
-    gate.WaitUntilHeld();  // the second is being decoded ahead, and stays so
+    gate.waitUntilHeld();  // the second is being decoded ahead, and stays so
     key(Qt::Key_Space);
     EXPECT_EQ(onScreen(), 110) << "the step has been taken";
     EXPECT_TRUE(frmProjector->Image1->WaitingForPicture());
@@ -234,7 +234,7 @@ TEST_F(PreparedSlides, TheWindowKeepsItsSlideUntilTheNextOnesWorkArrives) {
     EXPECT_EQ(imageDifference(window(), first), "") << "the first slide stays on screen";
     EXPECT_TRUE(frmSelector->Timer->HoldTick()) << "no tick before the slide is seen";
 
-    gate.Open();
+    gate.open();
     paint();
     EXPECT_FALSE(frmSelector->Timer->HoldTick());
     EXPECT_GT(frmSelector->Timer->RemainingTime(), 4500) << "counted from the paint";
@@ -250,14 +250,14 @@ TEST_F(PreparedSlides, EscWhileTheSlideWaitsForItsWorkHidesAtOnce) {
     WorkerGate gate(1);
     show();
     paint();
-    gate.WaitUntilHeld();
+    gate.waitUntilHeld();
     key(Qt::Key_Space);
     ASSERT_TRUE(frmProjector->Image1->WaitingForPicture());
     key(Qt::Key_Escape);
     EXPECT_FALSE(projectorUp());
     EXPECT_FALSE(jpegIn(frmProjector->Image1)->Preparing()) << "the work is let go";
     EXPECT_FALSE(frmProjector->Image1->WaitingForPicture());
-    gate.Open();
+    gate.open();
     PictureWorker::WaitIdle();
 
     show();

@@ -132,9 +132,9 @@ TEST_F(ShowWindows, EachAutoRepeatedKeyDownTakesOneStep) {
 TEST_F(ShowWindows, TheScreenIsKeptAwakeWhileTheProjectorIsUp) {
     PrivateBus bus;
     FakeFreedesktopScreenSaver saver;
-    ASSERT_TRUE(saver.Publish(bus.Connect("saver"), "org.freedesktop.ScreenSaver",
+    ASSERT_TRUE(saver.publish(bus.connect("saver"), "org.freedesktop.ScreenSaver",
                               "/org/freedesktop/ScreenSaver"));
-    ScreenSaverInhibitor inhibitor(bus.Connect("program"));
+    ScreenSaverInhibitor inhibitor(bus.connect("program"));
     setScreenSaverOverride(&inhibitor);
     const auto held = [&](std::size_t n) {
         return QTest::qWaitFor([&] { return saver.held.size() == n; });

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-inline std::filesystem::path CorpusDir() { return std::filesystem::path(PIXANE_CORPUS_DIR); }
+inline std::filesystem::path corpusDir() { return std::filesystem::path(PIXANE_CORPUS_DIR); }
 
 #define SKIP_WITHOUT_CORPUS()                                                           \
     do {                                                                                \
-        if (!std::filesystem::is_directory(CorpusDir()))                                \
-            GTEST_SKIP() << "sample corpus not found at " << CorpusDir().string();      \
+        if (!std::filesystem::is_directory(corpusDir()))                                \
+            GTEST_SKIP() << "sample corpus not found at " << corpusDir().string();      \
     } while (0)

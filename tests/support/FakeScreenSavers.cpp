@@ -1,6 +1,6 @@
 #include "tests/support/FakeScreenSavers.h"
 
-bool FakeInhibitService::Publish(QDBusConnection bus, const QString& service, const QString& path) {
+bool FakeInhibitService::publish(QDBusConnection bus, const QString& service, const QString& path) {
     bus_ = bus;
     return bus.registerObject(path, this, QDBusConnection::ExportAllSlots) &&
            bus.registerService(service);

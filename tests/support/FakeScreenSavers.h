@@ -16,7 +16,7 @@ class FakeInhibitService : public QObject, protected QDBusContext {
     Q_OBJECT
 public:
     // Takes the service's name on the connection and puts itself at its path.
-    bool Publish(QDBusConnection bus, const QString& service, const QString& path);
+    bool publish(QDBusConnection bus, const QString& service, const QString& path);
 
     // The calls, as "Inhibit ARGS" and "UnInhibit COOKIE".
     QStringList calls;

@@ -29,8 +29,8 @@ public:
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;
 
-    const QString& Address() const { return address_; }
-    QDBusConnection Connect(const QString& name) {
+    const QString& address() const { return address_; }
+    QDBusConnection connect(const QString& name) {
         names_ << name;
         return QDBusConnection::connectToBus(address_, name);
     }

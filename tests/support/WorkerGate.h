@@ -29,7 +29,7 @@ public:
         });
     }
     ~WorkerGate() {
-        Open();
+        open();
         if (opener_.joinable()) opener_.join();
         PictureWorker::WaitIdle();
         PictureWorker::SetBeforeWorkForTesting(nullptr);
@@ -38,20 +38,20 @@ public:
     WorkerGate& operator=(const WorkerGate&) = delete;
 
     // Returns once the worker has taken (and is held at) its count-th task.
-    void WaitUntilHeld(int count = 1) {
+    void waitUntilHeld(int count = 1) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return held_ >= count; });
     }
-    void Open() {
+    void open() {
         std::lock_guard lock(mutex_);
         open_ = true;
         changed_.notify_all();
     }
     // Opens from another thread a moment from now: for a test that then blocks on the work.
-    void OpenSoon() {
+    void openSoon() {
         opener_ = std::thread([this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Open();
+            open();
         });
     }
 

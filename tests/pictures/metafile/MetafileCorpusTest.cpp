@@ -34,7 +34,7 @@ PlayResult playInto(const MetafileData& data, QSize size) {
 TEST(MetafileCorpus, SampleFilesLoadAndPlay) {
     SKIP_WITHOUT_CORPUS();
     int played = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(CorpusDir() / "metafile")) {
+    for (const auto& entry : fs::recursive_directory_iterator(corpusDir() / "metafile")) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".emf" && ext != ".wmf") continue;
         const bool damaged = entry.path().string().find("emf-corrupted") != std::string::npos;

@@ -1081,7 +1081,7 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
     {
         WorkerGate gate;
         shown->Prepare(natural);
-        gate.WaitUntilHeld();
+        gate.waitUntilHeld();
         EXPECT_FALSE(shown->ReadyToDraw());
     }
     EXPECT_TRUE(shown->ReadyToDraw());
@@ -1098,9 +1098,9 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
     for (const Case& c : cases) {
         WorkerGate gate;
         EXPECT_EQ(view(*shown, c.rect, c.visible), empty) << c.name;
-        gate.WaitUntilHeld();
+        gate.waitUntilHeld();
         EXPECT_FALSE(shown->ReadyToDraw()) << c.name;
-        gate.Open();
+        gate.open();
         PictureWorker::WaitIdle();
         EXPECT_TRUE(shown->ReadyToDraw()) << c.name;
         const QImage drawn = view(*shown, c.rect, c.visible);
