@@ -65,7 +65,7 @@ TAboutBox::TAboutBox() : TForm(nullptr) { buildLayout(); }
 
 TAboutBox::TAboutBox(QWidget* owner) : TForm(owner) {
     buildLayout();
-    Guarded([this] { FormCreate(); });
+    guarded([this] { FormCreate(); });
 }
 
 TAboutBox::~TAboutBox() = default;
@@ -114,10 +114,10 @@ void TAboutBox::buildLayout() {
     OKButton->setDefault(true);
     OKButton->setFocus();
 
-    connect(Label3, &LinkLabel::clicked, this, [this] { Guarded([this] { Label3Click(); }); });
-    connect(Label2, &LinkLabel::clicked, this, [this] { Guarded([this] { Label2Click(); }); });
+    connect(Label3, &LinkLabel::clicked, this, [this] { guarded([this] { Label3Click(); }); });
+    connect(Label2, &LinkLabel::clicked, this, [this] { guarded([this] { Label2Click(); }); });
     connect(OKButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { SetModalResult(mrOk); }); });
+            [this] { guarded([this] { SetModalResult(mrOk); }); });
 }
 
 std::string TAboutBox::GetVersionInfo(const std::string& fileName) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int code = app.Run();
-    app.DestroyForms();
+    app.destroyForms();
     // Work still running on the picture worker is for slides no one will see, and may take a
     // while to notice: the program ends without waiting for it (Qt's teardown would).
     if (PictureWorker::Busy()) {

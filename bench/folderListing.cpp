@@ -106,13 +106,13 @@ int main(int argc, char** argv) {
         const std::string folder = argv[i];
         Figures listing;
         for (int run = 0; run < runs && !failed; ++run) {
-            Guarded([&] { frmSelector->DirectoryListBox1->SetDirectory(empty); });
+            guarded([&] { frmSelector->DirectoryListBox1->SetDirectory(empty); });
             paintNow();
             const double ls = lsSeconds(folder);
             failed = ls < 0;
             listing.ls.push_back(ls);
             listing.program.push_back(seconds([&] {
-                Guarded([&] { frmSelector->DirectoryListBox1->SetDirectory(folder); });
+                guarded([&] { frmSelector->DirectoryListBox1->SetDirectory(folder); });
                 paintNow();
             }));
         }
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         paintNow();
         addAll.ls.push_back(lsSeconds(last));
         addAll.program.push_back(seconds([] {
-            Guarded([] { frmSelector->btnAddAllClick(); });
+            guarded([] { frmSelector->btnAddAllClick(); });
             paintNow();
         }));
     }
@@ -151,6 +151,6 @@ int main(int argc, char** argv) {
         "slide list median %.3f ms (slowest %.3f ms)\n",
         median(files) * 1000, *std::max_element(files.begin(), files.end()) * 1000,
         median(slides) * 1000, *std::max_element(slides.begin(), slides.end()) * 1000);
-    app.DestroyForms();
+    app.destroyForms();
     return 0;
 }

@@ -57,7 +57,7 @@ struct ShowBench {
         : screen((useOffscreenScreen(dir, width, height), true)), qt(qtArgc, argv) {
         buildShowWindows(app);
     }
-    ~ShowBench() { app.DestroyForms(); }
+    ~ShowBench() { app.destroyForms(); }
 
     QTemporaryDir dir;
     bool screen;
@@ -72,8 +72,8 @@ inline void startShow(const std::vector<std::string>& slides) {
     frmSelector->cbShrinkToScreen->SetChecked(true);
     frmSelector->cbEnableTimer->SetChecked(false);
     frmSelector->lbSelectedPics->SetItems(slides);
-    Guarded([] { frmSelector->btnShowClick(); });
-    while (frmProjector->Image1->WaitingForPicture())
+    guarded([] { frmSelector->btnShowClick(); });
+    while (frmProjector->Image1->waitingForPicture())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     frmProjector->Image1->repaint();
     QCoreApplication::processEvents();

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     QObject::connect(frmProjector->Image1, &TImage::pictureShown,
                      [&] { seen.push_back(Clock::now()); });
     const auto click = Clock::now();
-    Guarded([] { frmSelector->btnShowClick(); });
+    guarded([] { frmSelector->btnShowClick(); });
     loop.exec();
     const auto end = Clock::now();
     if (seen.empty()) {

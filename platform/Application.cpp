@@ -43,7 +43,7 @@ void TApplication::adoptForm(TForm* form, QWidget* widget) {
     widget->winId();  // the main window's handle exists before the next window is built
 }
 
-void TApplication::DestroyForms() {
+void TApplication::destroyForms() {
     while (!forms_.empty()) {
         QWidget* widget = forms_.back();
         forms_.pop_back();

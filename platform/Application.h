@@ -33,7 +33,7 @@ public:
     void CreateForm(T*& ref);
 
     // Destroys the windows built by CreateForm, newest first.
-    void DestroyForms();
+    void destroyForms();
 
     // Shows the main window and runs the event loop until Terminate; returns the exit code.
     int Run();
@@ -48,7 +48,7 @@ public:
 
     // Runs f; whatever escapes goes to the default error handler. Qt never sees an exception.
     template <class F>
-    void Guard(F&& f) noexcept {
+    void guard(F&& f) noexcept {
         try {
             std::forward<F>(f)();
         } catch (...) {
@@ -75,8 +75,8 @@ extern TApplication* Application;
 
 // Runs f under the application's guard.
 template <class F>
-void Guarded(F&& f) noexcept {
-    Application->Guard(std::forward<F>(f));
+void guarded(F&& f) noexcept {
+    Application->guard(std::forward<F>(f));
 }
 
 template <class T>
@@ -91,5 +91,5 @@ void TApplication::CreateForm(T*& ref) {
         throw;
     }
     adoptForm(ref, ref);
-    Guard([&] { ref->FormCreate(); });
+    guard([&] { ref->FormCreate(); });
 }

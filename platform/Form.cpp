@@ -28,5 +28,5 @@ void TForm::Close() {
 void TForm::closeEvent(QCloseEvent* event) {
     // The window system's close request: we decide ourselves whether the window goes.
     event->ignore();
-    Guarded([this] { Close(); });
+    guarded([this] { Close(); });
 }

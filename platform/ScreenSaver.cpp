@@ -57,7 +57,7 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor() {
     for (std::size_t i = 0; i < holds_.size(); ++i) release(i);
 }
 
-void ScreenSaverInhibitor::SetInhibited(bool inhibited) {
+void ScreenSaverInhibitor::setInhibited(bool inhibited) {
     if (inhibited == wanted_) return;
     wanted_ = inhibited;
     if (!bus_.isConnected()) return;

@@ -19,8 +19,8 @@ public:
     ~ScreenSaverInhibitor() override;
 
     // Asks the session to keep the screen awake, or lets it go. Repeating a state does nothing.
-    void SetInhibited(bool inhibited);
-    bool Inhibited() const { return wanted_; }
+    void setInhibited(bool inhibited);
+    bool inhibited() const { return wanted_; }
 
 private:
     // What is held at one service (holds_ runs parallel to the table of services).

@@ -44,7 +44,7 @@ void reapLater(pid_t pid) {
         timer = new QTimer(QCoreApplication::instance());
         timer->setInterval(kReapInterval);
         QObject::connect(timer, &QTimer::timeout, [] {
-            Guarded([] {
+            guarded([] {
                 reapFinished();
                 if (runningLaunchers.empty() && timer) timer->stop();
             });

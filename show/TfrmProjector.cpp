@@ -43,7 +43,7 @@ TfrmProjector::TfrmProjector() {
 }
 
 TfrmProjector::~TfrmProjector() {
-    if (heldTimer_) heldTimer_->HoldTick = nullptr;
+    if (heldTimer_) heldTimer_->holdTick = nullptr;
 }
 
 void TfrmProjector::FormCreate() {
@@ -64,8 +64,8 @@ void TfrmProjector::holdTimerForSlide() {
     if (!frmSelector) return;
     TTimer* timer = frmSelector->Timer;
     heldTimer_ = timer;
-    timer->HoldTick = [this] { return isVisible() && Image1->WaitingForPicture(); };
-    connect(Image1, &TImage::pictureShown, timer, [timer] { timer->CountAgain(); });
+    timer->holdTick = [this] { return isVisible() && Image1->waitingForPicture(); };
+    connect(Image1, &TImage::pictureShown, timer, [timer] { timer->countAgain(); });
 }
 
 void TfrmProjector::FormKeyDown(std::uint16_t key) {
@@ -90,11 +90,11 @@ void TfrmProjector::setVisible(bool visible) {
         TForm::setVisible(true);
         raise();
         activateWindow();
-        screenSaver().SetInhibited(true);
+        screenSaver().setInhibited(true);
         return;
     }
     TForm::setVisible(false);
-    screenSaver().SetInhibited(false);
+    screenSaver().setInhibited(false);
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (main && main != this && main->isVisible()) main->activateWindow();
 }
@@ -109,5 +109,5 @@ void TfrmProjector::NameShownSlide() { Image1->setAccessibleName(Image2->accessi
 
 void TfrmProjector::keyPressEvent(QKeyEvent* event) {
     const std::uint16_t key = virtualKeyCode(event->key());
-    Guarded([&] { FormKeyDown(key); });
+    guarded([&] { FormKeyDown(key); });
 }

@@ -56,7 +56,7 @@ public:
         const Button button = button_;
         // Once the request has been answered: closing may show a message box of its own.
         QTimer::singleShot(0, caption, [caption, button] {
-            Guarded([&] {
+            guarded([&] {
                 QWidget* window = caption->window();
                 if (button == Button::SystemMenu) caption->showSystemMenu();
                 if (button == Button::Minimize) window->showMinimized();

@@ -36,5 +36,5 @@ void DriveBoxAccessible::doAction(const QString& name) {
     if (!box()->isEnabled()) return;
     // Once the request has been answered, as the list opens under the mouse's own rules.
     QComboBox* combo = box();
-    QTimer::singleShot(0, combo, [combo] { Guarded([combo] { combo->showPopup(); }); });
+    QTimer::singleShot(0, combo, [combo] { guarded([combo] { combo->showPopup(); }); });
 }

@@ -23,7 +23,7 @@ QVariant SpinEditAccessible::currentValue() const { return edit()->Value(); }
 void SpinEditAccessible::setCurrentValue(const QVariant& value) {
     // As the spin buttons do: not while the box is disabled; the change event's errors are shown.
     if (!edit()->isEnabled()) return;
-    Guarded([&] { edit()->SetValue(value.toInt()); });
+    guarded([&] { edit()->SetValue(value.toInt()); });
 }
 
 QVariant SpinEditAccessible::maximumValue() const { return TSpinEdit::MaxValue; }

@@ -10,7 +10,7 @@
 
 void PictureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
-    Guarded([&] {
+    guarded([&] {
         const QRect row = option.rect;
         const int indent = index.data(kIndentRole).toInt() * kIndentStep;
         const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();

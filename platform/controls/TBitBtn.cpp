@@ -12,7 +12,7 @@
 TBitBtn::TBitBtn(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        Guarded([this] {
+        guarded([this] {
             if (OnClick) OnClick();
         });
     });
@@ -86,7 +86,7 @@ QRect TBitBtn::captionRect() const {
 }
 
 void TBitBtn::paintEvent(QPaintEvent*) {
-    Guarded([this] {
+    guarded([this] {
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);

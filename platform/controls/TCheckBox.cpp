@@ -7,7 +7,7 @@
 TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
     // toggled comes with every change of state made by the user, and never without one.
     connect(this, &QCheckBox::toggled, this, [this] {
-        Guarded([this] {
+        guarded([this] {
             if (OnClick) OnClick();
         });
     });

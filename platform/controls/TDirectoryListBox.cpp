@@ -100,7 +100,7 @@ void TDirectoryListBox::openRow(int row) {
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             event->accept();
             openRow(currentRow());
@@ -111,7 +111,7 @@ void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         QListWidget::mouseDoubleClickEvent(event);
         if (event->button() != Qt::LeftButton) return;
         const QModelIndex index = indexAt(event->position().toPoint());

@@ -15,7 +15,7 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     setDriveOf(folderPath::CurrentDirectory());
     // activated is the user's choice only, never a change made by code.
     connect(this, &QComboBox::activated, this,
-            [this](int index) { Guarded([this, index] { chooseDrive(index); }); });
+            [this](int index) { guarded([this, index] { chooseDrive(index); }); });
 }
 
 std::string TDriveComboBox::Drive() const { return shownRoot_; }
@@ -75,6 +75,6 @@ void TDriveComboBox::chooseDrive(int index) {
 }
 
 void TDriveComboBox::showPopup() {
-    Guarded([this] { Update(); });
+    guarded([this] { Update(); });
     QComboBox::showPopup();
 }

@@ -149,7 +149,7 @@ TFileListBox::Snapshot TFileListBox::snapshot() const {
 
 template <class F>
 void TFileListBox::userAction(F&& action) {
-    Guarded([&] {
+    guarded([&] {
         ensureCreated();
         const Snapshot before = snapshot();
         action();
@@ -160,7 +160,7 @@ void TFileListBox::userAction(F&& action) {
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
-    Guarded([this] { ensureCreated(); });
+    guarded([this] { ensureCreated(); });
     QListView::showEvent(event);
 }
 
@@ -183,7 +183,7 @@ void TFileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
         onRow = indexAt(event->position().toPoint()).isValid();
     });
     if (onRow && event->button() == Qt::LeftButton) {
-        Guarded([this] {
+        guarded([this] {
             if (OnDblClick) OnDblClick();
         });
     }

@@ -30,13 +30,13 @@ TGradientCaption::TGradientCaption(QWidget* window)
 
     QAction* move = systemMenu_->addAction("&Move");
     connect(move, &QAction::triggered, this,
-            [this] { Guarded([this] { startMove(QCursor::pos()); }); });
+            [this] { guarded([this] { startMove(QCursor::pos()); }); });
     QAction* minimize = systemMenu_->addAction("Mi&nimize");
     connect(minimize, &QAction::triggered, this,
-            [this] { Guarded([this] { window_->showMinimized(); }); });
+            [this] { guarded([this] { window_->showMinimized(); }); });
     systemMenu_->addSeparator();
     QAction* close = systemMenu_->addAction("&Close\tAlt+F4");
-    connect(close, &QAction::triggered, this, [this] { Guarded([this] { window_->close(); }); });
+    connect(close, &QAction::triggered, this, [this] { guarded([this] { window_->close(); }); });
 }
 
 void TGradientCaption::SetActive(bool active) {
@@ -68,7 +68,7 @@ QColor TGradientCaption::bandColor(int band) const {
 void TGradientCaption::showSystemMenu() { systemMenu_->popup(mapToGlobal(QPoint(0, height()))); }
 
 void TGradientCaption::paintEvent(QPaintEvent*) {
-    Guarded([this] {
+    guarded([this] {
         QPainter painter(this);
         if (active_) {
             for (int band = 0; band < kGradientBands; ++band) {
@@ -122,7 +122,7 @@ void TGradientCaption::startMove(const QPoint& globalPos) {
 }
 
 void TGradientCaption::mousePressEvent(QMouseEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         const QPoint at = event->position().toPoint();
         if (dragging_) {
             dragging_ = false;
@@ -151,7 +151,7 @@ void TGradientCaption::mousePressEvent(QMouseEvent* event) {
 }
 
 void TGradientCaption::mouseMoveEvent(QMouseEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         if (dragging_) {
             window_->move(event->globalPosition().toPoint() - dragOffset_);
             return;
@@ -167,7 +167,7 @@ void TGradientCaption::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TGradientCaption::mouseReleaseEvent(QMouseEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         if (dragging_) {
             dragging_ = false;
             releaseMouse();
@@ -196,7 +196,7 @@ bool TGradientCaption::iconClickOnMenu(QEvent* event) {
     systemMenu_->hide();
     if (event->type() == QEvent::MouseButtonDblClick) {
         // Once the menu's own event handling has returned.
-        QTimer::singleShot(0, window_, [this] { Guarded([this] { window_->close(); }); });
+        QTimer::singleShot(0, window_, [this] { guarded([this] { window_->close(); }); });
     }
     return true;
 }

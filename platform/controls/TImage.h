@@ -48,7 +48,7 @@ public:
     QRect destRect() const;
 
     // The picture's work is still with the worker: the control has not drawn it yet.
-    bool WaitingForPicture() const { return waiting_; }
+    bool waitingForPicture() const { return waiting_; }
 
 signals:
     // After the first paint of a picture the control was given (not a repaint of the same).

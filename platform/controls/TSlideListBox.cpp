@@ -162,7 +162,7 @@ void TSlideListBox::toggle(int index) {
 }
 
 void TSlideListBox::paintEvent(QPaintEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         QPainter painter(viewport());
         const QRect area = event->rect();
         painter.fillRect(area, color_);
@@ -193,7 +193,7 @@ void TSlideListBox::paintEvent(QPaintEvent* event) {
 }
 
 void TSlideListBox::mousePressEvent(QMouseEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         if (event->button() != Qt::LeftButton) return;
         setFocus(Qt::MouseFocusReason);
         const int index = itemAt(event->position().toPoint());
@@ -204,7 +204,7 @@ void TSlideListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TSlideListBox::keyPressEvent(QKeyEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         switch (event->key()) {
             case Qt::Key_Up:
                 moveFocus(itemIndex_ - 1);
@@ -237,7 +237,7 @@ void TSlideListBox::keyPressEvent(QKeyEvent* event) {
 
 void TSlideListBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    Guarded([this] {
+    guarded([this] {
         // Whole rows only: the part of a row that would not fit goes.
         const int spare = viewport()->height() % ItemHeight;
         if (spare != 0 && !trimming_ && viewport()->height() > ItemHeight) {

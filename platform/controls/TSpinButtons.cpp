@@ -12,7 +12,7 @@
 TSpinButtons::TSpinButtons(TSpinEdit* owner) : QWidget(owner), owner_(owner) {
     setCursor(Qt::ArrowCursor);
     connect(&repeat_, &QTimer::timeout, this, [this] {
-        Guarded([this] {
+        guarded([this] {
             repeat_.setInterval(kRepeatMs);
             fire();
         });
@@ -31,7 +31,7 @@ void TSpinButtons::fire() {
 }
 
 void TSpinButtons::mousePressEvent(QMouseEvent* event) {
-    Guarded([&] {
+    guarded([&] {
         if (event->button() != Qt::LeftButton || !isEnabled()) return;
         pressed_ = upRect().contains(event->position().toPoint()) ? +1 : -1;
         owner_->editor_->setFocus(Qt::MouseFocusReason);
@@ -42,7 +42,7 @@ void TSpinButtons::mousePressEvent(QMouseEvent* event) {
 }
 
 void TSpinButtons::mouseReleaseEvent(QMouseEvent*) {
-    Guarded([&] {
+    guarded([&] {
         repeat_.stop();
         pressed_ = 0;
         update();
@@ -50,7 +50,7 @@ void TSpinButtons::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void TSpinButtons::paintEvent(QPaintEvent*) {
-    Guarded([this] {
+    guarded([this] {
         QPainter painter(this);
         const QPalette& pal = palette();
         const bool enabled = isEnabled() && owner_->isEnabled();

@@ -23,7 +23,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        Guarded([&] {
+        guarded([&] {
             if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste)) {
                 event->accept();
                 return;
@@ -55,7 +55,7 @@ protected:
     }
 
     void contextMenuEvent(QContextMenuEvent* event) override {
-        Guarded([&] {
+        guarded([&] {
             QMenu* menu = createStandardContextMenu();
             for (QAction* action : menu->actions()) {
                 const QString name = action->objectName();
@@ -90,7 +90,7 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     connect(editor_, &QLineEdit::textChanged, this, [this] {
         announceValue();
-        Guarded([this] {
+        guarded([this] {
             if (OnChange) OnChange();
         });
     });

@@ -21,7 +21,7 @@ void TStatusBar::SetSimpleText(const std::string& text) {
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {
-    Guarded([this] {
+    guarded([this] {
         QPainter painter(this);
         const QPalette& pal = palette();
         painter.fillRect(rect(), pal.color(QPalette::Window));

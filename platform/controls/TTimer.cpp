@@ -35,7 +35,7 @@ void TTimer::SetEnabled(bool enabled) {
     updateTimer();
 }
 
-int TTimer::RemainingTime() const {
+int TTimer::remainingTime() const {
     if (!timer_.isActive()) return -1;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(due_ - Clock::now());
     return int(std::max<std::int64_t>(0, left.count()));
@@ -48,7 +48,7 @@ void TTimer::updateTimer() {
     if (!timer_.isActive()) throw EOutOfResources(msg::NoTimers);
 }
 
-void TTimer::CountAgain() {
+void TTimer::countAgain() {
     if (enabled_ && interval_ > 0 && timer_.isActive())
         armFor(Clock::now() + std::chrono::milliseconds(interval_));
 }
@@ -66,7 +66,7 @@ void TTimer::platformTimeout() {
         return;
     }
     std::this_thread::sleep_until(due_);
-    if (HoldTick && HoldTick()) {
+    if (holdTick && holdTick()) {
         armFor(Clock::now() + kHeldRetry);
         return;
     }
@@ -75,11 +75,11 @@ void TTimer::platformTimeout() {
     const auto interval = std::chrono::milliseconds(interval_);
     const Clock::time_point next = due_ + interval;
     armFor(next > Clock::now() ? next : Clock::now() + interval);
-    Tick();
+    tick();
 }
 
-void TTimer::Tick() {
-    if (OnTimer) Guarded([this] { OnTimer(); });
+void TTimer::tick() {
+    if (OnTimer) guarded([this] { OnTimer(); });
 }
 
-void TTimer::SetRefuseTimersForTesting(bool refuse) { refuseTimers = refuse; }
+void TTimer::setRefuseTimersForTesting(bool refuse) { refuseTimers = refuse; }

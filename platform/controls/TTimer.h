@@ -27,25 +27,25 @@ public:
     void SetEnabled(bool enabled);
 
     // A countdown is running, and the milliseconds left of it (-1 when none runs).
-    bool Counting() const { return timer_.isActive(); }
-    int RemainingTime() const;
+    bool counting() const { return timer_.isActive(); }
+    int remainingTime() const;
 
     // Runs under the application's guard at each tick.
     std::function<void()> OnTimer;
 
     // Asked when a tick is due: while it answers true the tick waits, and it is asked again a
     // few milliseconds later. The show holds its tick while the slide has not been drawn.
-    std::function<bool()> HoldTick;
+    std::function<bool()> holdTick;
     // A running countdown starts again, full, from now: the show counts a slide's interval from
     // the moment the slide is seen.
-    void CountAgain();
+    void countAgain();
 
     // One tick, as the platform delivers it (the next countdown is already running). Tests call
     // it to drive a show tick by tick without waiting.
-    void Tick();
+    void tick();
 
     // Tests: make the platform refuse every new timer.
-    static void SetRefuseTimersForTesting(bool refuse);
+    static void setRefuseTimersForTesting(bool refuse);
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -31,11 +31,11 @@ TWindowFrame::TWindowFrame(QWidget* window, QSize clientSize) : QWidget(window) 
     auto* menu = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window);
     menu->setContext(Qt::WindowShortcut);
     connect(menu, &QShortcut::activated, caption_,
-            [this] { Guarded([this] { caption_->showSystemMenu(); }); });
+            [this] { guarded([this] { caption_->showSystemMenu(); }); });
 }
 
 void TWindowFrame::paintEvent(QPaintEvent*) {
-    Guarded([this] {
+    guarded([this] {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Button));
         // Light grey and black outside, white and dark grey inside: the raised dialog edge.

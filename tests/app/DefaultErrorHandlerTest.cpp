@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, DisplayTextTest,
 
 TEST(DefaultErrorHandler, ShowsOneErrorBoxCaptionedWithTheTitle) {
     FakeMessageBoxes boxes;
-    Guarded([] { throw EReadError("Stream read error"); });
+    guarded([] { throw EReadError("Stream read error"); });
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Pixane");
     EXPECT_EQ(boxes.shown[0].text, "Stream read error.");
@@ -39,10 +39,10 @@ TEST(DefaultErrorHandler, ShowsOneErrorBoxCaptionedWithTheTitle) {
 
 TEST(DefaultErrorHandler, DropsTheSilentAbortAndCatchesForeignErrors) {
     FakeMessageBoxes boxes;
-    Guarded([] { throw EAbort(); });
+    guarded([] { throw EAbort(); });
     EXPECT_TRUE(boxes.shown.empty());
-    Guarded([] { throw std::runtime_error("foreign"); });
-    Guarded([] { throw 42; });
+    guarded([] { throw std::runtime_error("foreign"); });
+    guarded([] { throw 42; });
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
@@ -51,7 +51,7 @@ TEST(DefaultErrorHandler, ReleasesTheMouseCapture) {
     QWidget widget;
     widget.show();
     widget.grabMouse();
-    Guarded([] { throw Exception("x"); });
+    guarded([] { throw Exception("x"); });
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 

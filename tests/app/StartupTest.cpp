@@ -40,7 +40,7 @@ struct FreshApplication {
     TApplication app;
     FreshApplication() { app.SetTitle("Pixane"); }
     ~FreshApplication() {
-        app.DestroyForms();
+        app.destroyForms();
         Application = previous;
     }
 };

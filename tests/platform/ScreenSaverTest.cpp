@@ -32,43 +32,43 @@ protected:
 }  // namespace
 
 TEST_F(ScreenSaverTest, HoldsTheScreenSaverOnceWhileOnAndLetsGoOfTheSameCookie) {
-    inhibitor->SetInhibited(true);
+    inhibitor->setInhibited(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.size() == 1; }));
-    inhibitor->SetInhibited(true);  // already held: not asked again
-    inhibitor->SetInhibited(false);
+    inhibitor->setInhibited(true);  // already held: not asked again
+    inhibitor->setInhibited(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.empty(); }));
     EXPECT_EQ(saver.calls, QStringList({kAsk, "UnInhibit 100"}));
-    EXPECT_FALSE(inhibitor->Inhibited());
+    EXPECT_FALSE(inhibitor->inhibited());
 
     // The next show asks afresh.
-    inhibitor->SetInhibited(true);
+    inhibitor->setInhibited(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.size() == 1; }));
     EXPECT_EQ(saver.held.count(101), 1u);
 }
 
 TEST_F(ScreenSaverTest, TheGnomeSessionIsHeldToWhereItIsThere) {
     // Not there at the first show: the screen saver alone is asked, and nothing fails.
-    inhibitor->SetInhibited(true);
+    inhibitor->setInhibited(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.size() == 1; }));
-    inhibitor->SetInhibited(false);
+    inhibitor->setInhibited(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.empty(); }));
 
     publishGnome();
-    inhibitor->SetInhibited(true);
+    inhibitor->setInhibited(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.size() == 1 && gnome.held.size() == 1; }));
     EXPECT_EQ(gnome.calls, QStringList({kGnomeAsk}));
-    inhibitor->SetInhibited(false);
+    inhibitor->setInhibited(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.empty() && gnome.held.empty(); }));
     EXPECT_EQ(gnome.calls, QStringList({kGnomeAsk, "UnInhibit 100"}));
 }
 
 TEST_F(ScreenSaverTest, AHoldWhoseAnswerComesAfterTheShowEndedIsLetGoAtOnce) {
     saver.holdAnswers = true;
-    inhibitor->SetInhibited(true);
+    inhibitor->setInhibited(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.calls.size() == 1; }));
-    inhibitor->SetInhibited(false);
-    inhibitor->SetInhibited(true);  // still on its way: not asked twice
-    inhibitor->SetInhibited(false);
+    inhibitor->setInhibited(false);
+    inhibitor->setInhibited(true);  // still on its way: not asked twice
+    inhibitor->setInhibited(false);
     saver.sendHeldAnswers();
     ASSERT_TRUE(QTest::qWaitFor([&] { return saver.held.empty(); }));
     EXPECT_EQ(saver.calls, QStringList({kAsk, "UnInhibit 100"}));
@@ -76,8 +76,8 @@ TEST_F(ScreenSaverTest, AHoldWhoseAnswerComesAfterTheShowEndedIsLetGoAtOnce) {
 
 TEST(ScreenSaverWithoutBus, DoesNothingAndReportsNothing) {
     ScreenSaverInhibitor inhibitor{QDBusConnection(QStringLiteral("no such connection"))};
-    inhibitor.SetInhibited(true);
-    EXPECT_TRUE(inhibitor.Inhibited());
-    inhibitor.SetInhibited(false);
-    EXPECT_FALSE(inhibitor.Inhibited());
+    inhibitor.setInhibited(true);
+    EXPECT_TRUE(inhibitor.inhibited());
+    inhibitor.setInhibited(false);
+    EXPECT_FALSE(inhibitor.inhibited());
 }

@@ -10,17 +10,17 @@
 TEST(TTimer, CreatedDisabledAndOnlyAnEnabledNonZeroIntervalCountsDown) {
     TTimer timer;
     EXPECT_FALSE(timer.Enabled());
-    EXPECT_FALSE(timer.Counting());
+    EXPECT_FALSE(timer.counting());
     timer.SetInterval(0);
     timer.SetEnabled(true);
-    EXPECT_FALSE(timer.Counting());  // interval 0 never ticks
+    EXPECT_FALSE(timer.counting());  // interval 0 never ticks
     timer.SetInterval(5000);
-    EXPECT_TRUE(timer.Counting());
+    EXPECT_TRUE(timer.counting());
     timer.SetInterval(-1);
-    EXPECT_FALSE(timer.Counting());
+    EXPECT_FALSE(timer.counting());
     timer.SetInterval(5000);
     timer.SetEnabled(false);
-    EXPECT_FALSE(timer.Counting());
+    EXPECT_FALSE(timer.counting());
 }
 
 TEST(TTimer, SettingTheSameValueKeepsTheCountdownAndAChangeRestartsIt) {
@@ -31,9 +31,9 @@ TEST(TTimer, SettingTheSameValueKeepsTheCountdownAndAChangeRestartsIt) {
     QTest::qWait(300);
     timer.SetEnabled(true);
     timer.SetInterval(10000);
-    EXPECT_LE(timer.RemainingTime(), 9700);
+    EXPECT_LE(timer.remainingTime(), 9700);
     timer.SetInterval(10001);
-    EXPECT_GT(timer.RemainingTime(), 9700);
+    EXPECT_GT(timer.remainingTime(), 9700);
 }
 
 TEST(TTimer, TicksRepeatAtTheIntervalAndRunUnderTheGuard) {
@@ -60,35 +60,35 @@ TEST(TTimer, AHeldTickWaitsAndCountingAgainStartsAFullInterval) {
     int ticks = 0;
     bool held = true;
     timer.OnTimer = [&] { ++ticks; };
-    timer.HoldTick = [&] { return held; };
+    timer.holdTick = [&] { return held; };
     timer.SetInterval(30);
     timer.SetEnabled(true);
     QTest::qWait(150);
     EXPECT_EQ(ticks, 0);
-    EXPECT_TRUE(timer.Counting()) << "asks again";
+    EXPECT_TRUE(timer.counting()) << "asks again";
     held = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 1; }, 5000));
 
     timer.SetInterval(10000);
     QTest::qWait(300);
-    timer.CountAgain();
-    EXPECT_GT(timer.RemainingTime(), 9700);
+    timer.countAgain();
+    EXPECT_GT(timer.remainingTime(), 9700);
     timer.SetEnabled(false);
-    timer.CountAgain();
-    EXPECT_FALSE(timer.Counting()) << "a disabled timer stays still";
+    timer.countAgain();
+    EXPECT_FALSE(timer.counting()) << "a disabled timer stays still";
 }
 
 TEST(TTimer, ARefusedTimerRaisesOutOfResourcesAndKeepsTheNewValue) {
     TTimer timer;
     timer.SetInterval(1000);
-    TTimer::SetRefuseTimersForTesting(true);
+    TTimer::setRefuseTimersForTesting(true);
     try {
         timer.SetEnabled(true);
         ADD_FAILURE() << "no error";
     } catch (const EOutOfResources& e) {
         EXPECT_EQ(e.Message(), "Not enough timers available");
     }
-    TTimer::SetRefuseTimersForTesting(false);
+    TTimer::setRefuseTimersForTesting(false);
     EXPECT_TRUE(timer.Enabled());
-    EXPECT_FALSE(timer.Counting());
+    EXPECT_FALSE(timer.counting());
 }

@@ -36,7 +36,7 @@ protected:
     }
     ~SelectorFixture() override {
         const bool ended = app && app->Terminated();
-        if (app) app->DestroyForms();
+        if (app) app->destroyForms();
         app.reset();
         Application = previousApplication;
         frmSelector = nullptr;

@@ -364,7 +364,7 @@ TEST_F(SelectorWindow, AFolderThatCannotBeEnteredIsReportedAndBothListsStay) {
     for (const std::string& bad : {folderPath + "/gone", folderPath + "/plain"}) {
         SCOPED_TRACE(bad);
         boxes.shown.clear();
-        Guarded([&] { form->DirectoryListBox1->SetDirectory(bad); });
+        guarded([&] { form->DirectoryListBox1->SetDirectory(bad); });
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
         EXPECT_EQ(form->DirectoryListBox1->Directory(), folderPath);

@@ -31,7 +31,7 @@ struct MainWindow {
     }
     ~MainWindow() {
         const bool ended = app.Terminated();
-        app.DestroyForms();
+        app.destroyForms();
         frmSelector = nullptr;
         Application = previous;
         // The program's end asked Qt to quit; a loop run to its end clears that request.

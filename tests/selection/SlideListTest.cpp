@@ -239,7 +239,7 @@ TEST_F(SlideList, AnEntryTheListRefusesIsReportedAndTheEarlierOnesStay) {
     files({"a.jpg", "b.jpg", "c.jpg"});
     open();
     form->lbSelectedPics->SetCapacity(2);
-    Guarded([&] { form->btnAddAllClick(); });
+    guarded([&] { form->btnAddAllClick(); });
     ASSERT_EQ(boxTexts(), std::vector<QString>{"Unable to insert a line."});
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(entries(), (Entries{at("a.jpg"), at("b.jpg")}));

@@ -28,7 +28,7 @@ protected:
     // queued reports come.
     void paint() {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
-        ASSERT_TRUE(QTest::qWaitFor([] { return !frmProjector->Image1->WaitingForPicture(); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !frmProjector->Image1->waitingForPicture(); }));
         frmProjector->Image1->repaint();
         QCoreApplication::processEvents();
     }
@@ -229,15 +229,15 @@ TEST_F(PreparedSlides, TheWindowKeepsItsSlideUntilTheNextOnesWorkArrives) {
     gate.waitUntilHeld();  // the second is being decoded ahead, and stays so
     key(Qt::Key_Space);
     EXPECT_EQ(onScreen(), 110) << "the step has been taken";
-    EXPECT_TRUE(frmProjector->Image1->WaitingForPicture());
+    EXPECT_TRUE(frmProjector->Image1->waitingForPicture());
     QCoreApplication::processEvents();
     EXPECT_EQ(imageDifference(window(), first), "") << "the first slide stays on screen";
-    EXPECT_TRUE(frmSelector->Timer->HoldTick()) << "no tick before the slide is seen";
+    EXPECT_TRUE(frmSelector->Timer->holdTick()) << "no tick before the slide is seen";
 
     gate.open();
     paint();
-    EXPECT_FALSE(frmSelector->Timer->HoldTick());
-    EXPECT_GT(frmSelector->Timer->RemainingTime(), 4500) << "counted from the paint";
+    EXPECT_FALSE(frmSelector->Timer->holdTick());
+    EXPECT_GT(frmSelector->Timer->remainingTime(), 4500) << "counted from the paint";
     const QImage second = window();
     EXPECT_NE(imageDifference(second, first), "");
     EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
@@ -252,11 +252,11 @@ TEST_F(PreparedSlides, EscWhileTheSlideWaitsForItsWorkHidesAtOnce) {
     paint();
     gate.waitUntilHeld();
     key(Qt::Key_Space);
-    ASSERT_TRUE(frmProjector->Image1->WaitingForPicture());
+    ASSERT_TRUE(frmProjector->Image1->waitingForPicture());
     key(Qt::Key_Escape);
     EXPECT_FALSE(projectorUp());
     EXPECT_FALSE(jpegIn(frmProjector->Image1)->Preparing()) << "the work is let go";
-    EXPECT_FALSE(frmProjector->Image1->WaitingForPicture());
+    EXPECT_FALSE(frmProjector->Image1->waitingForPicture());
     gate.open();
     PictureWorker::WaitIdle();
 

@@ -61,7 +61,7 @@ TEST_F(ShowWindows, APictureLargerThanTheScreenIsCroppedEquallyTheOddRowAtTheBot
     show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frmProjector));
     // The pixels are decoded on the picture worker; the window paints them once they arrive.
-    ASSERT_TRUE(QTest::qWaitFor([] { return !frmProjector->Image1->WaitingForPicture(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !frmProjector->Image1->waitingForPicture(); }));
     frmProjector->repaint();
     const QImage shot =
         QGuiApplication::primaryScreen()->grabWindow(frmProjector->winId()).toImage();

@@ -64,7 +64,7 @@ TEST_F(ShowWindows, TimerAtZeroSecondsNeverAdvancesAndKeysDo) {
     show();
     EXPECT_TRUE(frmSelector->Timer->Enabled());
     EXPECT_EQ(frmSelector->Timer->Interval(), 0);
-    EXPECT_FALSE(frmSelector->Timer->Counting());
+    EXPECT_FALSE(frmSelector->Timer->counting());
     key(Qt::Key_Space);
     EXPECT_EQ(onScreen(), 102);
 }
@@ -308,9 +308,9 @@ INSTANTIATE_TEST_SUITE_P(ShowSteps, BrokenEntry, ::testing::ValuesIn(brokenParam
 
 TEST_F(ShowWindows, ARefusedTimerStopsTheStepBeforeTheProjectorAndThePreload) {
     list({picture(101), picture(102)});
-    TTimer::SetRefuseTimersForTesting(true);
+    TTimer::setRefuseTimersForTesting(true);
     show();
-    TTimer::SetRefuseTimersForTesting(false);
+    TTimer::setRefuseTimersForTesting(false);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Not enough timers available.");
     EXPECT_FALSE(projectorUp());

@@ -37,7 +37,7 @@ protected:
         boxes.shown.clear();
     }
     void TearDown() override {
-        app->DestroyForms();
+        app->destroyForms();
         app.reset();
         Application = previous;
         setScreenSizeOverride(std::nullopt);
@@ -63,9 +63,9 @@ protected:
     }
 
     void show() {
-        Guarded([] { frmSelector->btnShowClick(); });
+        guarded([] { frmSelector->btnShowClick(); });
     }
-    void tick() { frmSelector->Timer->Tick(); }
+    void tick() { frmSelector->Timer->tick(); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(frmProjector, k, modifiers);
     }
@@ -74,7 +74,7 @@ protected:
     int onScreen() const { return frmProjector->Image1->Picture()->Width(); }
     bool projectorUp() const { return frmProjector->isVisible(); }
     bool timerArmed() const {
-        return frmSelector->Timer->Enabled() && frmSelector->Timer->Counting();
+        return frmSelector->Timer->Enabled() && frmSelector->Timer->counting();
     }
 
     QTemporaryDir dir;
