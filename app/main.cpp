@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     app.destroyForms();
     // Work still running on the picture worker is for slides no one will see, and may take a
     // while to notice: the program ends without waiting for it (Qt's teardown would).
-    if (PictureWorker::Busy()) {
+    if (PictureWorker::busy()) {
         std::fflush(nullptr);
         std::_Exit(code);
     }

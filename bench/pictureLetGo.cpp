@@ -30,10 +30,10 @@ double letGo(const std::string& path, int afterMs) {
     const FittedSize fit = fitToScreen(picture.Width(), picture.Height(), QSize(1920, 1080));
     picture.Prepare(QSize(fit.width, fit.height));
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-    if (!PictureWorker::Busy()) return 0;
+    if (!PictureWorker::busy()) return 0;
     const Clock::time_point start = Clock::now();
     picture.Clear();
-    while (PictureWorker::Busy()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (PictureWorker::busy()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -54,6 +54,6 @@ int main(int argc, char** argv) {
             std::printf("%s: %s  %s\n", error.ClassName(), error.Message().c_str(), argv[i]);
         }
     }
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
     return 0;
 }

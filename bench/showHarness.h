@@ -39,13 +39,13 @@ inline void buildShowWindows(TApplication& app) {
 }
 
 // "prepared" (the program as it is) or "unprepared" (the worker switched off).
-inline const char* showMode() { return PictureWorker::Enabled() ? "prepared" : "unprepared"; }
+inline const char* showMode() { return PictureWorker::enabled() ? "prepared" : "unprepared"; }
 
 // Takes a leading --unprepared, which switches the worker off; returns the index of the first
 // argument after it.
 inline int takeModeOption(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--unprepared") {
-        PictureWorker::SetEnabled(false);
+        PictureWorker::setEnabled(false);
         return 2;
     }
     return 1;

@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
     late = statusKiB("VmHWM:");
     resetPeak();
     for (int i = 0; i < window; ++i) {
-        PictureWorker::WaitIdle();
+        PictureWorker::waitIdle();
         QCoreApplication::processEvents();  // the worker's notice that the work has ended
         timedStep();
     }
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
     QCoreApplication::processEvents();
     const long atRest = statusKiB("VmHWM:");
     processPeak = std::max(processPeak, atRest);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const int rounds = std::max(1, steps / 3);
     for (int round = 0; round < rounds; ++round)
         for (int mode = 0; mode < 2; ++mode) {
-            PictureWorker::SetEnabled(mode == 1);
+            PictureWorker::setEnabled(mode == 1);
             timedStep();  // its preload is the first one made in this mode
             for (int i = 0; i < 3; ++i) {
                 const auto shown = std::chrono::steady_clock::now();
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
             figures[mode].atOnce.insert(figures[mode].atOnce.end(), keys.begin(), keys.end());
             roundAtOnce[mode].push_back(medianOf(keys));
         }
-    PictureWorker::SetEnabled(true);
+    PictureWorker::setEnabled(true);
 
     std::printf("%s: picture %dx%d shown as %dx%d, %d steps a figure\n", file.c_str(),
                 frmProjector->Image1->Picture()->Width(), frmProjector->Image1->Picture()->Height(),

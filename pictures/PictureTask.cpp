@@ -17,22 +17,22 @@ void PictureTask::finish() {
     finished_.notify_all();
 }
 
-void PictureTask::RunAhead() {
+void PictureTask::runAhead() {
     const bool runs = claim();
-    PictureWorker::BeforeWork(runs);
+    PictureWorker::beforeWork(runs);
     if (!runs) return;
     ahead_ = true;
     work();
     finish();
 }
 
-bool PictureTask::Abandoned() const {
+bool PictureTask::abandoned() const {
     // Nothing can take the task up again once only the worker holds it: pictures share it only
     // by copying a holder.
     return ahead_ && weak_from_this().use_count() <= 1;
 }
 
-void PictureTask::RunHere() {
+void PictureTask::runHere() {
     if (claim()) {
         work();
         finish();
@@ -42,9 +42,9 @@ void PictureTask::RunHere() {
     finished_.wait(lock, [this] { return state_ == State::Finished; });
 }
 
-bool PictureTask::Finished() const {
+bool PictureTask::finished() const {
     std::lock_guard lock(mutex_);
     return state_ == State::Finished;
 }
 
-bool PictureTask::Pending() const { return queued_ && !Finished(); }
+bool PictureTask::pending() const { return queued_ && !finished(); }

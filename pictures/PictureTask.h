@@ -1,6 +1,6 @@
 #pragma once
 // A piece of work that a picture's first draw would do, done once: by the picture worker when it
-// gets there first, else by the draw itself. A draw on the user-interface thread asks Pending
+// gets there first, else by the draw itself. A draw on the user-interface thread asks pending()
 // first and, while the worker has the work, draws later instead of waiting for it.
 
 #include <atomic>
@@ -18,18 +18,18 @@ public:
 
     // The worker's turn: does the work unless someone has already started it. The worker holds
     // the task while it runs.
-    void RunAhead();
+    void runAhead();
     // The draw's turn: does the work here if nobody has started it, else waits until it ends.
-    void RunHere();
-    bool Finished() const;
+    void runHere();
+    bool finished() const;
     // Handed to the worker and not yet ended: a draw now would wait for the worker.
-    bool Pending() const;
+    bool pending() const;
     // Called by the worker as it queues the task.
-    void MarkQueued() { queued_ = true; }
+    void markQueued() { queued_ = true; }
 
     // While the worker does the work: every picture has let go of it, so its result is for no
     // one and the work may stop where it is. Once true it stays true.
-    bool Abandoned() const;
+    bool abandoned() const;
 
 protected:
     virtual void work() = 0;
@@ -57,11 +57,11 @@ public:
         : make_(std::move(make)) {}
 
     // The result if the work has ended without raising; never waits.
-    const Result* Peek() const { return Finished() && !failure_ ? &*result_ : nullptr; }
+    const Result* Peek() const { return finished() && !failure_ ? &*result_ : nullptr; }
 
     // Raises what the work raised (out of memory, say), at every call.
     const Result& Get() {
-        RunHere();
+        runHere();
         if (failure_) std::rethrow_exception(failure_);
         return *result_;
     }

@@ -125,13 +125,13 @@ public:
         // Only pictures still alive keep a place: the queue never outgrows them.
         const auto gone =
             std::erase_if(queue_, [](const std::weak_ptr<PictureTask>& t) { return t.expired(); });
-        for (std::size_t i = 0; i < gone; ++i) PictureWorker::BeforeWork(false);
-        task->MarkQueued();
+        for (std::size_t i = 0; i < gone; ++i) PictureWorker::beforeWork(false);
+        task->markQueued();
         queue_.push_back(task);
         keepLargeBuffersMapped();
         static std::once_flag registered;
         if (QCoreApplication::instance())
-            std::call_once(registered, [] { qAddPostRoutine(PictureWorker::Stop); });
+            std::call_once(registered, [] { qAddPostRoutine(PictureWorker::stop); });
         wake();
     }
 
@@ -150,15 +150,15 @@ private:
         std::shared_ptr<PictureTask> task = queue_.front().lock();
         queue_.pop_front();
         if (!task) {
-            PictureWorker::BeforeWork(false);
+            PictureWorker::beforeWork(false);
             return;
         }
         busy_ = true;
         lock.unlock();
-        task->RunAhead();
+        task->runAhead();
         if (afterWork) afterWork(*task);
         // The last owner may be this thread: its result goes to be freed.
-        PictureWorker::ReleaseLater(std::move(task));
+        PictureWorker::releaseLater(std::move(task));
         taskEnded();
         lock.lock();
         busy_ = false;
@@ -185,33 +185,33 @@ Worker& worker() {
     return instance;
 }
 
-std::atomic<bool> enabled{true};
+std::atomic<bool> workEnabled{true};
 }  // namespace
 
 namespace PictureWorker {
 
-void Submit(const std::shared_ptr<PictureTask>& task) {
-    if (task && enabled) worker().submit(task);
+void submit(const std::shared_ptr<PictureTask>& task) {
+    if (task && workEnabled) worker().submit(task);
 }
 
-void ReleaseLater(std::shared_ptr<const void> garbage) {
-    if (garbage && enabled) releaser().release(std::move(garbage));
+void releaseLater(std::shared_ptr<const void> garbage) {
+    if (garbage && workEnabled) releaser().release(std::move(garbage));
 }
 
-void SetEnabled(bool on) { enabled = on; }
-bool Enabled() { return enabled; }
+void setEnabled(bool on) { workEnabled = on; }
+bool enabled() { return workEnabled; }
 
-void WaitIdle() {
+void waitIdle() {
     worker().waitIdle();
     releaser().waitIdle();
 }
 
-void Stop() {
+void stop() {
     worker().stop();
     releaser().stop();
 }
 
-void SetOnTaskEnded(std::function<void()> onEnded) {
+void setOnTaskEnded(std::function<void()> onEnded) {
     TaskEndNotice* notice = taskEndNotice.load();
     if (!notice) {
         notice = new TaskEndNotice;
@@ -220,17 +220,17 @@ void SetOnTaskEnded(std::function<void()> onEnded) {
     notice->onEnded = std::move(onEnded);
 }
 
-bool Busy() { return worker().busy(); }
+bool busy() { return worker().busy(); }
 
-void SetBeforeWorkForTesting(std::function<void(bool runs)> hook) {
+void setBeforeWorkForTesting(std::function<void(bool runs)> hook) {
     worker().beforeWork = std::move(hook);
 }
 
-void SetAfterWorkForTesting(std::function<void(const PictureTask& task)> hook) {
+void setAfterWorkForTesting(std::function<void(const PictureTask& task)> hook) {
     worker().afterWork = std::move(hook);
 }
 
-void BeforeWork(bool runs) {
+void beforeWork(bool runs) {
     if (worker().beforeWork) worker().beforeWork(runs);
 }
 

@@ -9,9 +9,9 @@
 
 // The pixels and the file may be this picture's alone, and large.
 TBitmap::~TBitmap() {
-    PictureWorker::ReleaseLater(std::move(decoded_));
-    PictureWorker::ReleaseLater(std::move(frame_));
-    PictureWorker::ReleaseLater(std::move(source_));
+    PictureWorker::releaseLater(std::move(decoded_));
+    PictureWorker::releaseLater(std::move(frame_));
+    PictureWorker::releaseLater(std::move(source_));
 }
 
 void TBitmap::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
@@ -58,11 +58,11 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
             // stays with the picture, for nobody has its pixels; what the worker held is freed
             // elsewhere, so that the next slide's work need not wait for that.
             DibReader::Result result =
-                BmpFileReader::decode(*bytes, kImageLimits, [&task] { return task.Abandoned(); });
+                BmpFileReader::decode(*bytes, kImageLimits, [&task] { return task.abandoned(); });
             if (result.failure == DecodeKind::Stopped) {
-                PictureWorker::ReleaseLater(std::make_shared<const QImage>(std::move(result.image)));
-                PictureWorker::ReleaseLater(std::move(bytes));
-                PictureWorker::ReleaseLater(std::move(source));
+                PictureWorker::releaseLater(std::make_shared<const QImage>(std::move(result.image)));
+                PictureWorker::releaseLater(std::move(bytes));
+                PictureWorker::releaseLater(std::move(source));
                 return outcome;
             }
             if (result.ok() && !result.image.isNull())
@@ -81,7 +81,7 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
 }
 
 void TBitmap::Prepare(QSize drawSize) {
-    if (taken_ || (decode_ && (decode_->Pending() || decode_->Finished()))) return;
+    if (taken_ || (decode_ && (decode_->pending() || decode_->finished()))) return;
     // A frame only where it is smaller than the bitmap and no larger than the display: at
     // natural size the draw copies just the visible part of the bitmap anyway.
     const bool smaller = drawSize.width() < size_.width() || drawSize.height() < size_.height();
@@ -89,7 +89,7 @@ void TBitmap::Prepare(QSize drawSize) {
     const bool frame =
         smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, bitsPerPixel_);
     decode_ = newDecode(frame ? drawSize : QSize());
-    PictureWorker::Submit(decode_);
+    PictureWorker::submit(decode_);
 }
 
 // A decode that has ended is kept: the file it was made from may be gone.
@@ -139,7 +139,7 @@ void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
         canvas.deviceTransform().type() <= QTransform::TxTranslate) {
         drawOpaqueCopy(canvas, rect.topLeft(), *frame_);
         // Made for the first paint only: a repaint scales the decoded bitmap again.
-        PictureWorker::ReleaseLater(std::move(frame_));
+        PictureWorker::releaseLater(std::move(frame_));
     } else if (decoded_) {
         stretchDrawBitmap(canvas, rect, decoded_->image, decoded_->bitsPerPixel);
     }

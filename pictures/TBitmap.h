@@ -47,7 +47,7 @@ public:
     // the decode made at load (copies taken after share this one).
     void Prepare(QSize drawSize) override;
     void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !decode_ || !decode_->Pending(); }
+    bool ReadyToDraw() const override { return !decode_ || !decode_->pending(); }
 
     // The decoded pixels (a null image when empty), decoded here if no draw has yet.
     QImage Image() const;

@@ -35,14 +35,14 @@ std::shared_ptr<TIcon::Build> TIcon::newBuild() const {
         }
         // A build left behind (Esc, say) stops within a few milliseconds of inflation.
         return IcoImage::build(*bytes, standardIconSize(), kImageLimits,
-                               [&task] { return task.Abandoned(); });
+                               [&task] { return task.abandoned(); });
     });
 }
 
 void TIcon::Prepare(QSize) {
     if (!bytes_ || built_ || build_) return;
     build_ = newBuild();
-    PictureWorker::Submit(build_);
+    PictureWorker::submit(build_);
 }
 
 void TIcon::DiscardPrepared() { build_.reset(); }

@@ -18,9 +18,9 @@ TJPEGImage::TJPEGImage() : settings_(JpegDefaults()) {}
 
 // The pixels and the file may be this picture's alone, and large.
 TJPEGImage::~TJPEGImage() {
-    PictureWorker::ReleaseLater(std::move(decoded_));
-    PictureWorker::ReleaseLater(std::move(frame_));
-    PictureWorker::ReleaseLater(std::move(bytes_));
+    PictureWorker::releaseLater(std::move(decoded_));
+    PictureWorker::releaseLater(std::move(frame_));
+    PictureWorker::releaseLater(std::move(bytes_));
 }
 
 void TJPEGImage::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
@@ -49,7 +49,7 @@ std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const
             static const FileContent none;
             const FileContent& data = bytes ? *bytes : none;
             // A decode left behind (Esc, say) stops within a few rows.
-            const auto abandoned = [&task] { return task.Abandoned(); };
+            const auto abandoned = [&task] { return task.abandoned(); };
             DecodeOutcome decoded{
                 decodeJpeg(data.data(), data.size(), settings, kImageLimits, abandoned), {}};
             if (!frameSize.isEmpty())
@@ -66,7 +66,7 @@ void TJPEGImage::Prepare(QSize drawSize) {
     const bool fits = drawSize.width() <= display_.pixelsX && drawSize.height() <= display_.pixelsY;
     const bool frame = smaller && fits && !stretchDrawAverages(display_.bitsPerPixel, 24);
     decode_ = newDecode(frame ? drawSize : QSize());
-    PictureWorker::Submit(decode_);
+    PictureWorker::submit(decode_);
 }
 
 void TJPEGImage::DiscardPrepared() { decode_.reset(); }
@@ -117,7 +117,7 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
         drawOpaqueCopy(canvas, rect.topLeft(), *frame_);
         // Made for the first paint only: a repaint scales the decoded bitmap again, and the
         // frame's memory goes to the next slide's.
-        PictureWorker::ReleaseLater(std::move(frame_));
+        PictureWorker::releaseLater(std::move(frame_));
     } else {
         stretchDrawBitmap(canvas, rect, *decoded_);
     }

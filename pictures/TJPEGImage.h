@@ -45,7 +45,7 @@ public:
     // for the first draw at that size.
     void Prepare(QSize drawSize) override;
     void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !decode_ || !decode_->Pending(); }
+    bool ReadyToDraw() const override { return !decode_ || !decode_->pending(); }
 
     const JpegHeader& Header() const { return header_; }
     bool Decoded() const { return decoded_ != nullptr; }

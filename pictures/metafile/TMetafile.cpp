@@ -22,7 +22,7 @@ QImage playedFrame(const MetafileData& data, QSize size, const QRect& part,
     canvas.translate(-part.topLeft());
     PainterBackend backend(canvas);
     playMetafile(data, backend, QRect(QPoint(0, 0), size), display,
-                 [&task] { return task.Abandoned(); });
+                 [&task] { return task.abandoned(); });
     return frame;
 }
 
@@ -60,7 +60,7 @@ void TMetafile::prepareFrame(QSize drawSize, const QRect& part) {
         [data = data_, drawSize, part, display = display_](const PictureTask& task) {
             return playedFrame(*data, drawSize, part, display, task);
         });
-    PictureWorker::Submit(frame_);
+    PictureWorker::submit(frame_);
 }
 
 void TMetafile::DiscardPrepared() { frame_.reset(); }
@@ -83,7 +83,7 @@ void TMetafile::Draw(QPainter& canvas, const QRect& rect) {
             canvas.drawImage(rect.topLeft() + framePart_.topLeft(), frame);
             return;
         }
-    } else if (plain && prepared_ && PictureWorker::Enabled()) {
+    } else if (plain && prepared_ && PictureWorker::enabled()) {
         // Not covered (a new size or a part not seen before): played ahead too, and drawn once
         // that has ended, rather than holding up this thread.
         prepareFrame(rect.size(), needed);

@@ -31,7 +31,7 @@ public:
     // it that a screen centred on it shows.
     void Prepare(QSize drawSize) override;
     void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !frame_ || !frame_->Pending(); }
+    bool ReadyToDraw() const override { return !frame_ || !frame_->pending(); }
 
     // Null before a successful load.
     const MetafileData* Data() const { return data_.get(); }

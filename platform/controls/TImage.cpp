@@ -31,7 +31,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPi
     // Read here, on the user-interface thread: pictures never ask the screen themselves.
     picture_->SetDisplay(currentDisplayMetrics());
     applyGeometry();
-    static const bool listening = (PictureWorker::SetOnTaskEnded(&TImage::workEnded), true);
+    static const bool listening = (PictureWorker::setOnTaskEnded(&TImage::workEnded), true);
     (void)listening;
 }
 

@@ -254,7 +254,7 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
         copy.Assign(source.get());
         EXPECT_EQ(drawFailure(copy), "");
         gate.open();
-        PictureWorker::WaitIdle();
+        PictureWorker::waitIdle();
         EXPECT_EQ(drawFailure(*source), "");
         EXPECT_EQ(pixels(*source), pixels(copy));
     }
@@ -273,7 +273,7 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
     {
         SCOPED_TRACE("copy after the decode: it arrives at the first draw of each");
         const auto source = prepared();
-        PictureWorker::WaitIdle();
+        PictureWorker::waitIdle();
         TPicture copy;
         copy.Assign(source.get());
         EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*copy.Graphic()).Decoded());
@@ -292,7 +292,7 @@ TEST_F(JpegImageTest, APreparedDecodeThatFailsKeepsTheHeaderSizeUntilEachFirstDr
     TPicture source;
     source.LoadFromFile(file("bad-scan.jpg", jpegWithBadFirstScan(32, 24)));
     source.Prepare(QSize(32, 24));
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
     EXPECT_EQ(source.Width(), 32);
     EXPECT_EQ(source.Height(), 24);
     TPicture shown;

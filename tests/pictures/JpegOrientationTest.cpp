@@ -91,7 +91,7 @@ TEST(JpegOrientation, TheFrameMadeAheadIsUprightToo) {
         withApp1(encodeJpeg(pattern, {100}), exifOrientation(6))));
     const QRect half(0, 0, picture.Width() / 2, picture.Height() / 2);
     picture.Prepare(half.size());
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
     ASSERT_TRUE(picture.DrawsReadyFrame(half));
     QImage canvas(half.size(), QImage::Format_RGB32);
     QPainter painter(&canvas);

@@ -20,7 +20,7 @@ namespace {
 // A task that notes whether it was abandoned when its work ran.
 std::shared_ptr<PreparedResult<int>> noting(const std::shared_ptr<std::atomic<int>>& seen) {
     return std::make_shared<PreparedResult<int>>([seen](const PictureTask& task) {
-        *seen = task.Abandoned() ? 1 : 0;
+        *seen = task.abandoned() ? 1 : 0;
         return 0;
     });
 }
@@ -33,20 +33,20 @@ TEST(PictureTask, IsAbandonedOnlyWhenTheWorkerRunsItForNoOne) {
         {
             WorkerGate gate;
             auto task = noting(seen);
-            PictureWorker::Submit(task);
+            PictureWorker::submit(task);
             gate.waitUntilHeld();  // taken by the worker, not yet at work
             const auto holder = kept ? task : nullptr;
             task.reset();
             gate.open();
-            PictureWorker::WaitIdle();
+            PictureWorker::waitIdle();
         }
         EXPECT_EQ(*seen, kept ? 0 : 1);
     }
     // The draw doing the work itself holds it.
     const auto seen = std::make_shared<std::atomic<int>>(-1);
-    PictureWorker::SetEnabled(false);
-    noting(seen)->RunHere();
-    PictureWorker::SetEnabled(true);
+    PictureWorker::setEnabled(false);
+    noting(seen)->runHere();
+    PictureWorker::setEnabled(true);
     EXPECT_EQ(*seen, 0);
 }
 
@@ -73,8 +73,8 @@ TEST(PictureTask, EveryKindsPreparedWorkIsAbandonedOnceItsPictureLetsGo) {
         for (const LetGo letGo : {LetGo::No, LetGo::Discarded, LetGo::Destroyed}) {
             SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(int(letGo)));
             std::atomic<int> abandoned{-1};
-            PictureWorker::SetAfterWorkForTesting(
-                [&](const PictureTask& task) { abandoned = task.Abandoned() ? 1 : 0; });
+            PictureWorker::setAfterWorkForTesting(
+                [&](const PictureTask& task) { abandoned = task.abandoned() ? 1 : 0; });
             {
                 WorkerGate gate;
                 std::unique_ptr<TGraphic> picture = kind.make();
@@ -84,9 +84,9 @@ TEST(PictureTask, EveryKindsPreparedWorkIsAbandonedOnceItsPictureLetsGo) {
                 if (letGo == LetGo::Discarded) picture->DiscardPrepared();
                 if (letGo == LetGo::Destroyed) picture.reset();
                 gate.open();
-                PictureWorker::WaitIdle();
+                PictureWorker::waitIdle();
             }
-            PictureWorker::SetAfterWorkForTesting(nullptr);
+            PictureWorker::setAfterWorkForTesting(nullptr);
             EXPECT_EQ(abandoned, letGo == LetGo::No ? 0 : 1);
         }
 }

@@ -50,7 +50,7 @@ TEST_F(PreparedSlides, AFailingJpegRaisesOnceAtTheFirstDrawOfTheShownCopy) {
     list({jpeg("first.jpg", 120, 80), failingJpeg("bad.jpg"), jpeg("last.jpg", 90, 60)});
     show();
     paint();
-    PictureWorker::WaitIdle();  // the failing one has been decoded ahead by now
+    PictureWorker::waitIdle();  // the failing one has been decoded ahead by now
     QCoreApplication::processEvents();
     EXPECT_TRUE(boxes.shown.empty()) << "the decode ahead reports nothing";
     EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 32) << "header size until drawn";
@@ -76,7 +76,7 @@ TEST_F(PreparedSlides, AFailedDecodeStretchedToTheScreenShowsBlack) {
     list({jpeg("same-size.jpg", 32, 24), failingJpeg("bad.jpg")});
     show();
     paint();
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
     key(Qt::Key_Space);
     paint();
     ASSERT_EQ(boxTexts(), std::vector<std::string>{kBadScan});
@@ -125,7 +125,7 @@ TEST_F(PreparedSlides, EscDuringADecodeLetsItGoAndKeepsBothPictures) {
     EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 110);
     EXPECT_EQ(onScreen(), 120);
     gate.open();
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
 
     options(false, false, false, 5);
     show();
@@ -165,7 +165,7 @@ TEST_F(PreparedSlides, MetafileAndIconSlidesWithTheTimerPaintAsWithoutPreparing)
         writeFile(dir, "red.ico",
                   fixtures::iconFile({{32, 32, 24, fixtures::solidIconImage(32, 0xffff0000)}}));
     const auto frames = [&](bool prepared) {
-        PictureWorker::SetEnabled(prepared);
+        PictureWorker::setEnabled(prepared);
         options(false, true, true, 1);
         list({drawing, icon});
         show();
@@ -174,7 +174,7 @@ TEST_F(PreparedSlides, MetafileAndIconSlidesWithTheTimerPaintAsWithoutPreparing)
         tick();
         paint();
         shown.push_back(frmProjector->Image1->grab().toImage());
-        PictureWorker::SetEnabled(true);
+        PictureWorker::setEnabled(true);
         return shown;
     };
     const std::vector<QImage> live = frames(false);
@@ -193,16 +193,16 @@ TEST_F(PreparedSlides, AJpegShrunkToTheScreenPaintsAsWithoutPreparingFirstAndOnR
         return frmProjector->screen()->grabWindow(frmProjector->winId()).toImage();
     };
     const auto paints = [&](bool prepared) {
-        PictureWorker::SetEnabled(prepared);
+        PictureWorker::setEnabled(prepared);
         options(false, true, false, 5);
         list({photo});
         show();
-        PictureWorker::WaitIdle();
+        PictureWorker::waitIdle();
         paint();
         std::vector<QImage> shown{window()};
         paint();
         shown.push_back(window());
-        PictureWorker::SetEnabled(true);
+        PictureWorker::setEnabled(true);
         return shown;
     };
     const std::vector<QImage> live = paints(false);
@@ -258,7 +258,7 @@ TEST_F(PreparedSlides, EscWhileTheSlideWaitsForItsWorkHidesAtOnce) {
     EXPECT_FALSE(jpegIn(frmProjector->Image1)->Preparing()) << "the work is let go";
     EXPECT_FALSE(frmProjector->Image1->waitingForPicture());
     gate.open();
-    PictureWorker::WaitIdle();
+    PictureWorker::waitIdle();
 
     show();
     paint();

@@ -16,8 +16,8 @@ public:
     explicit WorkerGate(int letThrough = 0) : letThrough_(letThrough) {
         // The hook is read by the worker as it takes each task: set it while none is running
         // (work left over from before, say).
-        PictureWorker::WaitIdle();
-        PictureWorker::SetBeforeWorkForTesting([this](bool runs) {
+        PictureWorker::waitIdle();
+        PictureWorker::setBeforeWorkForTesting([this](bool runs) {
             std::unique_lock lock(mutex_);
             if (letThrough_ > 0 || !runs) {
                 letThrough_ = std::max(letThrough_ - 1, 0);
@@ -31,8 +31,8 @@ public:
     ~WorkerGate() {
         open();
         if (opener_.joinable()) opener_.join();
-        PictureWorker::WaitIdle();
-        PictureWorker::SetBeforeWorkForTesting(nullptr);
+        PictureWorker::waitIdle();
+        PictureWorker::setBeforeWorkForTesting(nullptr);
     }
     WorkerGate(const WorkerGate&) = delete;
     WorkerGate& operator=(const WorkerGate&) = delete;

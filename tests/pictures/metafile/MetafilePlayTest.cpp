@@ -1101,7 +1101,7 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
         gate.waitUntilHeld();
         EXPECT_FALSE(shown->ReadyToDraw()) << c.name;
         gate.open();
-        PictureWorker::WaitIdle();
+        PictureWorker::waitIdle();
         EXPECT_TRUE(shown->ReadyToDraw()) << c.name;
         const QImage drawn = view(*shown, c.rect, c.visible);
         EXPECT_NE(drawn, empty) << c.name;
