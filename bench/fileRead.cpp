@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         std::vector<double> program, cleared;
         for (int round = 0; round < rounds; ++round) {
             auto start = Clock::now();
-            const std::size_t size = ReadFileBytes(path)->size();
+            const std::size_t size = readFileBytes(path)->size();
             program.push_back(since(start));
             start = Clock::now();
             if (readCleared(path) != size) {

@@ -90,7 +90,7 @@ struct Timing {
 Sample readOnce(const std::string& path) {
     const auto start = Clock::now();
     const double cpu = threadCpuMs();
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = readFileBytes(path);
     // Timed before the buffer is released, as the load keeps its bytes.
     return {msSince(start), threadCpuMs() - cpu};
 }

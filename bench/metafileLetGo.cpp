@@ -31,7 +31,7 @@ double since(Clock::time_point start, Clock::time_point end) {
 void letGo(const std::string& path, double afterMs) {
     TMetafile metafile;
     try {
-        metafile.LoadFromBytes(ReadFileBytes(path));
+        metafile.LoadFromBytes(readFileBytes(path));
     } catch (const Exception&) {
         std::printf("- - %s (not loaded)\n", path.c_str());
         return;

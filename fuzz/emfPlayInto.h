@@ -34,7 +34,7 @@ inline void startFuzzApplication(int* argc, char*** argv) {
 
 inline void loadAndPlay(std::span<const std::uint8_t> file) {
     try {
-        const auto metafile = ReadMetafile(std::make_shared<const FileContent>(file));
+        const auto metafile = readMetafile(std::make_shared<const FileContent>(file));
         static QImage canvas(1024, 768, QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         QPainter painter(&canvas);

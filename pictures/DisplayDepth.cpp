@@ -16,7 +16,7 @@ std::int32_t millimetres(std::int32_t pixels, double dpi) {
 
 DisplayMetrics currentDisplayMetrics() {
     DisplayMetrics display;
-    display.bitsPerPixel = DisplayBitsPerPixel();
+    display.bitsPerPixel = displayBitsPerPixel();
     if (QGuiApplication::instance() == nullptr) return display;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return display;
@@ -30,7 +30,7 @@ DisplayMetrics currentDisplayMetrics() {
     return display;
 }
 
-int DisplayBitsPerPixel() {
+int displayBitsPerPixel() {
     if (depthOverride) return *depthOverride;
     QScreen* screen = QGuiApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
     // Without a screen (a tool without a display) assume a true-colour one.

@@ -18,5 +18,5 @@ DisplayMetrics currentDisplayMetrics();
 
 // Bits per pixel of the primary display (bits per pixel x colour planes), read afresh at every
 // call; tests may pin it. User-interface thread only.
-int DisplayBitsPerPixel();
+int displayBitsPerPixel();
 void setDisplayBitsPerPixelOverride(std::optional<int> bits);

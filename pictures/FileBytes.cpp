@@ -6,7 +6,7 @@
 #include "base/InputFile.h"
 #include "pictures/ImageLimits.h"
 
-std::shared_ptr<const FileContent> ReadFileBytes(const std::string& path) {
+std::shared_ptr<const FileContent> readFileBytes(const std::string& path) {
     const InputFile file(path);
     if (!file.isOpen()) raiseFOpen(path);
     // Others may read the file while we do; a cooperating writer waits (advisory only on Linux).

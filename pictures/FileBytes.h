@@ -8,4 +8,4 @@
 
 // Raises EFOpenError "Cannot open file %s" when the path is missing, not a regular file or not
 // readable, EReadError when reading fails, EOutOfMemory when the file exceeds the limits record.
-std::shared_ptr<const FileContent> ReadFileBytes(const std::string& path);
+std::shared_ptr<const FileContent> readFileBytes(const std::string& path);

@@ -35,7 +35,7 @@ void registerFileFormat(const std::string& extension, const std::string& descrip
 
 const std::vector<FileFormat>& FileFormats() { return filledTable(); }
 
-const FileFormat* FindFileFormat(const std::string& extension) {
+const FileFormat* findFileFormat(const std::string& extension) {
     const std::vector<FileFormat>& formats = filledTable();
     for (auto it = formats.rbegin(); it != formats.rend(); ++it)
         if (sameIgnoringCase(it->extension, extension)) return &*it;

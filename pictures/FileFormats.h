@@ -26,7 +26,7 @@ const std::vector<FileFormat>& FileFormats();
 
 // Searches from the last entry towards the first, without regard to letter case; nullptr when
 // no entry matches. The pointer stays valid until the next registration.
-const FileFormat* FindFileFormat(const std::string& extension);
+const FileFormat* findFileFormat(const std::string& extension);
 
 // The characters after the last "." of path, provided no "/" and no ":" follow it; else "".
 std::string pictureExtension(const std::string& path);

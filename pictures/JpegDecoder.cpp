@@ -243,10 +243,10 @@ QSize decodedJpegSize(const JpegHeader& header, const JpegSettings& settings) {
     return QSize(header.width, header.height);
 }
 
-const JpegSettings& JpegDefaults() {
+const JpegSettings& jpegDefaults() {
     static const JpegSettings defaults = [] {
         JpegSettings settings;
-        if (DisplayBitsPerPixel() <= 8) settings.pixelFormat = JpegPixelFormat::Bits8;
+        if (displayBitsPerPixel() <= 8) settings.pixelFormat = JpegPixelFormat::Bits8;
         settings.upright = true;
         return settings;
     }();

@@ -22,7 +22,7 @@ struct JpegHeader {
 
 enum class JpegPixelFormat { Bits24, Bits8 };
 
-// The process-wide decoding defaults (JpegDefaults()) that every picture takes when created.
+// The process-wide decoding defaults (jpegDefaults()) that every picture takes when created.
 struct JpegSettings {
     JpegPixelFormat pixelFormat = JpegPixelFormat::Bits24;
     bool grayscale = false;  // force grey output even for colour files
@@ -36,7 +36,7 @@ struct JpegSettings {
 QSize decodedJpegSize(const JpegHeader& header, const JpegSettings& settings);
 
 // 24-bit unless the primary display had 8 or fewer bits per pixel when first asked; upright.
-const JpegSettings& JpegDefaults();
+const JpegSettings& jpegDefaults();
 
 // Parses the header only. Raises EJPEG when the decoder rejects it (see raiseDecodeFailure).
 JpegHeader readJpegHeader(const std::uint8_t* data, std::size_t size, const ImageLimits& limits);

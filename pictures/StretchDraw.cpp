@@ -125,7 +125,7 @@ void stretchDrawBitmap(QPainter& canvas, const QRect& rect, const QImage& image,
     const int bits = bitmapBitsPerPixel > 0 ? bitmapBitsPerPixel : image.depth();
     const bool plainDevice = canvas.deviceTransform().type() <= QTransform::TxTranslate;
     const bool averages =
-        rect.size() != image.size() && stretchDrawAverages(DisplayBitsPerPixel(), bits);
+        rect.size() != image.size() && stretchDrawAverages(displayBitsPerPixel(), bits);
     if (averages || !plainDevice || !readable(image.format())) {
         // Averaging, or a scaled or rotated painter where pixels are not device pixels: let
         // the paint engine resample.

@@ -9,12 +9,12 @@
 
 void registerJpegFormats() {
     // The defaults are fixed here, at program start on the user-interface thread.
-    JpegDefaults();
+    jpegDefaults();
     registerFileFormat("jpeg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
     registerFileFormat("jpg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
 }
 
-TJPEGImage::TJPEGImage() : settings_(JpegDefaults()) {}
+TJPEGImage::TJPEGImage() : settings_(jpegDefaults()) {}
 
 // The pixels and the file may be this picture's alone, and large.
 TJPEGImage::~TJPEGImage() {
@@ -81,7 +81,7 @@ namespace {
 // Whether a frame made ahead stands for the whole bitmap drawn at size.
 bool framed(const QImage& frame, const QImage& bitmap, const QSize& size) {
     return !frame.isNull() && size == frame.size() &&
-           !stretchDrawAverages(DisplayBitsPerPixel(), bitmap.depth());
+           !stretchDrawAverages(displayBitsPerPixel(), bitmap.depth());
 }
 }  // namespace
 

@@ -50,7 +50,7 @@ public:
     const JpegHeader& Header() const { return header_; }
     bool Decoded() const { return decoded_ != nullptr; }
     // Whether it holds a decode made ahead that no draw of it has taken yet.
-    bool Preparing() const { return decode_ != nullptr; }
+    bool preparing() const { return decode_ != nullptr; }
     // The decoded bitmap (null image before the first draw).
     QImage Bitmap() const;
 

@@ -9,13 +9,13 @@ TPicture::~TPicture() = default;
 
 void TPicture::LoadFromFile(const std::string& path) {
     const std::string extension = pictureExtension(path);
-    const FileFormat* format = FindFileFormat(extension);
+    const FileFormat* format = findFileFormat(extension);
     if (!format) raiseUnknownExtension(extension);
 
     // Build the new graphic aside, so that any failure leaves the held one untouched.
     std::unique_ptr<TGraphic> graphic = format->create();
     graphic->SetDisplay(display_);
-    graphic->LoadFromBytes(ReadFileBytes(path));
+    graphic->LoadFromBytes(readFileBytes(path));
     graphic_ = std::move(graphic);
     changed();
 }

@@ -126,12 +126,12 @@ int trace(const std::string& path, const std::string& size) {
     if (std::sscanf(size.c_str(), "%dx%d", &w, &h) != 2) return 2;
     std::shared_ptr<const FileContent> content;
     try {
-        content = ReadFileBytes(path);
+        content = readFileBytes(path);
     } catch (const Exception&) {
         return 2;
     }
     try {
-        const auto data = ReadMetafile(std::move(content));
+        const auto data = readMetafile(std::move(content));
         RecordingBackend backend;
         TracePrinter printer(backend);
         const PlayResult result =

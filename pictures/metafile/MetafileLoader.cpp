@@ -133,7 +133,7 @@ int onDevice(std::int64_t mm, std::int32_t pixels, std::int32_t millimetres, dou
 
 }  // namespace
 
-std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const FileContent> bytes) {
+std::shared_ptr<const MetafileData> readMetafile(std::shared_ptr<const FileContent> bytes) {
     if (!bytes) raiseInvalid();
     if (isEnhanced(*bytes)) return readEnhanced(std::move(bytes));
     return readPlaceable(std::move(bytes));

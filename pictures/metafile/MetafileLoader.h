@@ -8,7 +8,7 @@
 #include "pictures/DisplayDepth.h"
 #include "pictures/metafile/MetafileData.h"
 
-std::shared_ptr<const MetafileData> ReadMetafile(std::shared_ptr<const FileContent> bytes);
+std::shared_ptr<const MetafileData> readMetafile(std::shared_ptr<const FileContent> bytes);
 
 // Width and height in screen pixels.
 QSize metafilePixelSize(const MetafileData& data, const DisplayMetrics& display);

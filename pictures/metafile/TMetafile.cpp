@@ -39,7 +39,7 @@ QRect centredPart(QSize size, const DisplayMetrics& display) {
 }  // namespace
 
 void TMetafile::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
-    auto data = ReadMetafile(std::move(bytes));
+    auto data = readMetafile(std::move(bytes));
     size_ = metafilePixelSize(*data, display_);
     data_ = std::move(data);
     frame_.reset();

@@ -329,13 +329,13 @@ TEST_F(JpegImageTest, APictureScaledAheadDrawsTheSamePixels) {
 TEST_F(JpegImageTest, ADecodeAskedToStopEndsWithinAFewRowsAndGivesNothing) {
     const Bytes bytes = encodeJpeg(jpegTestPattern(64, 200));
     int asked = 0;
-    const JpegDecodeResult stopped = decodeJpeg(bytes.data(), bytes.size(), JpegDefaults(),
+    const JpegDecodeResult stopped = decodeJpeg(bytes.data(), bytes.size(), jpegDefaults(),
                                                 kImageLimits, [&] { return ++asked == 3; });
     EXPECT_EQ(asked, 3);
     EXPECT_TRUE(stopped.image.isNull());
     EXPECT_FALSE(stopped.failure);
     const JpegDecodeResult whole =
-        decodeJpeg(bytes.data(), bytes.size(), JpegDefaults(), kImageLimits, [] { return false; });
+        decodeJpeg(bytes.data(), bytes.size(), jpegDefaults(), kImageLimits, [] { return false; });
     EXPECT_EQ(whole.image.size(), QSize(64, 200));
     EXPECT_FALSE(whole.failure);
 }

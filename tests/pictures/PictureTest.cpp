@@ -70,14 +70,14 @@ TEST(FileFormatTable, HoldsTheKindsInOrderAndIsSearchedFromTheLastIgnoringCase) 
     std::vector<std::string> extensions;
     for (const FileFormat& format : formats) extensions.push_back(format.extension);
     EXPECT_EQ(extensions, (std::vector<std::string>{"wmf", "emf", "ico", "bmp", "jpeg", "jpg"}));
-    ASSERT_NE(FindFileFormat("JpG"), nullptr);
-    EXPECT_EQ(FindFileFormat("JpG"), &formats.back());
-    EXPECT_EQ(FindFileFormat("gif"), nullptr);
-    EXPECT_EQ(FindFileFormat(""), nullptr);
+    ASSERT_NE(findFileFormat("JpG"), nullptr);
+    EXPECT_EQ(findFileFormat("JpG"), &formats.back());
+    EXPECT_EQ(findFileFormat("gif"), nullptr);
+    EXPECT_EQ(findFileFormat(""), nullptr);
 
     // A later registration of the same extension wins.
     registerFileFormat("JPG", "test", [] { return std::make_unique<TJPEGImage>(); });
-    EXPECT_EQ(FindFileFormat("jpg")->description, "test");
+    EXPECT_EQ(findFileFormat("jpg")->description, "test");
 }
 
 TEST_F(PictureTest, LoadsJpegWhateverTheLetterCaseOfItsExtension) {

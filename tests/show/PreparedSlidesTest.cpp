@@ -121,7 +121,7 @@ TEST_F(PreparedSlides, EscDuringADecodeLetsItGoAndKeepsBothPictures) {
     gate.waitUntilHeld();  // the second is being decoded ahead
     key(Qt::Key_Escape);
     EXPECT_FALSE(projectorUp());
-    EXPECT_FALSE(jpegIn(frmProjector->Image2)->Preparing());
+    EXPECT_FALSE(jpegIn(frmProjector->Image2)->preparing());
     EXPECT_EQ(frmProjector->Image2->Picture()->Width(), 110);
     EXPECT_EQ(onScreen(), 120);
     gate.open();
@@ -255,7 +255,7 @@ TEST_F(PreparedSlides, EscWhileTheSlideWaitsForItsWorkHidesAtOnce) {
     ASSERT_TRUE(frmProjector->Image1->waitingForPicture());
     key(Qt::Key_Escape);
     EXPECT_FALSE(projectorUp());
-    EXPECT_FALSE(jpegIn(frmProjector->Image1)->Preparing()) << "the work is let go";
+    EXPECT_FALSE(jpegIn(frmProjector->Image1)->preparing()) << "the work is let go";
     EXPECT_FALSE(frmProjector->Image1->waitingForPicture());
     gate.open();
     PictureWorker::waitIdle();

@@ -38,15 +38,15 @@ TEST(MetafileCorpus, SampleFilesLoadAndPlay) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".emf" && ext != ".wmf") continue;
         const bool damaged = entry.path().string().find("emf-corrupted") != std::string::npos;
-        const auto bytes = ReadFileBytes(entry.path().string());
+        const auto bytes = readFileBytes(entry.path().string());
         SCOPED_TRACE(entry.path().string());
         if (plainWindowsMetafile(*bytes)) {
-            EXPECT_THROW(ReadMetafile(bytes), EInvalidGraphic);
+            EXPECT_THROW(readMetafile(bytes), EInvalidGraphic);
             continue;
         }
         std::shared_ptr<const MetafileData> data;
         try {
-            data = ReadMetafile(bytes);
+            data = readMetafile(bytes);
         } catch (const EInvalidGraphic&) {
             EXPECT_TRUE(damaged) << "refused";
             continue;

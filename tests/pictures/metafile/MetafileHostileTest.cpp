@@ -381,7 +381,7 @@ struct Drawn {
 };
 
 Drawn draw(const Bytes& file) {
-    const auto data = ReadMetafile(std::make_shared<const FileContent>(file));
+    const auto data = readMetafile(std::make_shared<const FileContent>(file));
     Drawn drawn{QImage(kSide, kSide, QImage::Format_ARGB32_Premultiplied), PlayResult::Finished};
     drawn.canvas.fill(Qt::transparent);
     QPainter painter(&drawn.canvas);
@@ -402,7 +402,7 @@ TEST(MetafileHostile, EachEndsWithinTheBudgetKeepingWhatCameBefore) {
 // middle of laying out a cluster of 300,000 marks), and keeps what it drew.
 TEST(MetafileHostile, PlaybackLetGoOfStopsWithinTheRecord) {
     const std::u16string cluster = u"a" + std::u16string(300'000, u'\u0301');
-    const auto data = ReadMetafile(std::make_shared<const FileContent>(
+    const auto data = readMetafile(std::make_shared<const FileContent>(
         emfWithMarker()
             .text(100, 500, cluster, std::vector<std::int32_t>(cluster.size(), 10))
             .add(EmrRectangle, {500, 10, 600, 110})

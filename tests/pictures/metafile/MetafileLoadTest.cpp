@@ -101,7 +101,7 @@ TEST(MetafileLoad, BrokenHeadersAreRejected) {
 
     for (const Row& row : rows) {
         try {
-            ReadMetafile(share(row.bytes));
+            readMetafile(share(row.bytes));
             ADD_FAILURE() << row.what << ": loaded";
         } catch (const EReadError& e) {
             EXPECT_TRUE(row.readError) << row.what;
@@ -117,12 +117,12 @@ TEST(MetafileLoad, EnhancedReadsOnlyItsDeclaredSize) {
     Bytes emf = EmfWriter().bytes();
     const std::size_t declared = emf.size();
     emf.resize(declared + 40, 0xEE);  // trailing bytes that are no records
-    const auto data = ReadMetafile(share(emf));
+    const auto data = readMetafile(share(emf));
     EXPECT_EQ(data->recordsEnd, declared);
 }
 
 TEST(MetafileSize, PlaceableFollowsTheDisplayResolution) {
-    const auto data = ReadMetafile(share(WmfWriter(0, 0, 1440, 720, 1440).bytes()));
+    const auto data = readMetafile(share(WmfWriter(0, 0, 1440, 720, 1440).bytes()));
     EXPECT_EQ(data->mmWidth, 2540);
     EXPECT_EQ(data->mmHeight, 1270);
     EXPECT_EQ(metafilePixelSize(*data, kDisplay96), QSize(96, 48));
@@ -134,13 +134,13 @@ TEST(MetafileSize, PlaceableFollowsTheDisplayResolution) {
 
 TEST(MetafileSize, RoundsToNearestWithTiesToEven) {
     // 3 units at 8 per inch = 952.5 hundredths of a millimetre -> 952.
-    const auto data = ReadMetafile(share(WmfWriter(0, 0, 3, 5, 8).bytes()));
+    const auto data = readMetafile(share(WmfWriter(0, 0, 3, 5, 8).bytes()));
     EXPECT_EQ(data->mmWidth, 952);
     EXPECT_EQ(data->mmHeight, 1588);  // 1587.5 -> 1588
 }
 
 TEST(MetafileSize, UnitsPerInchZeroUsesTheDisplayAsReferenceDevice) {
-    const auto data = ReadMetafile(share(WmfWriter(0, 0, 96, 48, 0).bytes()));
+    const auto data = readMetafile(share(WmfWriter(0, 0, 96, 48, 0).bytes()));
     EXPECT_EQ(data->mmWidth, 2540);                                // counted at 96 per inch
     DisplayMetrics display{96, 96, 1000, 800, 250, 200};           // 4 pixels per millimetre
     EXPECT_EQ(metafilePixelSize(*data, display), QSize(102, 51));  // 25.4 mm, 12.7 mm
@@ -152,7 +152,7 @@ TEST(MetafileSize, EnhancedUsesItsReferenceDevice) {
     set32(emf, 76, 768);
     set32(emf, 80, 320);  // device millimetres
     set32(emf, 84, 240);
-    const auto data = ReadMetafile(share(emf));
+    const auto data = readMetafile(share(emf));
     EXPECT_EQ(data->mmWidth, 2540);
     // 2540 * 1024 / 32000 = 81.28; 1270 * 768 / 24000 = 40.64
     EXPECT_EQ(metafilePixelSize(*data, kDisplay96), QSize(81, 41));

@@ -35,7 +35,7 @@ struct Played {
 // Plays into a rectangle one pixel larger than the 100 x 50 frame, so that with the right and
 // bottom edges pulled in by one, one logical pixel of the fixtures is one output pixel.
 Played play(const Bytes& bytes, QRect rect = QRect(0, 0, 101, 51)) {
-    const auto data = ReadMetafile(std::make_shared<const FileContent>(bytes));
+    const auto data = readMetafile(std::make_shared<const FileContent>(bytes));
     RecordingBackend backend;
     const PlayResult result = playMetafile(*data, backend, rect);
     return {backend.trace(), result};
@@ -173,7 +173,7 @@ TEST(MetafileTransforms, PlaceableWindowGoesOntoWholeDisplayPixels) {
                            .bytes();
     const auto trace = [&](const DisplayMetrics& display) {
         RecordingBackend backend;
-        playMetafile(*ReadMetafile(std::make_shared<const FileContent>(file)), backend,
+        playMetafile(*readMetafile(std::make_shared<const FileContent>(file)), backend,
                      QRect(0, 0, 101, 101), display);
         return paths(backend.trace());
     };

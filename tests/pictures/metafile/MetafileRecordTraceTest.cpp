@@ -30,7 +30,7 @@ public:
 };
 
 Traced trace(const Bytes& bytes, const std::function<bool()>& abandoned = {}) {
-    const auto data = ReadMetafile(std::make_shared<const FileContent>(bytes));
+    const auto data = readMetafile(std::make_shared<const FileContent>(bytes));
     RecordingBackend backend;
     Lines observer;
     const PlayResult result =

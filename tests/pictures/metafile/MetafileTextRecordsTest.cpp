@@ -98,7 +98,7 @@ Bytes file(const Record& r) {
 
 TextRun play(const Record& r) {
     Capture capture;
-    playMetafile(*ReadMetafile(std::make_shared<const FileContent>(file(r))), capture,
+    playMetafile(*readMetafile(std::make_shared<const FileContent>(file(r))), capture,
                  QRect(0, 0, 101, 51));
     EXPECT_EQ(capture.runs.size(), 1u) << r.what;
     return capture.runs.empty() ? TextRun{} : capture.runs.front();
@@ -110,7 +110,7 @@ QImage drawnOnWhite(const Record& r) {
     image.fill(Qt::white);
     QPainter painter(&image);
     PainterBackend backend(painter);
-    playMetafile(*ReadMetafile(std::make_shared<const FileContent>(file(r))), backend,
+    playMetafile(*readMetafile(std::make_shared<const FileContent>(file(r))), backend,
                  QRect(0, 0, 101, 51));
     painter.end();
     return image;
@@ -505,7 +505,7 @@ TEST(MetafileTextRecords, GlyphIndicesOutsideTheFontOrNoneAtAllDrawSafely) {
         QPainter painter(&image);
         PainterBackend backend(painter);
         const Record r{"glyphs", 0, indices, true, {}, kGlyphIndices};
-        EXPECT_EQ(playMetafile(*ReadMetafile(std::make_shared<const FileContent>(file(r))), backend,
+        EXPECT_EQ(playMetafile(*readMetafile(std::make_shared<const FileContent>(file(r))), backend,
                                QRect(0, 0, 101, 51)),
                   PlayResult::Finished);
     }
