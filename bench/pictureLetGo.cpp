@@ -28,7 +28,7 @@ double letGo(const std::string& path, int afterMs) {
     TPicture picture;
     picture.LoadFromFile(path);
     const FittedSize fit = fitToScreen(picture.Width(), picture.Height(), QSize(1920, 1080));
-    picture.Prepare(QSize(fit.width, fit.height));
+    picture.prepare(QSize(fit.width, fit.height));
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
     if (!PictureWorker::busy()) return 0;
     const Clock::time_point start = Clock::now();

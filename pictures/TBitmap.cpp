@@ -80,7 +80,7 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
     });
 }
 
-void TBitmap::Prepare(QSize drawSize) {
+void TBitmap::prepare(QSize drawSize) {
     if (taken_ || (decode_ && (decode_->pending() || decode_->finished()))) return;
     // A frame only where it is smaller than the bitmap and no larger than the display: at
     // natural size the draw copies just the visible part of the bitmap anyway.
@@ -93,7 +93,7 @@ void TBitmap::Prepare(QSize drawSize) {
 }
 
 // A decode that has ended is kept: the file it was made from may be gone.
-void TBitmap::DiscardPrepared() {
+void TBitmap::discardPrepared() {
     if (!decode_) return;
     const std::lock_guard lock(source_->mutex);
     if (!source_->decoded) decode_.reset();
@@ -121,13 +121,13 @@ bool TBitmap::framed(const QImage& frame, QSize size) const {
            !stretchDrawAverages(display_.bitsPerPixel, bitsPerPixel_);
 }
 
-bool TBitmap::DrawsReadyFrame(const QRect& rect) const {
+bool TBitmap::drawsReadyFrame(const QRect& rect) const {
     if (taken_) return frame_ && framed(*frame_, rect.size());
     const Outcome* ended = decode_ ? decode_->Peek() : nullptr;
     return ended && framed(ended->frame, rect.size());
 }
 
-bool TBitmap::Opaque() const {
+bool TBitmap::opaque() const {
     if (taken_) return decoded_ && !decoded_->image.isNull() && !decoded_->image.hasAlphaChannel();
     const Outcome* ended = decode_ ? decode_->Peek() : nullptr;
     return ended && ended->decoded && !ended->decoded->image.hasAlphaChannel();

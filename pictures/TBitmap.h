@@ -36,18 +36,18 @@ public:
     // cannot be allocated raise EOutOfMemory at the first draw, which then draws nothing.
     void Draw(QPainter& canvas, const QRect& rect) override;
     // Known once decoded: a bitmap with pixels covers its rectangle (its formats carry no alpha).
-    bool Opaque() const override;
+    bool opaque() const override;
     // The frame made ahead serves the first draw at its size only: it is let go once drawn.
-    bool DrawsReadyFrame(const QRect& rect) const override;
+    bool drawsReadyFrame(const QRect& rect) const override;
 
     std::unique_ptr<TGraphic> Clone() const override;
 
     // The decode on the worker and, when drawSize is smaller than the bitmap and fits the
     // display, the bitmap scaled to it as the draw would scale it. A copy taken before keeps
     // the decode made at load (copies taken after share this one).
-    void Prepare(QSize drawSize) override;
-    void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !decode_ || !decode_->pending(); }
+    void prepare(QSize drawSize) override;
+    void discardPrepared() override;
+    bool readyToDraw() const override { return !decode_ || !decode_->pending(); }
 
     // The decoded pixels (a null image when empty), decoded here if no draw has yet.
     QImage Image() const;

@@ -34,12 +34,12 @@ public:
     virtual void Draw(QPainter& canvas, const QRect& rect) = 0;
 
     // Whether a draw covers every pixel of its rectangle with opaque colour.
-    virtual bool Opaque() const { return false; }
+    virtual bool opaque() const { return false; }
 
     // Whether the next draw into rect, on a painter that only moves, is one copy of a frame
     // made ahead at rect's size: such a draw gives the same pixels on any device, the window
     // included.
-    virtual bool DrawsReadyFrame(const QRect& rect) const {
+    virtual bool drawsReadyFrame(const QRect& rect) const {
         (void)rect;
         return false;
     }
@@ -51,20 +51,20 @@ public:
     // do (an empty size when that is not known), so that the draw finds it done. Nothing that
     // can be seen changes: sizes, errors and the draw that raises them stay as without it. The
     // draw waits for the work if it has not ended and never does it twice; copies share it.
-    virtual void Prepare(QSize drawSize) { (void)drawSize; }
+    virtual void prepare(QSize drawSize) { (void)drawSize; }
 
     // Whether a draw now would start at once: false while the prepared work it needs is still
     // with the picture worker (a draw would wait for it). The user-interface thread draws only
     // then, and otherwise keeps what it shows until the work has ended.
-    virtual bool ReadyToDraw() const { return true; }
+    virtual bool readyToDraw() const { return true; }
 
     // Lets go of prepared work that no draw of this graphic has used yet (a queued task that
     // nothing else shares is then skipped); a later first draw does the work itself.
-    virtual void DiscardPrepared() {}
+    virtual void discardPrepared() {}
 
     // The display the picture is shown on, handed in by the holder before it loads, so that no
     // picture asks the screen itself and any can be prepared off the user-interface thread.
-    void SetDisplay(const DisplayMetrics& display) { display_ = display; }
+    void setDisplay(const DisplayMetrics& display) { display_ = display; }
 
 protected:
     DisplayMetrics display_;

@@ -39,13 +39,13 @@ std::shared_ptr<TIcon::Build> TIcon::newBuild() const {
     });
 }
 
-void TIcon::Prepare(QSize) {
+void TIcon::prepare(QSize) {
     if (!bytes_ || built_ || build_) return;
     build_ = newBuild();
     PictureWorker::submit(build_);
 }
 
-void TIcon::DiscardPrepared() { build_.reset(); }
+void TIcon::discardPrepared() { build_.reset(); }
 
 void TIcon::build() {
     built_ = true;

@@ -28,9 +28,9 @@ public:
     std::unique_ptr<TGraphic> Clone() const override;
 
     // Builds the image on the worker; the first draw takes it (and raises its error, if any).
-    void Prepare(QSize drawSize) override;
-    void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !build_ || !build_->pending(); }
+    void prepare(QSize drawSize) override;
+    void discardPrepared() override;
+    bool readyToDraw() const override { return !build_ || !build_->pending(); }
 
     // The built image (null before the first draw or when it could not be built).
     QImage Image() const { return image_ ? *image_ : QImage(); }

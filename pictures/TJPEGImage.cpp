@@ -58,7 +58,7 @@ std::shared_ptr<TJPEGImage::Decode> TJPEGImage::newDecode(QSize frameSize) const
         });
 }
 
-void TJPEGImage::Prepare(QSize drawSize) {
+void TJPEGImage::prepare(QSize drawSize) {
     if (decoded_ || decode_) return;
     // A frame only where it is smaller than the bitmap and no larger than the display: at
     // natural size the draw copies just the visible part of the bitmap anyway.
@@ -69,9 +69,9 @@ void TJPEGImage::Prepare(QSize drawSize) {
     PictureWorker::submit(decode_);
 }
 
-void TJPEGImage::DiscardPrepared() { decode_.reset(); }
+void TJPEGImage::discardPrepared() { decode_.reset(); }
 
-bool TJPEGImage::Opaque() const {
+bool TJPEGImage::opaque() const {
     if (decoded_) return !decoded_->isNull();
     const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
     return ended && !ended->result.image.isNull();
@@ -86,10 +86,10 @@ bool framed(const QImage& frame, const QImage& bitmap, const QSize& size) {
 }  // namespace
 
 bool TJPEGImage::drawsFrame(const QPainter& canvas, const QRect& rect) const {
-    return DrawsReadyFrame(rect) && canvas.deviceTransform().type() <= QTransform::TxTranslate;
+    return drawsReadyFrame(rect) && canvas.deviceTransform().type() <= QTransform::TxTranslate;
 }
 
-bool TJPEGImage::DrawsReadyFrame(const QRect& rect) const {
+bool TJPEGImage::drawsReadyFrame(const QRect& rect) const {
     if (decoded_) return frame_ && framed(*frame_, *decoded_, rect.size());
     const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
     return ended && framed(ended->frame, ended->result.image, rect.size());

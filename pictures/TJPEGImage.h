@@ -36,16 +36,16 @@ public:
     // first draw.
     std::unique_ptr<TGraphic> Clone() const override;
     // Known only once decoded: a decode that failed before any output draws nothing.
-    bool Opaque() const override;
+    bool opaque() const override;
     // The frame made ahead serves the first draw at its size only: it is let go once drawn.
-    bool DrawsReadyFrame(const QRect& rect) const override;
+    bool drawsReadyFrame(const QRect& rect) const override;
 
     // The full decode at the display's pixel format, on the worker, and when drawSize is smaller
     // than the picture and fits the display, the picture scaled to it as the draw would scale it,
     // for the first draw at that size.
-    void Prepare(QSize drawSize) override;
-    void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !decode_ || !decode_->pending(); }
+    void prepare(QSize drawSize) override;
+    void discardPrepared() override;
+    bool readyToDraw() const override { return !decode_ || !decode_->pending(); }
 
     const JpegHeader& Header() const { return header_; }
     bool Decoded() const { return decoded_ != nullptr; }

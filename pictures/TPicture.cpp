@@ -14,7 +14,7 @@ void TPicture::LoadFromFile(const std::string& path) {
 
     // Build the new graphic aside, so that any failure leaves the held one untouched.
     std::unique_ptr<TGraphic> graphic = format->create();
-    graphic->SetDisplay(display_);
+    graphic->setDisplay(display_);
     graphic->LoadFromBytes(readFileBytes(path));
     graphic_ = std::move(graphic);
     changed();
@@ -37,13 +37,13 @@ void TPicture::Clear() {
     changed();
 }
 
-void TPicture::Prepare(QSize drawSize) {
-    if (graphic_) graphic_->Prepare(drawSize);
+void TPicture::prepare(QSize drawSize) {
+    if (graphic_) graphic_->prepare(drawSize);
 }
 
-void TPicture::DiscardPrepared() {
+void TPicture::discardPrepared() {
     if (!graphic_) return;
-    graphic_->DiscardPrepared();
+    graphic_->discardPrepared();
     changed();  // a draw that waited for the work does it itself now
 }
 

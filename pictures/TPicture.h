@@ -37,19 +37,19 @@ public:
     void Draw(QPainter& canvas, const QRect& rect);
 
     // Starts ahead the work of the held graphic's first draw into a rectangle of drawSize (see
-    // TGraphic::Prepare); DiscardPrepared lets go of what no draw has used yet.
-    void Prepare(QSize drawSize);
-    void DiscardPrepared();
+    // TGraphic::prepare); discardPrepared lets go of what no draw has used yet.
+    void prepare(QSize drawSize);
+    void discardPrepared();
 
     // The display that every graphic loaded from now on is measured for. The owner reads it from
     // the screen; until then a plain true-colour display of 96 dpi.
-    void SetDisplay(const DisplayMetrics& display) { display_ = display; }
+    void setDisplay(const DisplayMetrics& display) { display_ = display; }
 
-    // See TGraphic::ReadyToDraw; an empty holder is always ready.
-    bool ReadyToDraw() const { return !graphic_ || graphic_->ReadyToDraw(); }
-    bool Opaque() const { return graphic_ && graphic_->Opaque(); }
-    bool DrawsReadyFrame(const QRect& rect) const {
-        return graphic_ && graphic_->DrawsReadyFrame(rect);
+    // See TGraphic::readyToDraw; an empty holder is always ready.
+    bool readyToDraw() const { return !graphic_ || graphic_->readyToDraw(); }
+    bool opaque() const { return graphic_ && graphic_->opaque(); }
+    bool drawsReadyFrame(const QRect& rect) const {
+        return graphic_ && graphic_->drawsReadyFrame(rect);
     }
 
     const TGraphic* Graphic() const { return graphic_.get(); }

@@ -87,7 +87,7 @@ void TfrmSelector::LoadNextSlide() {
         buffer.LoadFromFile(path);
         SlideLoaded = true;
         // The first draw's work (a JPEG's decode, say) starts now, off this thread.
-        buffer.Prepare(placedSize(buffer, cbShrinkToScreen->Checked()));
+        buffer.prepare(placedSize(buffer, cbShrinkToScreen->Checked()));
     } catch (const EInvalidGraphic&) {
         SlideLoaded = false;
         buffer.Clear();

@@ -73,8 +73,8 @@ void TfrmProjector::FormKeyDown(std::uint16_t key) {
         hide();
         frmSelector->Timer->SetEnabled(false);
         // The show is left: what was being prepared for it is not needed any more.
-        Image1->Picture()->DiscardPrepared();
-        Image2->Picture()->DiscardPrepared();
+        Image1->Picture()->discardPrepared();
+        Image2->Picture()->discardPrepared();
     }
     if (key == vkRight || key == vkSpace) {
         frmSelector->Timer->SetEnabled(false);

@@ -45,7 +45,7 @@ void TMetafile::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
     frame_.reset();
 }
 
-void TMetafile::Prepare(QSize drawSize) {
+void TMetafile::prepare(QSize drawSize) {
     if (!data_ || drawSize.isEmpty()) return;
     prepared_ = true;
     // A frame larger than the display would cost more than the part a draw can show.
@@ -63,7 +63,7 @@ void TMetafile::prepareFrame(QSize drawSize, const QRect& part) {
     PictureWorker::submit(frame_);
 }
 
-void TMetafile::DiscardPrepared() { frame_.reset(); }
+void TMetafile::discardPrepared() { frame_.reset(); }
 
 void TMetafile::Draw(QPainter& canvas, const QRect& rect) {
     if (!data_) return;

@@ -5,7 +5,7 @@
 // frame on the picture worker (of the part a screen shows, for a picture larger than that), and
 // a draw at that size copies the frame. A prepared picture never plays on the drawing thread:
 // a draw that the frame does not cover asks the worker for one that does and draws nothing
-// until then (ReadyToDraw is false meanwhile).
+// until then (readyToDraw is false meanwhile).
 
 #include <QImage>
 #include <QSize>
@@ -29,9 +29,9 @@ public:
 
     // Plays ahead at drawSize: the whole picture when that fits the display, else the part of
     // it that a screen centred on it shows.
-    void Prepare(QSize drawSize) override;
-    void DiscardPrepared() override;
-    bool ReadyToDraw() const override { return !frame_ || !frame_->pending(); }
+    void prepare(QSize drawSize) override;
+    void discardPrepared() override;
+    bool readyToDraw() const override { return !frame_ || !frame_->pending(); }
 
     // Null before a successful load.
     const MetafileData* Data() const { return data_.get(); }

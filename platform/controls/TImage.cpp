@@ -29,7 +29,7 @@ std::vector<TImage*>& waitingControls() {
 TImage::TImage(QWidget* parent) : QWidget(parent), picture_(std::make_unique<TPicture>()) {
     picture_->OnChange = [this] { pictureChanged(); };
     // Read here, on the user-interface thread: pictures never ask the screen themselves.
-    picture_->SetDisplay(currentDisplayMetrics());
+    picture_->setDisplay(currentDisplayMetrics());
     applyGeometry();
     static const bool listening = (PictureWorker::setOnTaskEnded(&TImage::workEnded), true);
     (void)listening;
@@ -83,7 +83,7 @@ QRect TImage::destRect() const {
 void TImage::pictureChanged() {
     adjustSize();
     unseen_ = true;
-    if (picture_->ReadyToDraw())
+    if (picture_->readyToDraw())
         pictureReady();
     else
         waitForPicture(isVisible());
@@ -116,7 +116,7 @@ void TImage::releaseWindow() {
 void TImage::workEnded() {
     const std::vector<TImage*> waiting = waitingControls();
     for (TImage* control : waiting)
-        if (control->picture_->ReadyToDraw()) control->pictureReady();
+        if (control->picture_->readyToDraw()) control->pictureReady();
 }
 
 // A hidden window has nothing on screen to keep; shown again, it paints black where the picture
@@ -146,14 +146,14 @@ void TImage::applyGeometry() {
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    if (!picture_->ReadyToDraw()) {
+    if (!picture_->readyToDraw()) {
         waitForPicture(false);
         return;
     }
     paintPicture(event);
     // The draw handed its work to the worker (a metafile at a size or part it had no frame
     // for): the picture is painted, and seen, once that has ended.
-    if (!picture_->ReadyToDraw()) {
+    if (!picture_->readyToDraw()) {
         waitForPicture(false);
         return;
     }
@@ -177,8 +177,8 @@ void TImage::paintPicture(QPaintEvent* event) {
     if (visible.isEmpty()) return;
 
     // An opaque picture that covers the whole part overwrites every pixel of it.
-    const bool covered = picture_->Opaque() && destRect().contains(visible);
-    if (covered && ratio == 1 && picture_->DrawsReadyFrame(destRect())) {
+    const bool covered = picture_->opaque() && destRect().contains(visible);
+    if (covered && ratio == 1 && picture_->drawsReadyFrame(destRect())) {
         // A frame made ahead goes straight onto the window: no second screen-sized buffer.
         part_ = QImage();
         QPainter painter(this);

@@ -241,7 +241,7 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
     const auto prepared = [&] {
         auto picture = std::make_unique<TPicture>();
         picture->LoadFromFile(path);
-        picture->Prepare(QSize(150, 100));
+        picture->prepare(QSize(150, 100));
         return picture;
     };
     {
@@ -291,7 +291,7 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
 TEST_F(JpegImageTest, APreparedDecodeThatFailsKeepsTheHeaderSizeUntilEachFirstDraw) {
     TPicture source;
     source.LoadFromFile(file("bad-scan.jpg", jpegWithBadFirstScan(32, 24)));
-    source.Prepare(QSize(32, 24));
+    source.prepare(QSize(32, 24));
     PictureWorker::waitIdle();
     EXPECT_EQ(source.Width(), 32);
     EXPECT_EQ(source.Height(), 24);
@@ -315,7 +315,7 @@ TEST_F(JpegImageTest, APictureScaledAheadDrawsTheSamePixels) {
     const auto drawn = [&](bool prepare) {
         TPicture picture;
         picture.LoadFromFile(path);
-        if (prepare) picture.Prepare(rect.size());
+        if (prepare) picture.prepare(rect.size());
         QImage canvas(200, 120, QImage::Format_RGB32);
         canvas.fill(Qt::magenta);
         QPainter painter(&canvas);

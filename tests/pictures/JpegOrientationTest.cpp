@@ -90,9 +90,9 @@ TEST(JpegOrientation, TheFrameMadeAheadIsUprightToo) {
     picture.LoadFromBytes(std::make_shared<const FileContent>(
         withApp1(encodeJpeg(pattern, {100}), exifOrientation(6))));
     const QRect half(0, 0, picture.Width() / 2, picture.Height() / 2);
-    picture.Prepare(half.size());
+    picture.prepare(half.size());
     PictureWorker::waitIdle();
-    ASSERT_TRUE(picture.DrawsReadyFrame(half));
+    ASSERT_TRUE(picture.drawsReadyFrame(half));
     QImage canvas(half.size(), QImage::Format_RGB32);
     QPainter painter(&canvas);
     picture.Draw(painter, half);

@@ -79,9 +79,9 @@ TEST(PictureTask, EveryKindsPreparedWorkIsAbandonedOnceItsPictureLetsGo) {
                 WorkerGate gate;
                 std::unique_ptr<TGraphic> picture = kind.make();
                 picture->LoadFromBytes(std::make_shared<const FileContent>(kind.file));
-                picture->Prepare(QSize(32, 24));
+                picture->prepare(QSize(32, 24));
                 gate.waitUntilHeld();
-                if (letGo == LetGo::Discarded) picture->DiscardPrepared();
+                if (letGo == LetGo::Discarded) picture->discardPrepared();
                 if (letGo == LetGo::Destroyed) picture.reset();
                 gate.open();
                 PictureWorker::waitIdle();

@@ -149,14 +149,14 @@ TEST(TBitmap, PreparedPixelsComeFromTheWorkerAndPaintAsDrawnHere) {
     ahead.LoadFromBytes(file);
     {
         WorkerGate gate;
-        ahead.Prepare(QSize(2, 2));
+        ahead.prepare(QSize(2, 2));
         gate.waitUntilHeld();
-        EXPECT_FALSE(ahead.ReadyToDraw());
+        EXPECT_FALSE(ahead.readyToDraw());
         EXPECT_EQ(QSize(ahead.Width(), ahead.Height()), QSize(4, 4)) << "from the header";
     }  // lets the work through and waits for it
     const std::unique_ptr<TGraphic> copy = ahead.Clone();
-    EXPECT_TRUE(ahead.ReadyToDraw());
-    EXPECT_TRUE(copy->DrawsReadyFrame(QRect(0, 0, 2, 2)));
+    EXPECT_TRUE(ahead.readyToDraw());
+    EXPECT_TRUE(copy->drawsReadyFrame(QRect(0, 0, 2, 2)));
     EXPECT_EQ(imageDifference(drawn(*copy), drawn(here)), "");
     EXPECT_EQ(ahead.Image().constBits(), dynamic_cast<const TBitmap&>(*copy).Image().constBits());
 }

@@ -434,7 +434,7 @@ constexpr std::uint32_t EmrStretchDiBits = 81;
 QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51),
                const DisplayMetrics& display = DisplayMetrics()) {
     TMetafile metafile;
-    metafile.SetDisplay(display);
+    metafile.setDisplay(display);
     metafile.LoadFromBytes(std::make_shared<const FileContent>(file));
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(beneath);
@@ -1054,7 +1054,7 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
     const DisplayMetrics display{96, 96, 60, 30, 26, 13};  // smaller than the picture
     const auto load = [&] {
         auto metafile = std::make_unique<TMetafile>();
-        metafile->SetDisplay(display);
+        metafile->setDisplay(display);
         metafile->LoadFromBytes(std::make_shared<const FileContent>(file));
         return metafile;
     };
@@ -1080,11 +1080,11 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
     const auto shown = load();
     {
         WorkerGate gate;
-        shown->Prepare(natural);
+        shown->prepare(natural);
         gate.waitUntilHeld();
-        EXPECT_FALSE(shown->ReadyToDraw());
+        EXPECT_FALSE(shown->readyToDraw());
     }
-    EXPECT_TRUE(shown->ReadyToDraw());
+    EXPECT_TRUE(shown->readyToDraw());
     EXPECT_EQ(view(*shown, whole, centred), view(*live, whole, centred));
 
     struct Case {
@@ -1099,10 +1099,10 @@ TEST(MetafilePlay, APreparedMetafileNeverPlaysOnTheDrawingThread) {
         WorkerGate gate;
         EXPECT_EQ(view(*shown, c.rect, c.visible), empty) << c.name;
         gate.waitUntilHeld();
-        EXPECT_FALSE(shown->ReadyToDraw()) << c.name;
+        EXPECT_FALSE(shown->readyToDraw()) << c.name;
         gate.open();
         PictureWorker::waitIdle();
-        EXPECT_TRUE(shown->ReadyToDraw()) << c.name;
+        EXPECT_TRUE(shown->readyToDraw()) << c.name;
         const QImage drawn = view(*shown, c.rect, c.visible);
         EXPECT_NE(drawn, empty) << c.name;
         EXPECT_EQ(drawn, view(*live, c.rect, c.visible)) << c.name;
