@@ -162,18 +162,18 @@ void TAboutBox::Label3Click() {
     const std::string link = std::string("mailto:") + FeedbackAddress +
                              "?Subject=" + Label1->Caption() + " Feedback + " +
                              std::to_string(screen.width()) + "X" + std::to_string(screen.height());
-    if (confirmationDialog(msg::LaunchEmailQuestion) != mrYes) return;
+    if (confirmationDialog(msg::kLaunchEmailQuestion) != mrYes) return;
     if (ShellExecuteA(this, "open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL) < 32) {
-        errorDialog(QString(msg::EmailLaunchFailed) + FeedbackAddress);
+        errorDialog(QString(msg::kEmailLaunchFailed) + FeedbackAddress);
     }
 }
 
 void TAboutBox::Label2Click() {
     const std::string version = ReplaceSpaces(GetVersionInfo(programFileName()), '_');
     const std::string link = std::string(VersionPageUrl) + version + ".html";
-    if (confirmationDialog(msg::LaunchBrowserQuestion) != mrYes) return;
+    if (confirmationDialog(msg::kLaunchBrowserQuestion) != mrYes) return;
     if (ShellExecuteA(this, "open", link.c_str(), nullptr, nullptr, SW_SHOWNORMAL) < 32) {
-        errorDialog(msg::BrowserLaunchFailed);
+        errorDialog(msg::kBrowserLaunchFailed);
     }
 }
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     qtApp.setQuitOnLastWindowClosed(false);
 
     TApplication app;
-    app.SetTitle(msg::ApplicationTitle);
+    app.SetTitle(msg::kApplicationTitle);
     try {
         createProgramWindows(app);
     } catch (...) {

@@ -9,14 +9,14 @@ namespace {
 std::string inOutText(int errorCode) {
     switch (errorCode) {
         case ENOENT:
-            return msg::FileNotFound;
+            return msg::kFileNotFound;
         case ENOTDIR:
-            return msg::PathNotFound;
+            return msg::kPathNotFound;
         case EACCES:
         case EPERM:
-            return msg::AccessDenied;
+            return msg::kAccessDenied;
         default:
-            return formatMessage(msg::InOutError, errorCode);
+            return formatMessage(msg::kInOutError, errorCode);
     }
 }
 }  // namespace
@@ -24,15 +24,15 @@ std::string inOutText(int errorCode) {
 EInOutError::EInOutError(int errorCode) : Exception(inOutText(errorCode)), errorCode_(errorCode) {}
 
 void raiseUnknownExtension(const std::string& extensionAsWritten) {
-    throw EInvalidGraphic(formatMessage(msg::UnknownExtension, extensionAsWritten));
+    throw EInvalidGraphic(formatMessage(msg::kUnknownExtension, extensionAsWritten));
 }
 void raiseFOpen(const std::string& path) {
-    throw EFOpenError(formatMessage(msg::CannotOpenFile, path));
+    throw EFOpenError(formatMessage(msg::kCannotOpenFile, path));
 }
 void raiseFCreate(const std::string& path) {
-    throw EFCreateError(formatMessage(msg::CannotCreateFile, path));
+    throw EFCreateError(formatMessage(msg::kCannotCreateFile, path));
 }
-void raiseReadError() { throw EReadError(msg::StreamRead); }
-void raiseWriteError() { throw EWriteError(msg::StreamWrite); }
-void raiseZeroDivide() { throw EZeroDivide(msg::ZeroDivide); }
-void raiseInvalidOp() { throw EInvalidOp(msg::InvalidOp); }
+void raiseReadError() { throw EReadError(msg::kStreamRead); }
+void raiseWriteError() { throw EWriteError(msg::kStreamWrite); }
+void raiseZeroDivide() { throw EZeroDivide(msg::kZeroDivide); }
+void raiseInvalidOp() { throw EInvalidOp(msg::kInvalidOp); }

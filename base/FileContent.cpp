@@ -25,14 +25,14 @@ FileContent::FileContent(std::span<const std::uint8_t> bytes)
 }
 
 FileContent FileContent::readWhole(const InputFile& file, std::int64_t maxBytes) {
-    if (file.size() > maxBytes) throw EOutOfMemory(msg::OutOfMemory);
+    if (file.size() > maxBytes) throw EOutOfMemory(msg::kOutOfMemory);
     // One byte over the size, so that a file that grew is seen at once.
     std::size_t capacity = std::size_t(file.size()) + 1;
     FileContent content;
     content.bytes_ = buffer(capacity);
     for (;;) {
         if (content.size_ == capacity) {
-            if (std::int64_t(capacity) >= maxBytes) throw EOutOfMemory(msg::OutOfMemory);
+            if (std::int64_t(capacity) >= maxBytes) throw EOutOfMemory(msg::kOutOfMemory);
             capacity =
                 std::size_t(std::min<std::int64_t>(std::int64_t(capacity) * 2 + 4096, maxBytes));
             ByteBuffer larger = buffer(capacity);

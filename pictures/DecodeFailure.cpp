@@ -16,8 +16,8 @@ void raiseDecodeFailure(const DecodeFailure& failure, const char* invalidText) {
             Q_ASSERT(invalidText);
             throw EInvalidGraphic(invalidText);
         case DecodeKind::OutOfMemory:
-            throw EOutOfMemory(msg::OutOfMemory);
+            throw EOutOfMemory(msg::kOutOfMemory);
         case DecodeKind::Jpeg:
-            throw EJPEG(formatMessage(msg::JpegError, failure.code));
+            throw EJPEG(formatMessage(msg::kJpegError, failure.code));
     }
 }

@@ -184,5 +184,5 @@ std::optional<DibReader::Header> DibReader::readHeader(ByteSpan info, DecodeFail
 }
 
 void DibReader::raise(const Result& result) {
-    raiseDecodeFailure(result.failure, msg::BitmapInvalid);
+    raiseDecodeFailure(result.failure, msg::kBitmapInvalid);
 }

@@ -61,4 +61,4 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
     return result;
 }
 
-void IcoImage::raise(const Result& result) { raiseDecodeFailure(result.failure, msg::IconInvalid); }
+void IcoImage::raise(const Result& result) { raiseDecodeFailure(result.failure, msg::kIconInvalid); }

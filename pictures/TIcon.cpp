@@ -15,7 +15,7 @@ void TIcon::LoadFromBytes(std::shared_ptr<const FileContent> bytes) {
     LeReader r(file);
     r.u16();  // reserved
     const int type = r.u16();
-    if (type != 0 && type != 1) throw EInvalidGraphic(msg::IconInvalid);
+    if (type != 0 && type != 1) throw EInvalidGraphic(msg::kIconInvalid);
     bytes_ = std::move(bytes);
     type_ = type;
     built_ = false;

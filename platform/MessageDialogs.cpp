@@ -6,7 +6,7 @@
 
 int confirmationDialog(const QString& text) {
     MessageBoxRequest request;
-    request.caption = msg::ConfirmCaption;
+    request.caption = msg::kConfirmCaption;
     request.text = text;
     request.icon = MessageIcon::Question;
     request.buttons = {"&Yes", "&No"};
@@ -17,7 +17,7 @@ int confirmationDialog(const QString& text) {
 
 void errorDialog(const QString& text) {
     MessageBoxRequest request;
-    request.caption = msg::ErrorCaption;
+    request.caption = msg::kErrorCaption;
     request.text = text;
     request.icon = MessageIcon::Error;
     showMessageBox(request);

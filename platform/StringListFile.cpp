@@ -68,11 +68,11 @@ StringListRead loadStringListFile(const std::string& path,
                                   const std::function<bool(const std::string&)>& keep) {
     const InputFile file(path);
     if (!file.isOpen()) raiseFOpen(path);
-    if (file.size() > kStringListLimits.maxBytes) throw EOutOfMemory(msg::OutOfMemory);
+    if (file.size() > kStringListLimits.maxBytes) throw EOutOfMemory(msg::kOutOfMemory);
 
     StringListRead read;
     const TextLineSplitter::Sink take = [&](std::string&& line) {
-        if (++read.lines > kStringListLimits.maxLines) throw EOutOfMemory(msg::OutOfMemory);
+        if (++read.lines > kStringListLimits.maxLines) throw EOutOfMemory(msg::kOutOfMemory);
         if (keep(line)) read.kept.push_back(std::move(line));
     };
     TextLineSplitter splitter;
@@ -87,7 +87,7 @@ StringListRead loadStringListFile(const std::string& path,
         if (got == 0) break;
         // The file may have grown since it was opened.
         total += got;
-        if (total > kStringListLimits.maxBytes) throw EOutOfMemory(msg::OutOfMemory);
+        if (total > kStringListLimits.maxBytes) throw EOutOfMemory(msg::kOutOfMemory);
         splitter.feed(std::string_view(buffer, std::size_t(got)), take);
     }
     splitter.finish(take);

@@ -38,15 +38,15 @@ std::vector<std::string> entriesFor(const std::string& directory, TFileListBox& 
 }  // namespace
 
 void TfrmSelector::UpdateDetails() {
-    lblNumSelected->SetCaption(msg::NumberAdded + std::to_string(lbSelectedPics->Count()));
+    lblNumSelected->SetCaption(msg::kNumberAdded + std::to_string(lbSelectedPics->Count()));
     try {
         const std::int64_t total =
             std::int64_t{lbSelectedPics->Count()} * std::int64_t{seRunningTime->Value()};
         if (total < 60) {
-            lblRunningTime->SetCaption(std::to_string(total) + msg::Seconds);
+            lblRunningTime->SetCaption(std::to_string(total) + msg::kSeconds);
         } else {
-            lblRunningTime->SetCaption(std::to_string(total / 60) + msg::Minutes +
-                                       std::to_string(total % 60) + msg::Seconds);
+            lblRunningTime->SetCaption(std::to_string(total / 60) + msg::kMinutes +
+                                       std::to_string(total % 60) + msg::kSeconds);
         }
     } catch (...) {
         // The running time is a courtesy: the label keeps its previous text.
@@ -55,7 +55,7 @@ void TfrmSelector::UpdateDetails() {
 
 void TfrmSelector::FileListBox1Click() {
     const int files = FileListBox1->Count();
-    lblNumberOfFiles->SetCaption(msg::NumberOfFiles + std::to_string(files));
+    lblNumberOfFiles->SetCaption(msg::kNumberOfFiles + std::to_string(files));
     UpdateDetails();
     btnAdd->setEnabled(files > 0);
     btnAddAll->setEnabled(files > 0);
@@ -63,7 +63,7 @@ void TfrmSelector::FileListBox1Click() {
 
 void TfrmSelector::btnAddClick() {
     if (FileListBox1->SelCount() == 0) {
-        showMessage(msg::SelectFilesFirst);
+        showMessage(msg::kSelectFilesFirst);
         return;
     }
     lbSelectedPics->addItems(entriesFor(DirectoryListBox1->Directory(), *FileListBox1, true));

@@ -23,20 +23,20 @@ bool fitsOnALine(const std::string& entry) {
 // The entries left out, their line breaks shown as symbols; a long run is cut short.
 QString leftOutMessage(const std::vector<std::string>& leftOut) {
     constexpr std::size_t kShown = 10;
-    QString text = QString::fromUtf8(msg::EntriesNotSaved) + "\n";
+    QString text = QString::fromUtf8(msg::kEntriesNotSaved) + "\n";
     for (std::size_t i = 0; i < std::min(leftOut.size(), kShown); ++i) {
         QString name = QFile::decodeName(QByteArray::fromStdString(leftOut[i]));
         name.replace('\r', QChar(0x240D)).replace('\n', QChar(0x240A));
         text += "\n" + name;
     }
     if (leftOut.size() > kShown)
-        text += "\n" + QString::fromUtf8(msg::MoreEntriesNotSaved).arg(leftOut.size() - kShown);
+        text += "\n" + QString::fromUtf8(msg::kMoreEntriesNotSaved).arg(leftOut.size() - kShown);
     return text;
 }
 }  // namespace
 
 void TfrmSelector::BitBtn1Click() {
-    OpenDialog1->SetTitle(QString::fromUtf8(msg::OpenListTitle));
+    OpenDialog1->SetTitle(QString::fromUtf8(msg::kOpenListTitle));
     std::vector<std::string> entries;
     bool chosen = false;
     bool failed = false;
@@ -53,7 +53,7 @@ void TfrmSelector::BitBtn1Click() {
     }
     // A cancel, or a file that could not be read, leaves the list the person built as it was.
     if (failed) {
-        showMessage(QString::fromUtf8(msg::SlideListProblem));
+        showMessage(QString::fromUtf8(msg::kSlideListProblem));
     } else if (chosen) {
         lbSelectedPics->SetItems(entries);
     }

@@ -64,7 +64,7 @@ TCheckBox* makeCheckBox(QWidget* parent, const QRect& bounds, const char* captio
 TfrmSelector::TfrmSelector() {
     registerResources();
     applyClassicLook();
-    setWindowTitle(msg::SelectorCaption);
+    setWindowTitle(msg::kSelectorCaption);
     setWindowIcon(QIcon(":/MAINICON.ico"));
     setFont(sansSerifFont());
     auto* frame = new TWindowFrame(this, QSize(kClientWidth, kClientHeight));
@@ -148,7 +148,7 @@ void TfrmSelector::createDetailsGroup(QWidget* client) {
     // The counts hold the numbers a user will have, six digits at least, inside the group box.
     const int countsRoom = GroupBox3->width() - TGroupBox::kFrameWidth - lblNumSelected->x();
     const QFont countsFont = fontThatFits(
-        font(), {msg::NumberOfFiles + QString("999999"), msg::NumberAdded + QString("999999")},
+        font(), {msg::kNumberOfFiles + QString("999999"), msg::kNumberAdded + QString("999999")},
         countsRoom);
     for (TLabel* count : {lblNumberOfFiles, lblNumSelected, lblRunningTime})
         count->SetFont(countsFont);
@@ -218,9 +218,9 @@ TfrmSelector::~TfrmSelector() = default;
 void TfrmSelector::FormCreate() {
     StatusBar1->SetSimpleText(DirectoryListBox1->Directory());
     // The first reading of the file list fills it and runs FileListBox1Click once.
-    lblNumberOfFiles->SetCaption(msg::NumberOfFiles + std::to_string(FileListBox1->Count()));
-    lblNumSelected->SetCaption(msg::NumberAdded + std::to_string(0));
-    lblRunningTime->SetCaption(std::to_string(0) + msg::Seconds);
+    lblNumberOfFiles->SetCaption(msg::kNumberOfFiles + std::to_string(FileListBox1->Count()));
+    lblNumSelected->SetCaption(msg::kNumberAdded + std::to_string(0));
+    lblRunningTime->SetCaption(std::to_string(0) + msg::kSeconds);
     for (TBitBtn* button : {btnClearSelection, btnClear, btnAdd, btnAddAll, btnShow})
         button->setEnabled(false);
     // Last, so that each stored setting fires its control's event on the finished window.
@@ -246,7 +246,7 @@ void TfrmSelector::btnExitClick() {
     try {
         Close();
     } catch (...) {
-        showMessage(msg::ErrorOnClosing);
+        showMessage(msg::kErrorOnClosing);
     }
 }
 

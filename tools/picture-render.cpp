@@ -70,7 +70,7 @@ QSize render(const Arguments& arguments) {
     QImage canvas;
     if (!size.isEmpty()) {
         canvas = QImage(size, QImage::Format_RGB32);
-        if (canvas.isNull()) throw EOutOfMemory(msg::OutOfMemory);
+        if (canvas.isNull()) throw EOutOfMemory(msg::kOutOfMemory);
         canvas.fill(Qt::black);  // the projector's background
         QPainter painter(&canvas);
         shown.Draw(painter, canvas.rect());
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     } catch (const Exception& error) {
         std::printf("%s: %s\n", error.ClassName(), error.Message().c_str());
     } catch (const std::bad_alloc&) {
-        std::printf("EOutOfMemory: %s\n", msg::OutOfMemory);
+        std::printf("EOutOfMemory: %s\n", msg::kOutOfMemory);
     }
     return 1;
 }

@@ -18,7 +18,7 @@ constexpr std::size_t kEmfMinimumHeader = 88;
 constexpr std::size_t kPlaceableHeader = 22;
 constexpr std::size_t kWindowsHeader = 18;
 
-[[noreturn]] void raiseInvalid() { throw EInvalidGraphic(msg::MetafileInvalid); }
+[[noreturn]] void raiseInvalid() { throw EInvalidGraphic(msg::kMetafileInvalid); }
 
 // Rounds to the nearest integer, ties to even, as every float-to-integer step of the program.
 std::int64_t roundEven(double value) { return static_cast<std::int64_t>(std::nearbyint(value)); }

@@ -31,18 +31,18 @@ TSlideListBox::TSlideListBox(QWidget* parent)
 }
 
 const std::string& TSlideListBox::Item(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::ListIndex, index));
+    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::kListIndex, index));
     return items_[static_cast<std::size_t>(index)];
 }
 
 void TSlideListBox::append(const std::string& item) {
-    if (items_.size() >= capacity_) throw EListError(msg::InsertLine);
+    if (items_.size() >= capacity_) throw EListError(msg::kInsertLine);
     try {
         items_.push_back(item);
         selected_.push_back(0);
     } catch (const std::bad_alloc&) {
         if (selected_.size() < items_.size()) items_.pop_back();
-        throw EListError(msg::InsertLine);
+        throw EListError(msg::kInsertLine);
     }
     if (itemIndex_ < 0) itemIndex_ = 0;
 }
@@ -80,12 +80,12 @@ void TSlideListBox::Clear() {
 }
 
 bool TSlideListBox::Selected(int index) const {
-    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::ListIndex, index));
+    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::kListIndex, index));
     return selected_[static_cast<std::size_t>(index)] != 0;
 }
 
 void TSlideListBox::SetSelected(int index, bool selected) {
-    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::ListIndex, index));
+    if (index < 0 || index >= Count()) throw EListError(formatMessage(msg::kListIndex, index));
     char& mark = selected_[static_cast<std::size_t>(index)];
     if ((mark != 0) == selected) return;
     mark = selected ? 1 : 0;

@@ -45,7 +45,7 @@ void TTimer::updateTimer() {
     timer_.stop();
     if (!enabled_ || interval_ <= 0) return;
     if (!refuseTimers) armFor(Clock::now() + std::chrono::milliseconds(interval_));
-    if (!timer_.isActive()) throw EOutOfResources(msg::NoTimers);
+    if (!timer_.isActive()) throw EOutOfResources(msg::kNoTimers);
 }
 
 void TTimer::countAgain() {

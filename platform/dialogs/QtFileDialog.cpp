@@ -23,7 +23,7 @@ public:
             std::size_t(QFile::encodeName(files.first()).size()) > kMaxDialogFileName) {
             MessageBoxRequest box;
             box.caption = windowTitle();
-            box.text = QString::fromUtf8(msg::FileNameTooLong);
+            box.text = QString::fromUtf8(msg::kFileNameTooLong);
             box.icon = MessageIcon::Warning;
             showMessageBox(box);
             return;

@@ -80,16 +80,16 @@ std::string TRegistry::ReadString(const std::string& name) const {
     const std::optional<RegistryValue> found = value(name);
     if (!found || found->data.empty()) return {};
     if (found->type != REG_SZ && found->type != REG_EXPAND_SZ)
-        throw ERegistryException(formatMessage(msg::RegInvalidType, name));
+        throw ERegistryException(formatMessage(msg::kRegInvalidType, name));
     return found->data.substr(0, found->data.find('\0'));
 }
 
 std::int32_t TRegistry::ReadInteger(const std::string& name) const {
     const std::optional<RegistryValue> found = value(name);
     if (!found || found->data.size() > 4)
-        throw ERegistryException(formatMessage(msg::RegGetFailed, name));
+        throw ERegistryException(formatMessage(msg::kRegGetFailed, name));
     if (found->type != REG_DWORD)
-        throw ERegistryException(formatMessage(msg::RegInvalidType, name));
+        throw ERegistryException(formatMessage(msg::kRegInvalidType, name));
     std::uint32_t n = 0;  // shorter data fills the low bytes
     for (std::size_t i = found->data.size(); i-- > 0;)
         n = n << 8 | static_cast<unsigned char>(found->data[i]);
@@ -108,11 +108,11 @@ void TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 }
 
 void TRegistry::write(const std::string& name, std::uint32_t type, std::string data) {
-    if (!current_) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
+    if (!current_) throw ERegistryException(formatMessage(msg::kRegSetFailed, name));
     const StoreChange change = StoreFile().update([&](RegistryDocument& document) {
         // The key may have been set aside with a bad file since it was opened: it comes back.
         return document.addKey(*current_).setValue(name, type, data);
     });
     lastFailure_ = change.failure;
-    if (!change.done()) throw ERegistryException(formatMessage(msg::RegSetFailed, name));
+    if (!change.done()) throw ERegistryException(formatMessage(msg::kRegSetFailed, name));
 }

@@ -149,9 +149,9 @@ TEST_F(SelectorWindow, LabelsSizeThemselvesKeepingTheirLeftEdge) {
 // label stays inside its group box's border.
 TEST_F(SelectorWindow, LabelsStayInsideTheirGroupBoxesWithSixDigitCounts) {
     open();
-    form->lblNumberOfFiles->SetCaption(msg::NumberOfFiles + std::string("999999"));
-    form->lblNumSelected->SetCaption(msg::NumberAdded + std::string("999999"));
-    form->lblRunningTime->SetCaption("5999994" + std::string(msg::Minutes) + "0" + msg::Seconds);
+    form->lblNumberOfFiles->SetCaption(msg::kNumberOfFiles + std::string("999999"));
+    form->lblNumSelected->SetCaption(msg::kNumberAdded + std::string("999999"));
+    form->lblRunningTime->SetCaption("5999994" + std::string(msg::kMinutes) + "0" + msg::kSeconds);
     int measured = 0;
     for (TGroupBox* box : {form->GroupBox1, form->GroupBox2, form->GroupBox3}) {
         const QRect inside = box->rect().adjusted(TGroupBox::kFrameWidth, TGroupBox::kFrameWidth,

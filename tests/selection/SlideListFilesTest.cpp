@@ -204,7 +204,7 @@ TEST_F(SlideListFiles, NamesWithALineBreakAreLeftOutOfTheFileAndNamedInOneBox) {
     save(folder / "list.txt");
     EXPECT_EQ(readFile(folder / "list.txt"), a + "\r\n" + b + "\r\n" + a + "\r\n");
     const QString shown = QString::fromStdString(folder.path());
-    expectOneBox(QString::fromUtf8(msg::EntriesNotSaved) + "\n\n" + shown +
+    expectOneBox(QString::fromUtf8(msg::kEntriesNotSaved) + "\n\n" + shown +
                      "/two\u240Alines.jpg\n" + shown + "/car\u240Driage.jpg",
                  MessageIcon::None);
     EXPECT_EQ(list(), (Entries{a, lf, b, cr, a}));  // the slide list itself keeps them

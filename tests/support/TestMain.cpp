@@ -17,7 +17,7 @@ int runTests(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     qtApp.setQuitOnLastWindowClosed(false);
     TApplication app;
-    app.SetTitle(msg::ApplicationTitle);
+    app.SetTitle(msg::kApplicationTitle);
     return RUN_ALL_TESTS();
 }
 }  // namespace
