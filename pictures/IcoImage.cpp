@@ -61,4 +61,6 @@ IcoImage::Result IcoImage::build(ByteSpan file, QSize wanted, const ImageLimits&
     return result;
 }
 
-void IcoImage::raise(const Result& result) { raiseDecodeFailure(result.failure, msg::kIconInvalid); }
+void IcoImage::raise(const Result& result) {
+    raiseDecodeFailure(result.failure, msg::kIconInvalid);
+}

@@ -60,7 +60,8 @@ std::shared_ptr<TBitmap::Decode> TBitmap::newDecode(QSize frameSize) const {
             DibReader::Result result =
                 BmpFileReader::decode(*bytes, kImageLimits, [&task] { return task.abandoned(); });
             if (result.failure == DecodeKind::Stopped) {
-                PictureWorker::releaseLater(std::make_shared<const QImage>(std::move(result.image)));
+                PictureWorker::releaseLater(
+                    std::make_shared<const QImage>(std::move(result.image)));
                 PictureWorker::releaseLater(std::move(bytes));
                 PictureWorker::releaseLater(std::move(source));
                 return outcome;

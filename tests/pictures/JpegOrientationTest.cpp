@@ -166,7 +166,8 @@ TEST(JpegOrientation, DecodingWithoutTheUprightSettingKeepsTheStoredPicture) {
     const Bytes file = withApp1(encodeJpeg(pattern, {100}), exifOrientation(6));
     const JpegDecodeResult stored = decodeJpeg(file.data(), file.size(), JpegSettings{}, kImageLimits);
     EXPECT_EQ(cellDifference(stored.image, pattern), "");
-    const JpegDecodeResult upright = decodeJpeg(file.data(), file.size(), jpegDefaults(), kImageLimits);
+    const JpegDecodeResult upright =
+        decodeJpeg(file.data(), file.size(), jpegDefaults(), kImageLimits);
     EXPECT_EQ(cellDifference(upright.image, turnedAsTheTagSays(pattern, 6)), "");
     // A palette picture is turned by its one-byte pixels.
     JpegSettings eightBit = jpegDefaults();

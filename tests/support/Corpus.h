@@ -7,8 +7,8 @@
 
 inline std::filesystem::path corpusDir() { return std::filesystem::path(PIXANE_CORPUS_DIR); }
 
-#define SKIP_WITHOUT_CORPUS()                                                           \
-    do {                                                                                \
-        if (!std::filesystem::is_directory(corpusDir()))                                \
-            GTEST_SKIP() << "sample corpus not found at " << corpusDir().string();      \
+#define SKIP_WITHOUT_CORPUS()                                                      \
+    do {                                                                           \
+        if (!std::filesystem::is_directory(corpusDir()))                           \
+            GTEST_SKIP() << "sample corpus not found at " << corpusDir().string(); \
     } while (0)
