@@ -41,7 +41,7 @@ void TfrmSelector::ShowNextSlide() {
     ShowDone = false;
     TImage& image = *frmProjector->Image1;
     image.Picture()->Assign(frmProjector->Image2->Picture());
-    frmProjector->NameShownSlide();
+    frmProjector->nameShownSlide();
     if (SlideIndex == lbSelectedPics->Count()) {
         if (cbAutoRepeat->Checked())
             SlideIndex = 0;
@@ -77,7 +77,7 @@ void TfrmSelector::ShowNextSlide() {
 void TfrmSelector::LoadNextSlide() {
     const std::string path = collapseDoubledDelimiters(lbSelectedPics->Item(SlideIndex));
     TPicture& buffer = *frmProjector->Image2->Picture();
-    frmProjector->NameLoadedSlide(path);
+    frmProjector->nameLoadedSlide(path);
     std::exception_ptr failure;
     // What the buffer held is on screen now, or was passed over; either way it is not shown
     // from here again, and every way out of the load below replaces or clears it. Let go of it

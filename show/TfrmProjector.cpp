@@ -99,13 +99,13 @@ void TfrmProjector::setVisible(bool visible) {
     if (main && main != this && main->isVisible()) main->activateWindow();
 }
 
-void TfrmProjector::NameLoadedSlide(const std::string& path) {
+void TfrmProjector::nameLoadedSlide(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     Image2->setAccessibleName(QFile::decodeName(QByteArray::fromStdString(name)));
 }
 
-void TfrmProjector::NameShownSlide() { Image1->setAccessibleName(Image2->accessibleName()); }
+void TfrmProjector::nameShownSlide() { Image1->setAccessibleName(Image2->accessibleName()); }
 
 void TfrmProjector::keyPressEvent(QKeyEvent* event) {
     const std::uint16_t key = virtualKeyCode(event->key());

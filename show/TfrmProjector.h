@@ -32,8 +32,8 @@ public:
 
     // What a screen reader reads as the picture: the file name of the slide loaded into Image2,
     // which Image1 takes over with the picture when the slide is shown.
-    void NameLoadedSlide(const std::string& path);
-    void NameShownSlide();
+    void nameLoadedSlide(const std::string& path);
+    void nameShownSlide();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
