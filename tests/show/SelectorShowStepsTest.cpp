@@ -6,12 +6,12 @@
 #include "tests/show/ShowWindows.h"
 
 namespace {
-constexpr int Ended = -1;  // the show is over: projector hidden, both pictures empty
+constexpr int kEnded = -1;  // the show is over: projector hidden, both pictures empty
 
 struct TimedCase {
     const char* name;
     bool repeat;
-    std::vector<int> afterShowThenEachTick;  // slide widths on screen, or Ended
+    std::vector<int> afterShowThenEachTick;  // slide widths on screen, or kEnded
 };
 
 class TimedShow : public ShowWindows, public ::testing::WithParamInterface<TimedCase> {};
@@ -25,7 +25,7 @@ TEST_P(TimedShow, EachTickShowsTheNextEntryUntilTheEnd) {
     for (std::size_t step = 0; step < c.afterShowThenEachTick.size(); ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const int expected = c.afterShowThenEachTick[step];
-        if (expected == Ended) {
+        if (expected == kEnded) {
             EXPECT_FALSE(projectorUp());
             EXPECT_FALSE(frmSelector->Timer->Enabled());
             EXPECT_TRUE(frmProjector->Image1->Picture()->Empty());
@@ -43,7 +43,7 @@ TEST_P(TimedShow, EachTickShowsTheNextEntryUntilTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShowSteps, TimedShow,
-    ::testing::Values(TimedCase{"NoRepeat", false, {101, 102, 103, Ended}},
+    ::testing::Values(TimedCase{"NoRepeat", false, {101, 102, 103, kEnded}},
                       TimedCase{"Repeat", true, {101, 102, 103, 101, 102, 103, 101}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -428,7 +428,7 @@ TEST(MetafileDraw, SolidHatchesTakeTheBrushTextOrBackgroundColour) {
     }
 }
 
-constexpr std::uint32_t EmrStretchDiBits = 81;
+constexpr std::uint32_t kEmrStretchDiBits = 81;
 
 // The file drawn through the picture kind onto a canvas of one colour.
 QImage drawnOn(const Bytes& file, QColor beneath, QSize size = QSize(101, 51),
@@ -449,12 +449,13 @@ TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFilesAreNotDrawn) {
     QImage red(2, 2, QImage::Format_RGB32);
     red.fill(Qt::red);
     for (const auto& [compression, format] : {std::pair{5u, "PNG"}, std::pair{4u, "JPEG"}}) {
-        const QImage canvas = drawnOn(
-            EmfWriter()
-                .raw(EmrStretchDiBits, compressedBlitRecord(compression, EncodedImage(red, format)))
-                .add(EmrRectangle, {40, 10, 60, 30})
-                .bytes(),
-            Qt::transparent);
+        const QImage canvas =
+            drawnOn(EmfWriter()
+                        .raw(kEmrStretchDiBits,
+                             compressedBlitRecord(compression, EncodedImage(red, format)))
+                        .add(EmrRectangle, {40, 10, 60, 30})
+                        .bytes(),
+                    Qt::transparent);
         EXPECT_EQ(qAlpha(canvas.pixel(10, 10)), 0) << format;
         EXPECT_EQ(canvas.pixel(50, 20), qRgb(255, 255, 255)) << format;
     }
@@ -674,7 +675,7 @@ TEST(MetafileDraw, BlitsWithNegativeExtentsAreMirroredInPlace) {
     const auto blit = [](std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
         const Bytes p = stretchDibRecord(QRect(x, y, cx, cy), QSize(2, 2),
                                          {0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00});
-        return drawnOn(EmfWriter().raw(EmrStretchDiBits, p).bytes(), Qt::black);
+        return drawnOn(EmfWriter().raw(kEmrStretchDiBits, p).bytes(), Qt::black);
     };
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255),
                white = qRgb(255, 255, 255);
@@ -720,7 +721,7 @@ TEST(MetafileDraw, RasterOperationsTreatIndexedBitmapsAsTheirColours) {
         EmfWriter w;
         if (turned)
             w.raw(EmrModifyWorldTransform, worldTransform({0.9f, 0.3f, -0.3f, 0.9f, 20, 0}));
-        return drawnOn(w.raw(EmrStretchDiBits, p).bytes(), QColor(Qt::white));
+        return drawnOn(w.raw(kEmrStretchDiBits, p).bytes(), QColor(Qt::white));
     };
     const struct {
         const char* what;
@@ -761,7 +762,7 @@ TEST(MetafileDraw, BitmapsCutShortAreBlackWhereTheirBitsAreMissingUpToALimit) {
         SCOPED_TRACE(c.what);
         const QImage image = drawnOn(
             EmfWriter()
-                .raw(EmrStretchDiBits,
+                .raw(kEmrStretchDiBits,
                      stretchDibRecord(QRect(10, 10, 20, 20), c.bitmap, {0x0000FF, 0xFFFFFF}))
                 .bytes(),
             Qt::white);
@@ -843,10 +844,10 @@ TEST(MetafileDraw, StretchedBitmapsFollowTheStretchMode) {
     const auto shrunk = [&](std::optional<int> mode, const std::vector<std::uint32_t>& row) {
         EmfWriter w;
         if (mode) w.add(kEmrSetStretchBltMode, {*mode});
-        const QImage image =
-            drawnOn(w.raw(EmrStretchDiBits, stretchDibRecord(QRect(10, 10, 2, 1), QSize(4, 1), row))
-                        .bytes(),
-                    Qt::transparent);
+        const QImage image = drawnOn(
+            w.raw(kEmrStretchDiBits, stretchDibRecord(QRect(10, 10, 2, 1), QSize(4, 1), row))
+                .bytes(),
+            Qt::transparent);
         return std::vector<QRgb>{image.pixel(10, 10), image.pixel(11, 10)};
     };
     // The same from a Windows metafile, its parameters stored last to first, on a display where
@@ -907,8 +908,8 @@ TEST(MetafileDraw, StretchedBitmapsFollowTheStretchMode) {
         return drawnOn(
             EmfWriter()
                 .add(kEmrSetStretchBltMode, {mode})
-                .raw(EmrStretchDiBits, stretchDibRecord(QRect(0, 0, 100, 20), QSize(2, 2),
-                                                        {black, white, black, white}))
+                .raw(kEmrStretchDiBits, stretchDibRecord(QRect(0, 0, 100, 20), QSize(2, 2),
+                                                         {black, white, black, white}))
                 .bytes(),
             Qt::transparent);
     };
