@@ -16,14 +16,14 @@ bool anyFolder(const std::string&) { return true; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::vector<Volume> volumes = VolumeTable::Parse(text, noLabel, anyFolder);
+    const std::vector<Volume> volumes = VolumeTable::parse(text, noLabel, anyFolder);
     if (volumes.empty() || volumes[0].mountPoint != "/") std::abort();
     for (std::size_t i = 0; i < volumes.size(); ++i) {
         const std::string& mountPoint = volumes[i].mountPoint;
-        if (folderPath::Normalize(mountPoint, "/") != mountPoint) std::abort();
+        if (folderPath::normalize(mountPoint, "/") != mountPoint) std::abort();
         if (i > 0 && !(volumes[i - 1].mountPoint < mountPoint)) std::abort();
-        if (VolumeTable::VolumeOf(volumes, mountPoint) != static_cast<int>(i)) std::abort();
-        if (volumes[i].Text().compare(0, mountPoint.size(), mountPoint) != 0) std::abort();
+        if (VolumeTable::volumeOf(volumes, mountPoint) != static_cast<int>(i)) std::abort();
+        if (volumes[i].text().compare(0, mountPoint.size(), mountPoint) != 0) std::abort();
     }
     return 0;
 }

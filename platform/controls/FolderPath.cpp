@@ -8,7 +8,7 @@
 
 namespace folderPath {
 
-std::string Normalize(const std::string& path, const std::string& base) {
+std::string normalize(const std::string& path, const std::string& base) {
     const std::string full = !path.empty() && path[0] == '/' ? path : base + "/" + path;
     std::vector<std::string> parts;
     std::size_t at = 0;
@@ -28,7 +28,7 @@ std::string Normalize(const std::string& path, const std::string& base) {
     return result.empty() ? "/" : result;
 }
 
-std::vector<std::string> Split(const std::string& folder) {
+std::vector<std::string> split(const std::string& folder) {
     std::vector<std::string> names;
     std::size_t at = 1;
     while (at < folder.size()) {
@@ -40,17 +40,17 @@ std::vector<std::string> Split(const std::string& folder) {
     return names;
 }
 
-std::string Child(const std::string& folder, const std::string& name) {
+std::string child(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-bool IsWithin(const std::string& folder, const std::string& prefix) {
+bool isWithin(const std::string& folder, const std::string& prefix) {
     if (prefix == "/") return !folder.empty() && folder[0] == '/';
     return folder.compare(0, prefix.size(), prefix) == 0 &&
            (folder.size() == prefix.size() || folder[prefix.size()] == '/');
 }
 
-std::string CurrentDirectory() {
+std::string currentDirectory() {
     std::vector<char> buffer(PATH_MAX);
     while (!getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE || buffer.size() > (1u << 20)) return "/";

@@ -8,13 +8,13 @@
 
 namespace folderPath {
 // Resolves path against base (itself a folder path) without touching the file system.
-std::string Normalize(const std::string& path, const std::string& base);
+std::string normalize(const std::string& path, const std::string& base);
 // The names from the root down: "/a/b" gives {"a", "b"}; "/" gives none.
-std::vector<std::string> Split(const std::string& folder);
+std::vector<std::string> split(const std::string& folder);
 // folder + "/" + name, without doubling the root's "/".
-std::string Child(const std::string& folder, const std::string& name);
+std::string child(const std::string& folder, const std::string& name);
 // Whether folder is prefix or lies below it.
-bool IsWithin(const std::string& folder, const std::string& prefix);
+bool isWithin(const std::string& folder, const std::string& prefix);
 // The process's current directory; "/" when it cannot be read.
-std::string CurrentDirectory();
+std::string currentDirectory();
 }  // namespace folderPath

@@ -27,7 +27,7 @@ bool anyName(const std::string&) { return true; }
 }  // namespace
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(folderPath::CurrentDirectory()) {
+    : QListWidget(parent), directory_(folderPath::currentDirectory()) {
     setItemDelegate(new PictureRowDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,7 +39,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
 
 void TDirectoryListBox::SetDirectory(const std::string& directory) {
     if (directory.empty() || directory == directory_) return;
-    const std::string target = folderPath::Normalize(directory, directory_);
+    const std::string target = folderPath::normalize(directory, directory_);
     if (target == directory_) return;
     if (chdir(target.c_str()) != 0) {
         const int error = errno;
@@ -59,13 +59,13 @@ std::string TDirectoryListBox::rowFolder(int row) const {
 }
 
 std::vector<std::string> TDirectoryListBox::rebuild() {
-    const std::vector<Volume> volumes = VolumeTable::Read();
-    const int volume = VolumeTable::VolumeOf(volumes, directory_);
+    const std::vector<Volume> volumes = VolumeTable::read();
+    const int volume = VolumeTable::volumeOf(volumes, directory_);
     const std::string root =
         volume >= 0 ? volumes[static_cast<std::size_t>(volume)].mountPoint : std::string("/");
-    std::vector<std::string> path = folderPath::Split(directory_);
+    std::vector<std::string> path = folderPath::split(directory_);
     path.erase(path.begin(),
-               path.begin() + static_cast<std::ptrdiff_t>(folderPath::Split(root).size()));
+               path.begin() + static_cast<std::ptrdiff_t>(folderPath::split(root).size()));
 
     clear();
     rowFolders_.clear();
@@ -81,7 +81,7 @@ std::vector<std::string> TDirectoryListBox::rebuild() {
     std::string folder = root;
     int level = 0;
     for (const std::string& name : path) {
-        folder = folderPath::Child(folder, name);
+        folder = folderPath::child(folder, name);
         addRow(display(name), browsePicture::openFolder(), ++level, folder);
     }
     currentRow_ = count() - 1;
@@ -89,7 +89,7 @@ std::vector<std::string> TDirectoryListBox::rebuild() {
     FolderReading reading = readFolder(directory_, true, FileList ? anyName : nullptr);
     for (const std::string& name : sortedNames(std::move(reading.folders)))
         addRow(display(name), browsePicture::closedFolder(), level + 1,
-               folderPath::Child(directory_, name));
+               folderPath::child(directory_, name));
     setCurrentRow(currentRow_);
     return std::move(reading.files);
 }

@@ -12,7 +12,7 @@
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     setIconSize(QSize(16, 16));
     fill();
-    setDriveOf(folderPath::CurrentDirectory());
+    setDriveOf(folderPath::currentDirectory());
     // activated is the user's choice only, never a change made by code.
     connect(this, &QComboBox::activated, this,
             [this](int index) { guarded([this, index] { chooseDrive(index); }); });
@@ -21,12 +21,12 @@ TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
 std::string TDriveComboBox::Drive() const { return shownRoot_; }
 
 void TDriveComboBox::fill() {
-    volumes_ = VolumeTable::Read();
+    volumes_ = VolumeTable::read();
     const QSignalBlocker blocker(this);
     clear();
     for (const Volume& volume : volumes_)
         addItem(pixelArtIcon(browsePicture::drive(volume.kind)),
-                QFile::decodeName(QByteArray::fromStdString(volume.Text())));
+                QFile::decodeName(QByteArray::fromStdString(volume.text())));
 }
 
 void TDriveComboBox::showDrive(const std::string& root) {
@@ -41,10 +41,10 @@ void TDriveComboBox::showDrive(const std::string& root) {
 }
 
 void TDriveComboBox::setDriveOf(const std::string& folder) {
-    int volume = VolumeTable::VolumeOf(volumes_, folder);
+    int volume = VolumeTable::volumeOf(volumes_, folder);
     if (volume < 0) {
         fill();
-        volume = VolumeTable::VolumeOf(volumes_, folder);
+        volume = VolumeTable::volumeOf(volumes_, folder);
     }
     if (volume < 0) return;
     const std::string& root = volumes_[static_cast<std::size_t>(volume)].mountPoint;

@@ -41,7 +41,7 @@ private:
 
 TFileListBox::TFileListBox(QWidget* parent)
     : QListView(parent),
-      directory_(folderPath::CurrentDirectory()),
+      directory_(folderPath::currentDirectory()),
       mask_("*.*"),
       model_(new TFileListModel(this)) {
     setModel(model_);

@@ -97,19 +97,19 @@ DriveKind localKind(const std::string& source, const std::string& fsType) {
 }
 }  // namespace
 
-std::string Volume::Text() const {
+std::string Volume::text() const {
     if (kind == DriveKind::Network) return mountPoint + " " + source;
     return mountPoint + " [" + label + "]";
 }
 
-bool VolumeTable::IsNetworkType(const std::string& fsType) {
+bool VolumeTable::isNetworkType(const std::string& fsType) {
     static const char* const network[] = {
         "nfs", "nfs4", "cifs",  "smb3",       "smbfs",      "ncpfs",          "afs",
         "9p",  "ceph", "davfs", "fuse.sshfs", "fuse.davfs", "fuse.glusterfs", "glusterfs"};
     return std::find(std::begin(network), std::end(network), fsType) != std::end(network);
 }
 
-std::vector<Volume> VolumeTable::Parse(const std::string& mountInfo,
+std::vector<Volume> VolumeTable::parse(const std::string& mountInfo,
                                        std::string (*labelOf)(const std::string&),
                                        bool (*isFolder)(const std::string&)) {
     if (!labelOf) labelOf = deviceLabel;
@@ -126,11 +126,11 @@ std::vector<Volume> VolumeTable::Parse(const std::string& mountInfo,
         fields >> fsType >> source;
         if (before.size() < 5 || fsType.empty()) continue;
         Volume volume;
-        volume.mountPoint = folderPath::Normalize(unescapeOctal(before[4]), "/");
+        volume.mountPoint = folderPath::normalize(unescapeOctal(before[4]), "/");
         volume.fsType = fsType;
         volume.source = unescapeOctal(source);
         const bool root = volume.mountPoint == "/";
-        const bool network = IsNetworkType(fsType);
+        const bool network = isNetworkType(fsType);
         const bool block = volume.source.rfind("/dev/", 0) == 0;
         if (!root && !network && !block) {
             byMountPoint.erase(volume.mountPoint);
@@ -156,19 +156,19 @@ std::vector<Volume> VolumeTable::Parse(const std::string& mountInfo,
     return volumes;
 }
 
-std::vector<Volume> VolumeTable::Read() {
+std::vector<Volume> VolumeTable::read() {
     std::ifstream in("/proc/self/mountinfo");
     std::stringstream text;
     text << in.rdbuf();
-    return Parse(text.str());
+    return parse(text.str());
 }
 
-int VolumeTable::VolumeOf(const std::vector<Volume>& volumes, const std::string& folder) {
+int VolumeTable::volumeOf(const std::vector<Volume>& volumes, const std::string& folder) {
     int best = -1;
     std::size_t bestLength = 0;
     for (std::size_t i = 0; i < volumes.size(); ++i) {
         const std::string& mountPoint = volumes[i].mountPoint;
-        if (folderPath::IsWithin(folder, mountPoint) &&
+        if (folderPath::isWithin(folder, mountPoint) &&
             (best < 0 || mountPoint.size() > bestLength)) {
             best = static_cast<int>(i);
             bestLength = mountPoint.size();

@@ -15,19 +15,19 @@ struct Volume {
     DriveKind kind = DriveKind::Fixed;
 
     // The mount point, then " [label]" for a local volume or " " and the source for a network one.
-    std::string Text() const;
+    std::string text() const;
 };
 
 class VolumeTable {
 public:
     // Reads the mount table of this process (and the labels of the block devices).
-    static std::vector<Volume> Read();
+    static std::vector<Volume> read();
     // Builds the table from the text of a mountinfo file; labelOf gives a device's label.
-    static std::vector<Volume> Parse(const std::string& mountInfo,
+    static std::vector<Volume> parse(const std::string& mountInfo,
                                      std::string (*labelOf)(const std::string& device) = nullptr,
                                      bool (*isFolder)(const std::string& path) = nullptr);
     // The volume whose mount point is the longest prefix of folder (-1 when none is).
-    static int VolumeOf(const std::vector<Volume>& volumes, const std::string& folder);
+    static int volumeOf(const std::vector<Volume>& volumes, const std::string& folder);
 
-    static bool IsNetworkType(const std::string& fsType);
+    static bool isNetworkType(const std::string& fsType);
 };

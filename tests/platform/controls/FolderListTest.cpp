@@ -59,15 +59,15 @@ TEST(FolderPaths, NormalizeAgainstTheShownFolder) {
         {"./c/.", "/a", "/a/c"}, {"sub", "/", "/sub"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(folderPath::Normalize(c.path, c.base), c.result) << c.path << " in " << c.base;
-    EXPECT_EQ(folderPath::Child("/", "x"), "/x");
-    EXPECT_TRUE(folderPath::IsWithin("/media/usb/a", "/media/usb"));
-    EXPECT_FALSE(folderPath::IsWithin("/media/usb2", "/media/usb"));
+        EXPECT_EQ(folderPath::normalize(c.path, c.base), c.result) << c.path << " in " << c.base;
+    EXPECT_EQ(folderPath::child("/", "x"), "/x");
+    EXPECT_TRUE(folderPath::isWithin("/media/usb/a", "/media/usb"));
+    EXPECT_FALSE(folderPath::isWithin("/media/usb2", "/media/usb"));
 }
 
 TEST_F(FolderList, ShowsThePathDownToTheFolderThenItsVisibleSubFoldersSorted) {
     list.SetDirectory(base);
-    const std::vector<std::string> path = folderPath::Split(base);
+    const std::vector<std::string> path = folderPath::split(base);
     const std::vector<std::string> rows = rowTexts();
     ASSERT_GE(rows.size(), path.size() + 6);
     const std::size_t below = rows.size() - 6;
@@ -148,16 +148,16 @@ TEST(Volumes, TheTableListsRootBlockAndNetworkMountsByMountPoint) {
         return device == "/dev/sdb1" ? "HOLIDAY" : "";
     };
     const auto isFolder = [](const std::string& path) { return path != "/etc/hosts"; };
-    const std::vector<Volume> volumes = VolumeTable::Parse(mountInfo, labelOf, isFolder);
+    const std::vector<Volume> volumes = VolumeTable::parse(mountInfo, labelOf, isFolder);
     std::vector<std::string> texts;
-    for (const Volume& v : volumes) texts.push_back(v.Text());
+    for (const Volume& v : volumes) texts.push_back(v.text());
     EXPECT_EQ(texts,
               (std::vector<std::string>{"/ []", "/media/usb stick [HOLIDAY]",
                                         "/mnt/nfs server:/export", "/mnt/share //server/share"}));
     EXPECT_EQ(volumes[2].kind, DriveKind::Network);
-    EXPECT_EQ(VolumeTable::VolumeOf(volumes, "/media/usb stick/DCIM"), 1);
-    EXPECT_EQ(VolumeTable::VolumeOf(volumes, "/media/usb stickers"), 0);
-    EXPECT_EQ(VolumeTable::VolumeOf(volumes, "/"), 0);
+    EXPECT_EQ(VolumeTable::volumeOf(volumes, "/media/usb stick/DCIM"), 1);
+    EXPECT_EQ(VolumeTable::volumeOf(volumes, "/media/usb stickers"), 0);
+    EXPECT_EQ(VolumeTable::volumeOf(volumes, "/"), 0);
 }
 
 TEST_F(FolderList, TheDriveSelectorFollowsTheFolderListAndRemembersEachDrivesFolder) {
@@ -165,7 +165,7 @@ TEST_F(FolderList, TheDriveSelectorFollowsTheFolderListAndRemembersEachDrivesFol
     drives.DirList = &list;
     list.DriveCombo = &drives;
     list.SetDirectory(base + "/b");
-    const int volume = VolumeTable::VolumeOf(drives.volumes(), base);
+    const int volume = VolumeTable::volumeOf(drives.volumes(), base);
     ASSERT_GE(volume, 0);
     EXPECT_EQ(drives.currentIndex(), volume);
     EXPECT_EQ(drives.Drive(), drives.volumes()[volume].mountPoint);
