@@ -45,7 +45,7 @@ void letGo(const std::string& path, double afterMs) {
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline =
         start + std::chrono::microseconds(std::int64_t(afterMs * 1000));
-    playMetafile(*metafile.Data(), backend, canvas.rect(), DisplayMetrics(),
+    playMetafile(*metafile.data(), backend, canvas.rect(), DisplayMetrics(),
                  [deadline] { return Clock::now() >= deadline; });
     const Clock::time_point end = Clock::now();
     std::printf("%.1f %.1f %s\n", std::max(0.0, since(deadline, end)), since(start, end),

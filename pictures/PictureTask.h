@@ -60,7 +60,7 @@ public:
     const Result* Peek() const { return finished() && !failure_ ? &*result_ : nullptr; }
 
     // Raises what the work raised (out of memory, say), at every call.
-    const Result& Get() {
+    const Result& get() {
         runHere();
         if (failure_) std::rethrow_exception(failure_);
         return *result_;

@@ -107,7 +107,7 @@ DibReader::Result TBitmap::takeDecode() const {
     const std::shared_ptr<Decode> decode = std::move(decode_);
     DibReader::Result failure;
     try {
-        const Outcome& outcome = decode->Get();
+        const Outcome& outcome = decode->get();
         decoded_ = outcome.decoded;
         if (!outcome.frame.isNull()) frame_ = std::make_shared<const QImage>(outcome.frame);
         failure = outcome.failure;
@@ -149,7 +149,7 @@ void TBitmap::Draw(QPainter& canvas, const QRect& rect) {
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const { return std::make_unique<TBitmap>(*this); }
 
-QImage TBitmap::Image() const {
+QImage TBitmap::image() const {
     takeDecode();
     return decoded_ ? decoded_->image : QImage();
 }

@@ -50,9 +50,9 @@ public:
     bool readyToDraw() const override { return !decode_ || !decode_->pending(); }
 
     // The decoded pixels (a null image when empty), decoded here if no draw has yet.
-    QImage Image() const;
+    QImage image() const;
     // Bits per pixel of the file, which decides how the bitmap is scaled on shallow displays.
-    int BitsPerPixel() const { return bitsPerPixel_; }
+    int bitsPerPixel() const { return bitsPerPixel_; }
 
 private:
     struct Outcome {

@@ -51,7 +51,7 @@ void TIcon::build() {
     built_ = true;
     if (!build_) build_ = newBuild();
     const std::shared_ptr<Build> building = std::move(build_);
-    const IcoImage::Result& result = building->Get();
+    const IcoImage::Result& result = building->get();
     if (result.ok()) image_ = std::make_shared<const QImage>(result.image);
     IcoImage::raise(result);
 }

@@ -33,7 +33,7 @@ public:
     bool readyToDraw() const override { return !build_ || !build_->pending(); }
 
     // The built image (null before the first draw or when it could not be built).
-    QImage Image() const { return image_ ? *image_ : QImage(); }
+    QImage image() const { return image_ ? *image_ : QImage(); }
 
 private:
     using Build = PreparedResult<IcoImage::Result>;

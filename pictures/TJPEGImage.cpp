@@ -102,7 +102,7 @@ void TJPEGImage::Draw(QPainter& canvas, const QRect& rect) {
         if (!decode_) decode_ = newDecode(QSize());
         const std::shared_ptr<Decode> decode = std::move(decode_);
         try {
-            const DecodeOutcome& decoded = decode->Get();
+            const DecodeOutcome& decoded = decode->get();
             decoded_ = std::make_shared<const QImage>(decoded.result.image);  // shares the pixels
             if (!decoded.frame.isNull()) frame_ = std::make_shared<const QImage>(decoded.frame);
             failure = decoded.result.failure;

@@ -48,7 +48,7 @@ public:
     bool readyToDraw() const override { return !decode_ || !decode_->pending(); }
 
     const JpegHeader& Header() const { return header_; }
-    bool Decoded() const { return decoded_ != nullptr; }
+    bool decoded() const { return decoded_ != nullptr; }
     // Whether it holds a decode made ahead that no draw of it has taken yet.
     bool preparing() const { return decode_ != nullptr; }
     // The decoded bitmap (null image before the first draw).

@@ -75,7 +75,7 @@ void TMetafile::Draw(QPainter& canvas, const QRect& rect) {
     if (plain && frame_ && rect.size() == frameSize_ && framePart_.contains(needed)) {
         QImage frame;
         try {
-            frame = frame_->Get();
+            frame = frame_->get();
         } catch (const std::bad_alloc&) {
             // No frame: playing live below costs no extra memory.
         }

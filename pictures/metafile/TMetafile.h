@@ -34,7 +34,7 @@ public:
     bool readyToDraw() const override { return !frame_ || !frame_->pending(); }
 
     // Null before a successful load.
-    const MetafileData* Data() const { return data_.get(); }
+    const MetafileData* data() const { return data_.get(); }
 
 private:
     // Plays part (in the coordinates of the picture drawn at drawSize) ahead on the worker.

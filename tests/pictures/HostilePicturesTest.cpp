@@ -146,7 +146,7 @@ TEST(HostilePictures, AnIconFrameIsTheSmallerOfItsDirectoryAndItsHeader) {
     QImage canvas(32, 32, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     icon.Draw(painter, canvas.rect());
-    ASSERT_FALSE(icon.Image().isNull());
-    EXPECT_EQ(icon.Image().pixel(16, 16), 0xFFFF0000);
-    EXPECT_EQ(icon.Image().pixel(0, 0), 0xFFFF0000);
+    ASSERT_FALSE(icon.image().isNull());
+    EXPECT_EQ(icon.image().pixel(16, 16), 0xFFFF0000);
+    EXPECT_EQ(icon.image().pixel(0, 0), 0xFFFF0000);
 }

@@ -77,7 +77,7 @@ TEST_F(JpegImageTest, LoadReadsTheHeaderOnlyAndSizesNeverDecode) {
         EXPECT_EQ(picture.Height(), 37) << c.name;
         EXPECT_EQ(jpeg->Header().grayscale, c.grayscale) << c.name;
         EXPECT_EQ(jpeg->Header().progressive, c.progressive) << c.name;
-        EXPECT_FALSE(jpeg->Decoded()) << c.name;
+        EXPECT_FALSE(jpeg->decoded()) << c.name;
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(JpegImageTest, CopiesBeforeDuringAndAfterThePreparedDecodeShareItsOneResu
         PictureWorker::waitIdle();
         TPicture copy;
         copy.Assign(source.get());
-        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*copy.Graphic()).Decoded());
+        EXPECT_FALSE(dynamic_cast<const TJPEGImage&>(*copy.Graphic()).decoded());
         EXPECT_EQ(drawFailure(copy), "");
         EXPECT_EQ(drawFailure(*source), "");
         EXPECT_EQ(pixels(*source), pixels(copy));

@@ -201,13 +201,13 @@ TEST_F(PictureTest, CopySharesTheLoadedDataAndDecodesOnItsOwnFirstDraw) {
     QImage canvas(40, 30, QImage::Format_RGB32);
     QPainter painter(&canvas);
     copy.Draw(painter, QRect(0, 0, 40, 30));
-    EXPECT_TRUE(copied->Decoded());
-    EXPECT_FALSE(source->Decoded());
+    EXPECT_TRUE(copied->decoded());
+    EXPECT_FALSE(source->decoded());
 
     // A copy of a drawn picture shares its pixels.
     TPicture second;
     second.Assign(&copy);
     const auto* shared = dynamic_cast<const TJPEGImage*>(second.Graphic());
-    ASSERT_TRUE(shared && shared->Decoded());
+    ASSERT_TRUE(shared && shared->decoded());
     EXPECT_EQ(shared->Bitmap().constBits(), copied->Bitmap().constBits());
 }

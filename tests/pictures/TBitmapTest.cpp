@@ -104,10 +104,10 @@ TEST_F(TBitmapFiles, CutPixelsAreZeroAndCopiesShareTheImage) {
     const auto* a = dynamic_cast<const TBitmap*>(source.Graphic());
     const auto* b = dynamic_cast<const TBitmap*>(copy.Graphic());
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->Image().pixel(0, 0), kBlack);
-    EXPECT_EQ(a->Image().pixel(1, 0), kBlack);
-    EXPECT_EQ(a->Image().pixel(0, 1), kBlue);
-    EXPECT_EQ(a->Image().constBits(), b->Image().constBits()) << "no pixels copied";
+    EXPECT_EQ(a->image().pixel(0, 0), kBlack);
+    EXPECT_EQ(a->image().pixel(1, 0), kBlack);
+    EXPECT_EQ(a->image().pixel(0, 1), kBlue);
+    EXPECT_EQ(a->image().constBits(), b->image().constBits()) << "no pixels copied";
 }
 
 TEST(TBitmap, DrawsWholeRowsAndColumnsScaledOrAPlainCopy) {
@@ -158,5 +158,5 @@ TEST(TBitmap, PreparedPixelsComeFromTheWorkerAndPaintAsDrawnHere) {
     EXPECT_TRUE(ahead.readyToDraw());
     EXPECT_TRUE(copy->drawsReadyFrame(QRect(0, 0, 2, 2)));
     EXPECT_EQ(imageDifference(drawn(*copy), drawn(here)), "");
-    EXPECT_EQ(ahead.Image().constBits(), dynamic_cast<const TBitmap&>(*copy).Image().constBits());
+    EXPECT_EQ(ahead.image().constBits(), dynamic_cast<const TBitmap&>(*copy).image().constBits());
 }

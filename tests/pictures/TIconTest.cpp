@@ -106,8 +106,8 @@ TEST(TIcon, CopiesShareTheBuiltImage) {
     const std::unique_ptr<TGraphic> early = icon.Clone();  // before the first draw
     drawn(icon, {0, 0, 1, 1});
     const std::unique_ptr<TGraphic> late = icon.Clone();
-    EXPECT_EQ(dynamic_cast<const TIcon&>(*late).Image().constBits(), icon.Image().constBits());
-    EXPECT_TRUE(dynamic_cast<const TIcon&>(*early).Image().isNull()) << "builds on its own draw";
+    EXPECT_EQ(dynamic_cast<const TIcon&>(*late).image().constBits(), icon.image().constBits());
+    EXPECT_TRUE(dynamic_cast<const TIcon&>(*early).image().isNull()) << "builds on its own draw";
     EXPECT_EQ(drawn(dynamic_cast<TIcon&>(*early), {0, 0, 1, 1}).pixel(5, 5), kRed);
 }
 

@@ -96,7 +96,7 @@ TEST_F(PreparedSlides, AOneEntryListWithAutoRepeatReloadsAndDecodesItsEntryAtEve
         SCOPED_TRACE("step " + std::to_string(step));
         EXPECT_EQ(boxes.shown.size(), std::size_t(step)) << "each step shows a fresh load";
         EXPECT_NE(jpegIn(frmProjector->Image1), jpegIn(frmProjector->Image2));
-        EXPECT_FALSE(jpegIn(frmProjector->Image2)->Decoded());
+        EXPECT_FALSE(jpegIn(frmProjector->Image2)->decoded());
         EXPECT_TRUE(timerArmed());
         tick();
         paint();
@@ -108,7 +108,7 @@ TEST_F(PreparedSlides, AOneEntryListWithAutoRepeatReloadsAndDecodesItsEntryAtEve
     tick();
     paint();
     EXPECT_EQ(onScreen(), 120);
-    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->decoded());
     EXPECT_EQ(frmProjector->Image1->grab().toImage().pixelColor(0, 0),
               QColor(jpegIn(frmProjector->Image1)->Bitmap().pixel(0, 0)));
 }
@@ -134,7 +134,7 @@ TEST_F(PreparedSlides, EscDuringADecodeLetsItGoAndKeepsBothPictures) {
     key(Qt::Key_Space);
     paint();
     EXPECT_EQ(onScreen(), 110);
-    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->decoded());
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -240,7 +240,7 @@ TEST_F(PreparedSlides, TheWindowKeepsItsSlideUntilTheNextOnesWorkArrives) {
     EXPECT_GT(frmSelector->Timer->remainingTime(), 4500) << "counted from the paint";
     const QImage second = window();
     EXPECT_NE(imageDifference(second, first), "");
-    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->decoded());
 }
 
 // Esc while the slide on screen waits for its work hides the projector at once and lets the
@@ -263,6 +263,6 @@ TEST_F(PreparedSlides, EscWhileTheSlideWaitsForItsWorkHidesAtOnce) {
     show();
     paint();
     EXPECT_EQ(onScreen(), 120);
-    EXPECT_TRUE(jpegIn(frmProjector->Image1)->Decoded());
+    EXPECT_TRUE(jpegIn(frmProjector->Image1)->decoded());
     EXPECT_TRUE(boxes.shown.empty());
 }

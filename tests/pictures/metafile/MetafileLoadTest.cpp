@@ -38,12 +38,12 @@ TEST_F(MetafileFile, ContentNotExtensionChoosesTheForm) {
     picture.LoadFromFile(write("enhanced.wmf", EmfWriter().bytes()));
     const auto* emf = dynamic_cast<const TMetafile*>(picture.Graphic());
     ASSERT_NE(emf, nullptr);
-    EXPECT_EQ(emf->Data()->form, MetafileForm::Enhanced);
+    EXPECT_EQ(emf->data()->form, MetafileForm::Enhanced);
 
     picture.LoadFromFile(write("placeable.EMF", WmfWriter(0, 0, 96, 96, 96).bytes()));
     const auto* wmf = dynamic_cast<const TMetafile*>(picture.Graphic());
     ASSERT_NE(wmf, nullptr);
-    EXPECT_EQ(wmf->Data()->form, MetafileForm::Placeable);
+    EXPECT_EQ(wmf->data()->form, MetafileForm::Placeable);
 }
 
 TEST_F(MetafileFile, InvalidContentKeepsThePreviousPicture) {
@@ -164,7 +164,7 @@ TEST(MetafileCopy, SharesTheLoadedMetafile) {
     const auto copy = original.Clone();
     const auto* metafile = dynamic_cast<const TMetafile*>(copy.get());
     ASSERT_NE(metafile, nullptr);
-    EXPECT_EQ(metafile->Data(), original.Data());
+    EXPECT_EQ(metafile->data(), original.data());
     EXPECT_EQ(copy->Width(), original.Width());
 }
 
