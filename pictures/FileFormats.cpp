@@ -33,7 +33,7 @@ void registerFileFormat(const std::string& extension, const std::string& descrip
     filledTable().push_back({extension, description, std::move(factory)});
 }
 
-const std::vector<FileFormat>& FileFormats() { return filledTable(); }
+const std::vector<FileFormat>& fileFormats() { return filledTable(); }
 
 const FileFormat* findFileFormat(const std::string& extension) {
     const std::vector<FileFormat>& formats = filledTable();

@@ -22,7 +22,7 @@ void registerFileFormat(const std::string& extension, const std::string& descrip
                         GraphicFactory factory);
 
 // The whole table, built-in entries first; filled on first use.
-const std::vector<FileFormat>& FileFormats();
+const std::vector<FileFormat>& fileFormats();
 
 // Searches from the last entry towards the first, without regard to letter case; nullptr when
 // no entry matches. The pointer stays valid until the next registration.

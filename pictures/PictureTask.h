@@ -57,7 +57,7 @@ public:
         : make_(std::move(make)) {}
 
     // The result if the work has ended without raising; never waits.
-    const Result* Peek() const { return finished() && !failure_ ? &*result_ : nullptr; }
+    const Result* peek() const { return finished() && !failure_ ? &*result_ : nullptr; }
 
     // Raises what the work raised (out of memory, say), at every call.
     const Result& get() {

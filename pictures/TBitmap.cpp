@@ -124,13 +124,13 @@ bool TBitmap::framed(const QImage& frame, QSize size) const {
 
 bool TBitmap::drawsReadyFrame(const QRect& rect) const {
     if (taken_) return frame_ && framed(*frame_, rect.size());
-    const Outcome* ended = decode_ ? decode_->Peek() : nullptr;
+    const Outcome* ended = decode_ ? decode_->peek() : nullptr;
     return ended && framed(ended->frame, rect.size());
 }
 
 bool TBitmap::opaque() const {
     if (taken_) return decoded_ && !decoded_->image.isNull() && !decoded_->image.hasAlphaChannel();
-    const Outcome* ended = decode_ ? decode_->Peek() : nullptr;
+    const Outcome* ended = decode_ ? decode_->peek() : nullptr;
     return ended && ended->decoded && !ended->decoded->image.hasAlphaChannel();
 }
 

@@ -73,7 +73,7 @@ void TJPEGImage::discardPrepared() { decode_.reset(); }
 
 bool TJPEGImage::opaque() const {
     if (decoded_) return !decoded_->isNull();
-    const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
+    const DecodeOutcome* ended = decode_ ? decode_->peek() : nullptr;
     return ended && !ended->result.image.isNull();
 }
 
@@ -91,7 +91,7 @@ bool TJPEGImage::drawsFrame(const QPainter& canvas, const QRect& rect) const {
 
 bool TJPEGImage::drawsReadyFrame(const QRect& rect) const {
     if (decoded_) return frame_ && framed(*frame_, *decoded_, rect.size());
-    const DecodeOutcome* ended = decode_ ? decode_->Peek() : nullptr;
+    const DecodeOutcome* ended = decode_ ? decode_->peek() : nullptr;
     return ended && framed(ended->frame, ended->result.image, rect.size());
 }
 

@@ -47,7 +47,7 @@ public:
     void discardPrepared() override;
     bool readyToDraw() const override { return !decode_ || !decode_->pending(); }
 
-    const JpegHeader& Header() const { return header_; }
+    const JpegHeader& header() const { return header_; }
     bool decoded() const { return decoded_ != nullptr; }
     // Whether it holds a decode made ahead that no draw of it has taken yet.
     bool preparing() const { return decode_ != nullptr; }

@@ -75,8 +75,8 @@ TEST_F(JpegImageTest, LoadReadsTheHeaderOnlyAndSizesNeverDecode) {
         ASSERT_NE(jpeg, nullptr) << c.name;
         EXPECT_EQ(picture.Width(), 61) << c.name;
         EXPECT_EQ(picture.Height(), 37) << c.name;
-        EXPECT_EQ(jpeg->Header().grayscale, c.grayscale) << c.name;
-        EXPECT_EQ(jpeg->Header().progressive, c.progressive) << c.name;
+        EXPECT_EQ(jpeg->header().grayscale, c.grayscale) << c.name;
+        EXPECT_EQ(jpeg->header().progressive, c.progressive) << c.name;
         EXPECT_FALSE(jpeg->decoded()) << c.name;
     }
 }
@@ -198,7 +198,7 @@ TEST_F(JpegImageTest, DecodedPixelsEqualDjpegs) {
     for (const std::string& path : paths) {
         TPicture picture;
         picture.LoadFromFile(path);
-        const bool grey = dynamic_cast<const TJPEGImage*>(picture.Graphic())->Header().grayscale;
+        const bool grey = dynamic_cast<const TJPEGImage*>(picture.Graphic())->header().grayscale;
         const QImage expected =
             djpegImage(path, grey ? QStringList{"-colors", "236"} : QStringList{});
         ASSERT_FALSE(expected.isNull()) << path;

@@ -66,7 +66,7 @@ TEST(pictureExtension, IsWhatFollowsTheLastDotOfTheName) {
 }
 
 TEST(FileFormatTable, HoldsTheKindsInOrderAndIsSearchedFromTheLastIgnoringCase) {
-    const auto& formats = FileFormats();
+    const auto& formats = fileFormats();
     std::vector<std::string> extensions;
     for (const FileFormat& format : formats) extensions.push_back(format.extension);
     EXPECT_EQ(extensions, (std::vector<std::string>{"wmf", "emf", "ico", "bmp", "jpeg", "jpg"}));
