@@ -43,7 +43,7 @@ void limitFileSize() {
 }  // namespace
 
 TEST(RegistryFailure, EachFailedChangeNamesItsStepAndTheSystemsError) {
-    const std::string settings = std::string(kStoreHeader) + SettingsSection;
+    const std::string settings = std::string(kStoreHeader) + kSettingsSection;
     struct Case {
         const char* name;
         std::function<void(const StoreFolder&)> prepare;

@@ -51,4 +51,4 @@ private:
 };
 
 inline const char* const kStoreHeader = "Windows Registry Editor Version 5.00\n\n";
-inline const char* const SettingsSection = "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n";
+inline const char* const kSettingsSection = "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n";

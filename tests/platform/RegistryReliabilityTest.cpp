@@ -59,7 +59,7 @@ std::string payloadFor(std::uint32_t seq) {
 TEST(RegistryReliability, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValues) {
     StoreFolder store;
     const std::string kept = "\"keep\"=hex(7):61,00,00\n";
-    store.writeStore(std::string(kStoreHeader) + SettingsSection + kept +
+    store.writeStore(std::string(kStoreHeader) + kSettingsSection + kept +
                      "\"seq\"=dword:00000000\n\"payload\"=\"" + payloadFor(0).substr(0, 65538) +
                      "\"\n\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=dword:00000001\n");
     const RegistryDocument initial = parseRegistryText(store.readStore()).document;
@@ -138,7 +138,7 @@ TEST(RegistryReliability, TwoWritersAtOnceBothEndUpInTheFile) {
 
 TEST(RegistryReliability, AProcessHoldingTheLockMakesChangesFailWhileReadsGoOn) {
     StoreFolder store;
-    store.writeStore(std::string(kStoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n");
+    store.writeStore(std::string(kStoreHeader) + kSettingsSection + "\"seRT\"=dword:00000005\n");
     {
         LockHolder holder;
         ASSERT_TRUE(holder.held());

@@ -57,7 +57,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
         EXPECT_TRUE(namesIn(store.config()).empty()) << "looking created something";
         ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", true));
     }
-    EXPECT_EQ(store.readStore(), std::string(kStoreHeader) + SettingsSection + "\n");
+    EXPECT_EQ(store.readStore(), std::string(kStoreHeader) + kSettingsSection + "\n");
 
     {
         TRegistry reg;
@@ -70,7 +70,7 @@ TEST(Registry, OpenKeyCreatesTheKeyOnlyWhenAskedAndWritesLandInTheFile) {
         ASSERT_TRUE(reg.OpenKey("Sub", true)) << "relative to the open key";
         reg.WriteString("x", "");
     }
-    EXPECT_EQ(store.readStore(), std::string(kStoreHeader) + SettingsSection +
+    EXPECT_EQ(store.readStore(), std::string(kStoreHeader) + kSettingsSection +
                                      "\"cbAR\"=dword:00000001\n"
                                      "\"cbET\"=dword:00000000\n"
                                      "\"seRT\"=dword:ffffffff\n"
@@ -131,7 +131,7 @@ TEST(Registry, ARewriteKeepsEverythingItDoesNotTouch) {
                                "[HKEY_CURRENT_USER\\Software\\Another]\n"
                                "@=hex(7):61,00,62,00,00,00\n"
                                "\"Big\"=hex(b):ff,ff,ff,ff,ff,ff,ff,ff\n" +
-                               SettingsSection +
+                               kSettingsSection +
                                "\"cbAR\"=dword:00000007\n"
                                "\"Extra\"=hex(2):25,48,4f,4d,45,25,00\n"
                                "\"Dir\"=dword:00000001\n"
@@ -201,7 +201,7 @@ TEST(Registry, AStoreThatCannotBeWrittenFailsEveryWriteWithTheValueName) {
 
 TEST(Registry, TemporariesLeftByAWriterThatDiedAreCleanedUp) {
     StoreFolder store;
-    store.writeStore(std::string(kStoreHeader) + SettingsSection);
+    store.writeStore(std::string(kStoreHeader) + kSettingsSection);
     writeFile(store.folder() + "/.pixane-0badf00d.tmp", "half a file");
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey("\\Software\\Pixane\\Settings", false));
@@ -230,7 +230,7 @@ TEST(Registry, AStoreOfManyForeignKeysIsReadAndRewrittenInTimeInProportionToIt) 
     StoreFolder store;
     // 60,000 keys of another program, about 15 MB: a lookup by scanning made every parse take
     // minutes. The child's alarm only guards against that; the time is measured in bench/.
-    std::string text = std::string(kStoreHeader) + SettingsSection + "\"seRT\"=dword:00000005\n\n";
+    std::string text = std::string(kStoreHeader) + kSettingsSection + "\"seRT\"=dword:00000005\n\n";
     for (int i = 0; i < 60000; ++i) {
         text += "[HKEY_CURRENT_USER\\Software\\Other\\Key" + std::to_string(i) + "]\n\"Value\"=\"" +
                 std::string(200, 'v') + "\"\n\n";

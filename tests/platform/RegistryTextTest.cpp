@@ -16,7 +16,7 @@ std::string bytesOf(std::initializer_list<int> bytes) {
 }
 
 // One key of each sort of value, as the file holds it after a rewrite.
-const char* const Canonical =
+const char* const kCanonical =
     "Windows Registry Editor Version 5.00\n"
     "\n"
     "[HKEY_CURRENT_USER\\Software\\Pixane\\Settings]\n"
@@ -55,12 +55,12 @@ std::string withCrLf(std::string text) {
 }  // namespace
 
 TEST(RegistryText, ReadsAndWritesEveryKindOfValue) {
-    const RegistryParse parse = parseRegistryText(Canonical);
+    const RegistryParse parse = parseRegistryText(kCanonical);
     ASSERT_TRUE(parse.ok()) << parse.error << " at line " << parse.line;
     EXPECT_EQ(parse.document, canonicalDocument());
-    EXPECT_EQ(formatRegistryText(canonicalDocument()), Canonical);
+    EXPECT_EQ(formatRegistryText(canonicalDocument()), kCanonical);
 
-    const RegistryParse crlf = parseRegistryText(withCrLf(Canonical));
+    const RegistryParse crlf = parseRegistryText(withCrLf(kCanonical));
     ASSERT_TRUE(crlf.ok()) << crlf.error;
     EXPECT_EQ(crlf.document, canonicalDocument());
 }

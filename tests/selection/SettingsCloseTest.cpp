@@ -50,7 +50,7 @@ TEST(SettingsClose, TheWindowComesUpWithTheStoredOptionsAfterItsOwnStartUpSteps)
     writeFile(start / "a.jpg", "");
     ASSERT_EQ(::chdir(start.path().c_str()), 0);
     for (const char* seconds : {"00000005", "00000000"}) {
-        store.writeStore(std::string(kStoreHeader) + SettingsSection +
+        store.writeStore(std::string(kStoreHeader) + kSettingsSection +
                          "\"cbAR\"=dword:00000000\n\"cbSTS\"=dword:00000001\n"
                          "\"cbET\"=dword:00000000\n\"seRT\"=dword:" +
                          seconds + "\n");

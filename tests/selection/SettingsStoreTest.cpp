@@ -78,13 +78,13 @@ std::string Options(const char* ar, const char* sts, const char* et, const char*
     return lines;
 }
 
-const char* const Off = "dword:00000000";
-const char* const On = "dword:00000001";
+const char* const kOff = "dword:00000000";
+const char* const kOn = "dword:00000001";
 
 }  // namespace
 
 TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
-    const std::string normal = Options(Off, On, Off, "dword:00000005");
+    const std::string normal = Options(kOff, kOn, kOff, "dword:00000005");
     struct Case {
         const char* what;
         std::optional<std::string>
@@ -98,22 +98,23 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         {"no key", std::nullopt, true, true, true, "10", "start", 1, 1, 0},
         {"0/1/0/5, Dir the folder already shown", normal + "\"Dir\"=\"$START\"\n", false, true,
          false, "5", "start", 0, 1, 0},
-        {"seRT missing", Options(Off, Off, Off, nullptr), true, true, true, "10", "start", 1, 1, 0},
-        {"cbAR missing", Options(nullptr, Off, Off, "dword:00000005"), true, true, true, "10",
+        {"seRT missing", Options(kOff, kOff, kOff, nullptr), true, true, true, "10", "start", 1, 1,
+         0},
+        {"cbAR missing", Options(nullptr, kOff, kOff, "dword:00000005"), true, true, true, "10",
          "start", 1, 1, 0},
-        {"cbAR 7", Options("dword:00000007", Off, On, "dword:00000014"), true, false, true, "20",
+        {"cbAR 7", Options("dword:00000007", kOff, kOn, "dword:00000014"), true, false, true, "20",
          "start", 1, 1, 0},
-        {"cbAR a short string", Options("\"1\"", Off, Off, Off), true, true, true, "10", "start", 1,
-         1, 0},
-        {"cbAR a long string", Options("\"12345\"", Off, Off, Off), true, true, true, "10", "start",
+        {"cbAR a short string", Options("\"1\"", kOff, kOff, kOff), true, true, true, "10", "start",
          1, 1, 0},
-        {"seRT 1000", Options(Off, Off, Off, "dword:000003e8"), false, false, false, "360", "start",
-         0, 1, 0},
-        {"seRT -5", Options(Off, Off, Off, "dword:fffffffb"), false, false, false, "0", "start", 0,
-         0, 0},
-        {"seRT 4294967295", Options(Off, Off, Off, "dword:ffffffff"), false, false, false, "0",
+        {"cbAR a long string", Options("\"12345\"", kOff, kOff, kOff), true, true, true, "10",
+         "start", 1, 1, 0},
+        {"seRT 1000", Options(kOff, kOff, kOff, "dword:000003e8"), false, false, false, "360",
+         "start", 0, 1, 0},
+        {"seRT -5", Options(kOff, kOff, kOff, "dword:fffffffb"), false, false, false, "0", "start",
+         0, 0, 0},
+        {"seRT 4294967295", Options(kOff, kOff, kOff, "dword:ffffffff"), false, false, false, "0",
          "start", 0, 0, 0},
-        {"seRT 0", Options(On, On, On, Off), true, true, true, "0", "start", 1, 0, 0},
+        {"seRT 0", Options(kOn, kOn, kOn, kOff), true, true, true, "0", "start", 1, 0, 0},
         {"Dir empty", normal + "\"Dir\"=\"\"\n", false, true, false, "5", "start", 0, 1, 0},
         {"Dir a dword", normal + "\"Dir\"=dword:00000001\n", false, true, false, "5", "start", 0, 1,
          0},
@@ -122,7 +123,7 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         {"Dir expandable, taken literally", normal + "\"Dir\"=hex(2):2f,00\n", false, true, false,
          "5", "/", 0, 2, 1},
         {"Dir another folder, options bad",
-         Options(nullptr, Off, Off, Off) + "\"Dir\"=\"$START/pics\"\n", true, true, true, "10",
+         Options(nullptr, kOff, kOff, kOff) + "\"Dir\"=\"$START/pics\"\n", true, true, true, "10",
          "pics", 1, 2, 1},
         {"Dir the root", normal + "\"Dir\"=\"/\"\n", false, true, false, "5", "/", 0, 2, 1},
     };
@@ -135,7 +136,7 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
             std::string stored = *c.stored;
             if (const auto at = stored.find("$START"); at != std::string::npos)
                 stored.replace(at, 6, start.path());
-            store.writeStore(kStoreHeader + std::string(SettingsSection) + stored);
+            store.writeStore(kStoreHeader + std::string(kSettingsSection) + stored);
         }
 
         TfrmSelector form;
@@ -157,7 +158,7 @@ TEST(SettingsStore, StoredContentGivesTheseControlsAndHandlerRuns) {
         EXPECT_EQ(runs.fileListClick, c.fileListClick);
         EXPECT_EQ(runs.folderChange, c.folderChange);
         EXPECT_TRUE(boxes.shown.empty()) << "loading never reports";
-        EXPECT_NE(store.readStore().find(SettingsSection), std::string::npos) << "key created";
+        EXPECT_NE(store.readStore().find(kSettingsSection), std::string::npos) << "key created";
 
         // The next close writes every value back from the controls, in the stored form.
         form.SaveSettings();
@@ -177,7 +178,7 @@ TEST(SettingsStore, AFirstCloseWritesTheFiveValuesInTheirOrder) {
     TfrmSelector form;
     form.LoadSettings();
     form.SaveSettings();
-    EXPECT_EQ(store.readStore(), kStoreHeader + std::string(SettingsSection) +
+    EXPECT_EQ(store.readStore(), kStoreHeader + std::string(kSettingsSection) +
                                      "\"cbAR\"=dword:00000001\n"
                                      "\"cbSTS\"=dword:00000001\n"
                                      "\"cbET\"=dword:00000001\n"
@@ -209,7 +210,7 @@ TEST(SettingsStore, AStoreThatCannotBeReadOrLockedStillStartsAndTheCloseIsAnswer
         SCOPED_TRACE(c.what);
         StoreFolder store;
         StartFolder start;
-        if (c.kept) store.writeStore(kStoreHeader + std::string(SettingsSection) + c.kept);
+        if (c.kept) store.writeStore(kStoreHeader + std::string(kSettingsSection) + c.kept);
         if (c.fifo) {
             ::mkdir(store.folder().c_str(), 0700);
             ASSERT_EQ(::mkfifo(store.store().c_str(), 0600), 0);
