@@ -10,7 +10,7 @@ constexpr auto failed = failedResult<IcoImage::Result>;
 
 IcoImage::Result readPng(ByteSpan bytes, const ImageLimits& limits, const IcoEntry& entry,
                          const std::function<bool()>& stop) {
-    PngImage png = ReadPng(bytes, limits, QSize(entry.width, entry.height), stop);
+    PngImage png = readPng(bytes, limits, QSize(entry.width, entry.height), stop);
     // A stopped build counts as not valid, should anyone still draw it.
     if (png.failure == DecodeKind::Stopped)
         return failed({DecodeKind::Invalid, png.failure.reason});

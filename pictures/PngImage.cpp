@@ -6,7 +6,7 @@
 #include "pictures/PngChunks.h"
 #include "pictures/PngImageData.h"
 
-PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest,
+PngImage readPng(ByteSpan png, const ImageLimits& limits, QSize largest,
                  const std::function<bool()>& stop) {
     PngImage result;
     PngImageData::RowsDevice stream(PngChunks::forDecoding(png), limits, stop);

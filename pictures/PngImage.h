@@ -19,5 +19,5 @@ struct PngImage {
 // to at most that size, row by row, so that it never takes more memory than that size needs.
 // stop, when given, is asked as the data is inflated: once it answers true the read ends
 // (Stopped), for a result that nobody wants any more.
-PngImage ReadPng(ByteSpan png, const ImageLimits& limits, QSize largest = QSize(),
+PngImage readPng(ByteSpan png, const ImageLimits& limits, QSize largest = QSize(),
                  const std::function<bool()>& stop = nullptr);

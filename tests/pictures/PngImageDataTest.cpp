@@ -52,7 +52,7 @@ TEST(PngImageData, TheReaderGetsTheRowsAloneAndThePixelsStay) {
         ASSERT_FALSE(reference.isNull());
         EXPECT_EQ(QImage::fromData(rows, "png"), reference);
         for (const Bytes& png : {honest, hostile}) {
-            const PngImage read = ReadPng(png, kImageLimits);
+            const PngImage read = readPng(png, kImageLimits);
             EXPECT_EQ(read.failure, DecodeKind::None);
             EXPECT_EQ(read.image, reference);
         }
@@ -89,7 +89,7 @@ TEST(PngImageData, DamagedOrShortImageDataIsUnreadableAsBefore) {
     const Bytes cutShort(png.begin(), png.begin() + 33 + 8 + 20);  // 20 bytes of image data
     for (const Bytes& broken : {damaged, cutShort}) {
         EXPECT_TRUE(QImage::fromData(asArray(broken), "png").isNull());
-        EXPECT_EQ(ReadPng(broken, kImageLimits).failure, DecodeKind::Invalid);
+        EXPECT_EQ(readPng(broken, kImageLimits).failure, DecodeKind::Invalid);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(PngImageData, InflationStopsWhenAsked) {
     EXPECT_LT(read.size(), 16 << 20);
 
     // Through the reader and an icon's build alike; a stop that never answers changes nothing.
-    EXPECT_EQ(ReadPng(png, kImageLimits, QSize(), [] { return true; }).failure,
+    EXPECT_EQ(readPng(png, kImageLimits, QSize(), [] { return true; }).failure,
               DecodeKind::Stopped);
     const Bytes icon = iconFile({{64, 64, 32, png}});
     EXPECT_FALSE(IcoImage::build(icon, QSize(32, 32), kImageLimits, [] { return true; }).ok());

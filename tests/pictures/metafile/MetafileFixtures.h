@@ -186,7 +186,7 @@ private:
 };
 
 // An image as a file of the given format ("PNG", "JPEG"), as Qt writes it.
-inline QByteArray EncodedImage(const QImage& image, const char* format) {
+inline QByteArray encodedImage(const QImage& image, const char* format) {
     QByteArray file;
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);

@@ -167,7 +167,7 @@ Bytes pathOf(std::uint32_t type, const Bytes& record, int count) {
 QByteArray jpegClaiming(int width, int height) {
     QImage tiny(8, 8, QImage::Format_RGB32);
     tiny.fill(Qt::red);
-    QByteArray jpeg = EncodedImage(tiny, "JPEG");
+    QByteArray jpeg = encodedImage(tiny, "JPEG");
     const qsizetype sof = jpeg.indexOf("\xFF\xC0");
     jpeg[sof + 5] = char(height >> 8);
     jpeg[sof + 6] = char(height);

@@ -452,7 +452,7 @@ TEST(MetafileDraw, BitmapsHeldAsPngOrJpegFilesAreNotDrawn) {
         const QImage canvas =
             drawnOn(EmfWriter()
                         .raw(kEmrStretchDiBits,
-                             compressedBlitRecord(compression, EncodedImage(red, format)))
+                             compressedBlitRecord(compression, encodedImage(red, format)))
                         .add(EmrRectangle, {40, 10, 60, 30})
                         .bytes(),
                     Qt::transparent);
