@@ -7,7 +7,7 @@
 #include "pictures/metafile/RecordDib.h"
 #include "pictures/metafile/RecordLoop.h"
 #include "pictures/metafile/RecordNames.h"
-#include "pictures/metafile/TextFont.h"
+#include "pictures/metafile/TextDecoding.h"
 
 namespace {
 

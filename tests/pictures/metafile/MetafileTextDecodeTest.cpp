@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <vector>
 
+#include "pictures/metafile/TextDecoding.h"
 #include "pictures/metafile/TextFont.h"
 
 namespace {
