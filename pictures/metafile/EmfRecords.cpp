@@ -506,9 +506,10 @@ void bitBlt(Record& r) {
     if (r.in.failed()) return;
     const QRectF target(x, y, w, h);
     if (cbBmi == 0) return r.player.patBlt(target, rop);
-    const QImage image =
-        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget()).image;
-    r.player.drawBitmap(image, toSource.mapRect(QRectF(xSrc, ySrc, wSrc, hSrc)), target,
+    const RecordBitmap bitmap =
+        decodeRecordDib(r.bytes, offBmi, cbBmi, offBits, cbBits, r.player.budget());
+    r.bitmapDecoded(bitmap.failure);
+    r.player.drawBitmap(bitmap.image, toSource.mapRect(QRectF(xSrc, ySrc, wSrc, hSrc)), target,
                         Plain ? SRCCOPY : rop);
 }
 
@@ -540,6 +541,7 @@ DibBlit readDibBlit(LeReader& in) {
 void drawDibBlit(Record& r, const DibBlit& b, double w, double h, std::uint32_t rop) {
     const RecordBitmap bitmap =
         decodeRecordDib(r.bytes, b.offBmi, b.cbBmi, b.offBits, b.cbBits, r.player.budget());
+    r.bitmapDecoded(bitmap.failure);
     const QImage& image = bitmap.image;
     if (image.isNull()) return;
     const double top = bitmap.topDown ? b.ySrc : image.height() - b.ySrc - b.hSrc;

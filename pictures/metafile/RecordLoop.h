@@ -13,7 +13,10 @@
 //   Format::name(type)                   the format's name of the type
 
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "pictures/DecodeFailure.h"
 #include "pictures/LeReader.h"
 #include "pictures/metafile/MetafileData.h"
 #include "pictures/metafile/MetafilePlayer.h"
@@ -23,8 +26,8 @@
 class MetafileRecord {
 public:
     MetafileRecord(MetafilePlayer& player, std::span<const std::uint8_t> bytes,
-                   std::size_t headerSize)
-        : player(player), in(bytes), bytes(bytes) {
+                   std::size_t headerSize, bool observed)
+        : player(player), in(bytes), bytes(bytes), observed_(observed) {
         in.seek(headerSize);
     }
 
@@ -33,6 +36,12 @@ public:
     void malformed() { in.fail(); }
     // The end-of-file record: playback ends here, finished.
     void endDrawing() { ended_ = true; }
+    // A bitmap of the record decoded: why it came back null, kept for the observer (only when
+    // one listens).
+    void bitmapDecoded(const DecodeFailure& failure) {
+        if (failure && observed_) bitmapFailure_ = failure.reason;
+    }
+    std::string_view bitmapFailure() const { return bitmapFailure_; }
 
     RecordOutcome outcome(bool handled) const {
         if (in.failed()) return RecordOutcome::Malformed;
@@ -47,6 +56,8 @@ public:
 
 private:
     bool ended_ = false;
+    bool observed_;
+    std::string bitmapFailure_;
 };
 
 using RecordHandler = void (*)(MetafileRecord&);
@@ -66,10 +77,10 @@ PlayResult playRecords(const MetafileData& data, std::size_t offset, MetafilePla
         LeReader headerReader(all.subspan(offset, Format::kHeaderSize));
         const auto header = Format::readHeader(headerReader);
         const auto* kind = Format::kindOf(header.type);
-        const auto tell = [&](RecordOutcome outcome) {
+        const auto tell = [&](RecordOutcome outcome, std::string_view bitmapFailure = {}) {
             if (observer)
-                observer->recordRead(
-                    {header.type, Format::name(header.type), offset, header.size, outcome});
+                observer->recordRead({header.type, Format::name(header.type), offset, header.size,
+                                      outcome, bitmapFailure});
         };
         if (Format::endsRecords(header.type)) {
             tell(RecordOutcome::EndedDrawing);
@@ -84,10 +95,11 @@ PlayResult playRecords(const MetafileData& data, std::size_t offset, MetafilePla
             tell(RecordOutcome::OutOfBudget);
             return PlayResult::OverBudget;
         }
-        MetafileRecord record(player, all.subspan(offset, header.size), Format::kHeaderSize);
+        MetafileRecord record(player, all.subspan(offset, header.size), Format::kHeaderSize,
+                              observer != nullptr);
         if (kind) kind->handler(record);
         const RecordOutcome outcome = record.outcome(kind != nullptr);
-        tell(outcome);
+        tell(outcome, record.bitmapFailure());
         if (outcome == RecordOutcome::Malformed) return PlayResult::Malformed;
         if (outcome == RecordOutcome::EndedDrawing) return PlayResult::Finished;
         offset += header.size;

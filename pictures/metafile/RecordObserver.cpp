@@ -34,5 +34,10 @@ std::string describeRecord(const RecordEvent& event) {
     }
     line += " " + std::to_string(event.size) + " ";
     line += outcomeText(event.outcome);
+    if (!event.bitmapFailure.empty()) {
+        line += " (bitmap: ";
+        line += event.bitmapFailure;
+        line += ")";
+    }
     return line;
 }

@@ -25,6 +25,7 @@ struct RecordEvent {
     std::size_t offset = 0;  // from the start of the file
     std::uint64_t size = 0;  // in bytes, as the record's header gives it
     RecordOutcome outcome = RecordOutcome::Played;
+    std::string_view bitmapFailure;  // why a bitmap the record holds came back null, if one did
 };
 
 class RecordObserver {
@@ -35,5 +36,6 @@ public:
 };
 
 // "@108 EMR_RECTANGLE 24 played": offset, name, size, outcome; a type the format does not name
-// as "unnamed 0x00C8".
+// as "unnamed 0x00C8"; a bitmap that could not be drawn with its reason after the outcome, as
+// "@340 EMR_STRETCHDIBITS 120 played (bitmap: no bitmap in the record)".
 std::string describeRecord(const RecordEvent& event);

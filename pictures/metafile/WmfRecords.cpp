@@ -347,13 +347,16 @@ Blit readBlit(LeReader& in, bool stretch) {
 // The bitmap that follows a blit's fixed fields: packed (DIBBITBLT, DIBSTRETCHBLT) or device-
 // dependent (BITBLT, STRETCHBLT).
 QImage packedBitmap(Record& r) {
-    return decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget()).image;
+    RecordBitmap bitmap = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+    r.bitmapDecoded(bitmap.failure);
+    return std::move(bitmap.image);
 }
 QImage deviceBitmap(Record& r) {
     const DeviceContext& dc = r.player.dc();
-    return decodeBitmap16(r.bytes.subspan(r.in.offset()), r.player.budget(), dc.textColor.rgb(),
-                          dc.bkColor.rgb())
-        .image;
+    RecordBitmap bitmap = decodeBitmap16(r.bytes.subspan(r.in.offset()), r.player.budget(),
+                                         dc.textColor.rgb(), dc.bkColor.rgb());
+    r.bitmapDecoded(bitmap.failure);
+    return std::move(bitmap.image);
 }
 
 // A variant without a bitmap is a pattern blit (one reserved word).
@@ -379,6 +382,7 @@ void dibToDevice(Record& r) {
     Blit blit = readBlit(r.in, stretch);
     if (r.in.failed()) return;
     const RecordBitmap bitmap = decodePackedDib(r.bytes.subspan(r.in.offset()), r.player.budget());
+    r.bitmapDecoded(bitmap.failure);
     if (bitmap.image.isNull()) return;
     if (!bitmap.topDown) blit.source.moveTop(bitmap.image.height() - blit.source.bottom());
     r.player.drawBitmap(bitmap.image, blit.source, blit.target, rop);

@@ -17,6 +17,7 @@ using namespace fixture;
 namespace {
 
 constexpr std::uint16_t kWmfRectangle = 0x041B, kWmfPolygon = 0x0324;
+constexpr std::uint32_t kEmrStretchDIBits = 81;
 
 struct Traced {
     std::vector<std::string> lines;
@@ -72,6 +73,16 @@ TEST(MetafileRecordTrace, EachRecordWithItsNameOffsetSizeAndOutcome) {
          EmfWriter().raw(EmrRectangle, {}, 4096).add(EmrRectangle, {0, 0, 9, 9}).bytes(),
          {"@0 EMR_HEADER 108 played", "@108 EMR_RECTANGLE 4096 malformed"},
          PlayResult::Malformed},
+        {"enhanced: a bitmap that cannot be drawn says why beside its record",
+         EmfWriter()
+             // bounds; x, y, source x, y, width, height; a 40-byte header at 80, past the end
+             .add(kEmrStretchDIBits,
+                  {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 80, 40, 80, 0, 0, 0x00CC0020, 1, 1})
+             .bytes(),
+         {"@0 EMR_HEADER 108 played",
+          "@108 EMR_STRETCHDIBITS 80 played (bitmap: the bitmap lies outside the record)",
+          "@188 EMR_EOF 20 ended the drawing"},
+         PlayResult::Finished},
         {"Windows: played, then the end record",
          WmfWriter(0, 0, 100, 50, 1440).add(kWmfRectangle, {0, 0, 5, 5}).bytes(),
          {"@40 META_RECTANGLE 14 played", "@54 META_EOF 6 ended the drawing"},
