@@ -1,7 +1,5 @@
 #include "pictures/metafile/PainterBackend.h"
 
-#include "pictures/metafile/ThinLines.h"
-
 #include <QRawFont>
 #include <algorithm>
 #include <array>
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <numeric>
 #include <vector>
+
+#include "pictures/metafile/ThinLines.h"
 
 namespace {
 
@@ -367,6 +367,20 @@ bool drawnAsOutlines(const QPainter& painter, const QFont& font) {
            kLargestImagedGlyph;
 }
 
+// The box Qt draws for a character that no face has: a line one pixel wide, two pixels inside
+// the glyph's cell.
+QPainterPath standInBox(const QRectF& cell) {
+    const QRectF outer = cell.adjusted(2, 2, -2, -2);
+    QPainterPath box;
+    box.addRect(outer);
+    if (outer.width() > 2 && outer.height() > 2) {
+        QPainterPath inside;
+        inside.addRect(outer.adjusted(1, 1, -1, -1));
+        box.addPath(inside.toReversed());  // a hole under either fill rule
+    }
+    return box;
+}
+
 // The run's glyphs (and, for text, its lines) as one outline, filled as Qt fills glyph outlines.
 void fillOutlines(QPainter& painter, const TextRun& run, const QColor& color) {
     QPainterPath outlines;
@@ -376,8 +390,16 @@ void fillOutlines(QPainter& painter, const TextRun& run, const QColor& color) {
         const QRawFont raw = glyphs.rawFont();
         const QList<quint32> indexes = glyphs.glyphIndexes();
         const QList<QPointF> positions = glyphs.positions();
-        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i)
-            outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+        // Qt's stand-in for characters that no face here has (a face without a size of its
+        // own) has no outlines: a glyph of it would be traced from an image made at its size, at
+        // a cost that grows with its area. Its glyphs are drawn as the box that image holds.
+        const bool boxes = raw.pixelSize() <= 0;
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            if (boxes)
+                outlines.addPath(standInBox(raw.boundingRect(indexes[i]).translated(positions[i])));
+            else
+                outlines.addPath(raw.pathForGlyph(indexes[i]).translated(positions[i]));
+        }
     }
     if (painter.testRenderHint(QPainter::TextAntialiasing) &&
         !(run.font.styleStrategy() & QFont::NoAntialias))

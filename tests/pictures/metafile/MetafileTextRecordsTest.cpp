@@ -438,6 +438,53 @@ TEST(MetafileTextRecords, GlyphsFitThePixelGridWhereTheFontAsksForIt) {
     }
 }
 
+TEST(MetafileTextRecords, TallGlyphsOfCharactersNoFaceHasAreDrawnAsTheirBoxes) {
+    // Qt draws characters that no face here has with a stand-in without outlines: a box two
+    // pixels inside the glyph's cell. Tall ones are drawn as that box instead of being traced
+    // from images made at their size.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(300);
+    QTextLayout layout(QStringLiteral("\u0710"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> placed = layout.glyphRuns();
+    if (placed.isEmpty() || placed.first().rawFont().pixelSize() > 0)
+        GTEST_SKIP() << "a face here has the character";
+    const QGlyphRun& glyphs = placed.first();
+    TextRun run;
+    run.font = font;
+    run.origin = QPointF(50, 50);  // the glyph's cell lies below the line's top
+    run.color = Qt::black;
+    run.glyphs.assign(placed.begin(), placed.end());
+    QImage drawn(500, 400, QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        PainterBackend(painter).drawText(run);
+    }
+    const QRect box = glyphs.rawFont()
+                          .boundingRect(glyphs.glyphIndexes().first())
+                          .translated(run.origin + glyphs.positions().first())
+                          .toAlignedRect()
+                          .intersected(drawn.rect());
+    ASSERT_GT(box.width() * box.height(), 10000);
+    int outside = 0, inside = 0, onBox = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool ink = qGray(drawn.pixel(x, y)) < 255;
+            if (box.adjusted(4, 4, -4, -4).contains(x, y))
+                inside += ink;
+            else if (!box.adjusted(1, 1, -1, -1).contains(x, y))
+                outside += ink;
+            else
+                onBox += ink;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(onBox, 3 * (box.width() + box.height()) / 2);  // a line along all four sides
+}
+
 TEST(MetafileTextRecords, TextTallerThanGlyphImagesDrawsTheOutlinesQtDraws) {
     // From 256 pixels up text is filled as outlines, as Qt itself draws outline fonts this
     // large: the same pixels, on a turned baseline too, for text and for placed glyphs.
