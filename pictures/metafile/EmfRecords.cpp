@@ -17,7 +17,7 @@ using Record = MetafileRecord;
 // The bytes at offset in the record; none when they do not lie inside it.
 std::span<const std::uint8_t> bytesAt(std::span<const std::uint8_t> record, std::uint64_t offset,
                                       std::uint64_t size) {
-    if (offset > record.size() || size > record.size() - offset) return {};
+    if (!liesWithin(record, offset, size)) return {};
     return record.subspan(offset, size);
 }
 
@@ -456,7 +456,7 @@ void extTextOut(Record& r) {
     if (options.flags & (ETO_OPAQUE | ETO_CLIPPED)) options.box = box;
     const bool wide = Wide;
     const std::uint64_t textBytes = std::uint64_t(chars) * (wide ? 2 : 1);
-    if (offString > r.bytes.size() || textBytes > r.bytes.size() - offString) return r.malformed();
+    if (!liesWithin(r.bytes, offString, textBytes)) return r.malformed();
     const QString text =
         recordText(r.bytes.subspan(offString, textBytes), wide, r.player.dc().font, options);
     const std::uint64_t dxCount = std::uint64_t(chars) * ((options.flags & ETO_PDY) ? 2 : 1);

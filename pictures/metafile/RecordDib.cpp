@@ -6,6 +6,7 @@
 #include "pictures/DibReader.h"
 #include "pictures/GdiNames.h"
 #include "pictures/LeReader.h"
+#include "pictures/metafile/RecordReading.h"
 
 namespace {
 
@@ -63,10 +64,6 @@ RecordBitmap decoded(DibReader::Result result) {
     return bitmap;
 }
 
-bool within(std::span<const std::uint8_t> record, std::uint64_t offset, std::uint64_t size) {
-    return offset <= record.size() && size <= record.size() - offset;
-}
-
 // Bitmaps whose bits are a JPEG or PNG file are for printers: the system draws neither on a
 // display or into a bitmap, and neither does the picture.
 bool printerPicture(std::span<const std::uint8_t> info) {
@@ -86,7 +83,7 @@ RecordBitmap decodeRecordDib(std::span<const std::uint8_t> record, std::uint64_t
                              std::uint64_t infoSize, std::uint64_t bitsOffset,
                              std::uint64_t bitsSize, PlayBudget& budget) {
     if (infoSize == 0) return failed({DecodeKind::Invalid, "no bitmap in the record"});
-    if (!within(record, infoOffset, infoSize) || !within(record, bitsOffset, bitsSize))
+    if (!liesWithin(record, infoOffset, infoSize) || !liesWithin(record, bitsOffset, bitsSize))
         return failed({DecodeKind::Invalid, "the bitmap lies outside the record"});
     const auto info = record.subspan(infoOffset, infoSize);
     if (printerPicture(info)) return failed({DecodeKind::Invalid, kPrinterPicture});

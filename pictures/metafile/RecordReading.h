@@ -5,9 +5,16 @@
 #include <QColor>
 #include <QPolygonF>
 #include <QRectF>
+#include <span>
 
 #include "pictures/LeReader.h"
 #include "pictures/metafile/GdiObject.h"
+
+// Whether size bytes at offset lie inside the record (offsets and sizes as the record gives them).
+inline bool liesWithin(std::span<const std::uint8_t> record, std::uint64_t offset,
+                       std::uint64_t size) {
+    return offset <= record.size() && size <= record.size() - offset;
+}
 
 inline QColor readColorRef(LeReader& in) {
     const std::uint8_t r = in.u8(), g = in.u8(), b = in.u8();
